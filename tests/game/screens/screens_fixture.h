@@ -1,0 +1,113 @@
+// The small screens through the real application object on a headless GL screen with the sample
+// pack: a fixture started past the splash into the main menu, with taps, keys, frames and blits.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "animator.h"
+#include "buttons.h"
+#include "game_globals.h"
+#include "game_modes.h"
+#include "game_services.h"
+#include "game_test_support.h"
+#include "gameplay_window.h"
+#include "gl_renderer.h"
+#include "headless_gl.h"
+#include "help_dialogs.h"
+#include "main_menu.h"
+#include "startup_pack.h"
+#include "surface.h"
+#include "texture2d.h"
+#include "the_game.h"
+
+class ScreensTest : public ::testing::Test {
+protected:
+  // The display size; the logical screen follows its shape (546 x 320 is wider than 3:2).
+  virtual int Width() const { return 546; }
+  virtual int Height() const { return 320; }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    std::filesystem::create_directories("app/native/assets");
+    ASSERT_TRUE(CopySamplePack("app/native/assets/_game_bb.pak"));
+    if (!gl.Open(Width(), Height())) GTEST_SKIP() << "no headless GL";
+    GLES_ResetStateCache();
+    game.reset(new CTheGame());
+    g_pGame = game.get();
+    ASSERT_TRUE(game->Init(Width(), Height()));
+    loadingBlend = loadingBlend2 = 300.0f; // past the splash, through the start-up loading
+    game->RunGameCycle();
+    ASSERT_EQ(g_currentMode, 0);
+    Cycles(10); // past the menu's input delay
+  }
+  void TearDown() override {
+    KillDialogs();
+    g_bExitDlgOn = 0;
+    ClearEffectAnimators();
+    game.reset();
+    g_pGame = nullptr;
+    GLES_ResetStateCache();
+  }
+
+  void Cycles(int n) {
+    for (int i = 0; i < n; ++i)
+      game->RunGameCycle();
+  }
+  void Down(int x, int y) { game->NotifyPointerEvent(x, y, 1); }
+  void Up(int x, int y) { game->NotifyPointerEvent(x, y, 2); }
+  void Move(int x, int y) { game->NotifyPointerEvent(x, y, 3); }
+  void Tap(int x, int y) {
+    Down(x, y);
+    Up(x, y);
+  }
+  void Key(int key, int state) { game->m_pGameplayWindow->NotifyKeyEvent(key, state); }
+  void Back() {
+    Key(6, 1);
+    Key(6, 0);
+  }
+  // The mode entered from the main menu, past its cross-fade.
+  void Enter(int mode) {
+    SwitchMode(mode);
+    ASSERT_EQ(g_currentMode, mode);
+    Cycles(40);
+  }
+  HeadlessGL::Pixel At(int x, int y) {
+    GLES_FlushBuffer();
+    return gl.At(x, y);
+  }
+
+  ScopedTempDir dir;
+  HeadlessGL gl;
+  std::unique_ptr<CTheGame> game;
+};
+
+// The blits one frame of the current mode sends, drawn straight through its Draw.
+inline std::vector<CapturedBlit> FrameBlits(float dt = 0.016f) {
+  TriangleCapture capture;
+  GameModes[g_currentMode]->Draw(dt);
+  return capture.Blits();
+}
+
+// The blits of one sprite's picture, in drawing order.
+inline std::vector<CapturedBlit> BlitsOf(const std::vector<CapturedBlit>& blits, Surface* s) {
+  std::vector<CapturedBlit> out;
+  if (!s || !s->texture) return out;
+  for (const CapturedBlit& b : blits)
+    if (b.source == s->texture->bitmap) out.push_back(b);
+  return out;
+}
+
+// Where in the frame's blits a sprite's picture was drawn. Sprites cut from one atlas share its
+// page, so a neighbour in drawing order tells which entry a blit was.
+inline std::vector<size_t> IndicesOf(const std::vector<CapturedBlit>& blits, Surface* s) {
+  std::vector<size_t> out;
+  if (!s || !s->texture) return out;
+  for (size_t i = 0; i < blits.size(); ++i)
+    if (blits[i].source == s->texture->bitmap) out.push_back(i);
+  return out;
+}
+
+inline double CentreX(const CapturedBlit& b) { return (b.MinX() + b.MaxX()) / 2; }
+inline double CentreY(const CapturedBlit& b) { return (b.MinY() + b.MaxY()) / 2; }
