@@ -88,7 +88,8 @@ bool Hurt(std::string* why) {
   return false;
 }
 
-// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead.
+// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead,
+// and off a wall he is against.
 // The frame the level is finished through its door, or -1 with why.
 int PlayToTheDoor(std::string* why) {
   gameRect& hero = GameRects[0];
@@ -102,8 +103,14 @@ int PlayToTheDoor(std::string* why) {
     hero.steerable = 1;
     hero.inputSpeed = 300;
     bool standing = !hero.inAir && hero.contactFloor > -3;
+    // Against a wall in the air he jumps off it, and comes back to it, up and up.
+    bool onWall = !standing && hero.contactWall > -3;
     if (hold > 0 && --hold == 0) jumpButtonPressed = false;
-    if (standing && hold == 0) {
+    if (onWall && hold == 0) {
+      hero.Jump();
+      jumpButtonPressed = true;
+      hold = 13;
+    } else if (standing && hold == 0) {
       float right = hero.box.right, feet = hero.box.bottom;
       // A gap has no floor below; a step down to a lower floor is no reason to jump.
       bool gap = !SolidIn(right + 25, feet - 1, right + 35, feet + 100);
@@ -195,7 +202,10 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
       fresh.Init(1, 0, 0, o.type, true);
       EXPECT_EQ(o.noCollision, fresh.noCollision) << o.type;
       EXPECT_EQ(o.layer, fresh.layer) << o.type;
-      EXPECT_EQ(o.fps, fresh.fps) << o.type;
+      // A cannon's animation speed is the speed of its shot, which its record sets.
+      if (!o.cannon) {
+        EXPECT_EQ(o.fps, fresh.fps) << o.type;
+      }
     }
     EXPECT_EQ(doors, n == 20 ? 0 : 1); // the mini-game ends past its course's last object
     // The start: the hero stands on a floor within a few pixels below it.
