@@ -888,15 +888,19 @@ Secret Start(Builder& b, const Kit& kit, int start, int top, int secretIndex) {
       b.Add(k.type, (float)(start - k.width), (float)y);
     return s;
   }
-  const int shelfTop = top - 160, shelf = Blocks(k, 160);
+  // An alcove over the wall: the shelf, a roof and its far wall; the hero who climbs the wall comes
+  // in under the roof and runs on to its end, where the item is.
+  const int shelfTop = top - 160, shelf = Blocks(k, 160), room = 50, far = start - 2 * k.width - shelf;
   Fill(b, k, start - k.width, shelfTop, start, top);
-  Fill(b, k, start - k.width - shelf, shelfTop, start - k.width, shelfTop + k.height);
-  Fill(b, k, start - 2 * k.width - shelf, shelfTop - 120, start - k.width - shelf, shelfTop + k.height);
+  Fill(b, k, far + k.width, shelfTop, start - k.width, shelfTop + k.height);
+  Fill(b, k, far, shelfTop - room, far + k.width, shelfTop + k.height);
+  // The roof reaches out over the wall, so that the climb ends under it, at the alcove's mouth.
+  Fill(b, k, far, shelfTop - room - k.height, start + 2 * k.width, shelfTop - room);
   const TypeInfo item = InfoOf(kit.Of(&gameRect::secret));
   s.index = secretIndex;
-  s.x = (float)(start - k.width - shelf / 2 - item.width / 2);
-  // Sunk into the shelf so that its middle is where a hero standing there has his.
-  s.y = (float)(shelfTop - 12 - item.height / 2);
+  // Against the far wall, halfway up the alcove: a hero there reaches it standing or jumping.
+  s.x = (float)(far + k.width + 7 - item.width / 2);
+  s.y = (float)(shelfTop - room / 2 - item.height / 2);
   int i = b.Add(item.type, s.x, s.y);
   b[i].SetFloat(LW_CUSTOM1, (float)(6 * secretIndex)); // the item's index is a sixth of it
   return s;

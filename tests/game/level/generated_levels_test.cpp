@@ -162,6 +162,8 @@ protected:
     hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
     hero.sinceContact = 0;
     jumpButtonPressed = false;
+    // The run so far: the level's bottom and top stay as the reader found them.
+    g_levelCurrentData.secretsTaken = 0;
   }
   void TearDown() override {
     jumpButtonPressed = false;
@@ -262,6 +264,7 @@ TEST_P(SteadyPlayer, FinishesEveryLevelThroughItsDoorAtBothRhythmsWheneverHisTap
         std::string why;
         PlaySteadily(taps, 60 * 90, &why);
         EXPECT_TRUE(GameRects[0].levelFinished) << why;
+        EXPECT_EQ(g_levelCurrentData.secretsTaken, 0) << "the secret item lies on the main path";
       }
     }
   }
@@ -290,5 +293,43 @@ TEST_P(SteadyPlayer, IsHeldAtTheEndsWallWhereTheDoorStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayer, testing::ValuesIn(kRanges));
+
+// The route to a secret item, off the main path: from the start the player holds left and taps
+// his way up the wall at his back onto the shelf that holds the item; then he turns and plays on
+// as the steady player does, and finishes through the door, the item taken.
+TEST_F(GeneratedLevels, EachSecretItemIsTakenOffTheMainPathAndTheLevelFinished) {
+  const std::vector<int> secrets = levelgen::SecretLevels();
+  ASSERT_FALSE(secrets.empty());
+  for (int item = 0; item < (int)secrets.size(); ++item) {
+    const int n = secrets[item];
+    SCOPED_TRACE("level " + std::to_string(n) + ", item " + std::to_string(item));
+    const levelgen::Level made = levelgen::MakeLevel(n);
+    ASSERT_EQ(made.secret.index, item);
+    for (const levelgen::SteadyTaps& taps : levelgen::kSteadyRhythms) {
+      // Not found yet: an item found in an earlier run is gone from the level.
+      memset(g_globalAchievements, 0, sizeof g_globalAchievements);
+      Start(n);
+      gameRect& hero = GameRects[0];
+      g_accelerometerControl = 1;
+      int frame = 0;
+      for (; frame < 60 * 20 && g_levelCurrentData.secretsTaken == 0; ++frame) {
+        hero.steerable = 1;
+        hero.inputSpeed = -350;
+        if (taps.Down(frame)) GameRectStylusDown(240, 200);
+        if (taps.Up(frame)) GameRectStylusUp(240, 200);
+        ProcessAllRects(0.016f);
+        ASSERT_FALSE(hero.dead) << "on the way to the item, at frame " << frame << ", x " << hero.x << ", y "
+                                << hero.y;
+      }
+      ASSERT_EQ(g_levelCurrentData.secretsTaken, 1) << "the hero stopped at x " << hero.x << ", y " << hero.y;
+      EXPECT_EQ(g_levelCurrentData.secretIndex, item);
+      GameRectStylusUp(240, 200);
+      std::string why;
+      PlaySteadily(taps, 60 * 90, &why);
+      EXPECT_TRUE(hero.levelFinished) << why;
+    }
+  }
+  memset(g_globalAchievements, 0, sizeof g_globalAchievements);
+}
 
 } // namespace
