@@ -379,7 +379,7 @@ void PlainPit(Ctx& c) {
 }
 
 // A narrow pit too deep for a fall that lands on the far wall, its hazard on the bottom: a row of
-// low ones, or one that reaches about its middle.
+// low ones, or ones that reach about their middles, side by side.
 void HazardPit(Ctx& c) {
   int gap = kMinSpikedGap + c.rnd.Below(kMaxSpikedGap - kMinSpikedGap + 1);
   int type = c.k.pitHazards[0];
@@ -402,7 +402,13 @@ void HazardPit(Ctx& c) {
     for (int i = 0; i < count; ++i)
       c.b.Add(type, (float)(left + i * h.width), (float)(c.top + depth - h.height));
   } else {
-    c.b.Add(type, (float)(from + (gap - h.width) / 2), (float)(c.top + depth - h.height));
+    // Enough of them that their reach covers the bottom from wall to wall.
+    float cover = 2 * (Reach(type) - 7);
+    int count = std::max(1, (int)std::ceil((float)gap / cover));
+    for (int i = 0; i < count; ++i) {
+      int middle = from + gap * (2 * i + 1) / (2 * count);
+      c.b.Add(type, (float)(middle - h.width / 2), (float)(c.top + depth - h.height));
+    }
   }
   Run(c, 400);
 }
@@ -802,7 +808,7 @@ float Hardness(int level) {
 std::vector<Kind> TutorialPlan(int lesson) {
   switch (lesson) {
   case 0:
-    return {Kind::Step, Kind::Step}; // running
+    return {}; // running: the floor and the end's room
   case 1:
     return {Kind::Pit, Kind::Step, Kind::Pit}; // jumping
   case 2:
@@ -1052,7 +1058,9 @@ Level MakeLevel(int number) {
   level.secret = Start(b, kit, start, c.top, SecretIndexOf(number));
   // A long flat run: the first seconds need no jump.
   c.plain = number == 0 || number == 19;
-  c.x = Floor(b, kit.floor, start - kit.block.width, c.top, c.plain ? 1000 : 700);
+  // The tutorial's first level is only a run to the door, short enough to finish in five seconds.
+  const bool first = number == FirstCasual(0);
+  c.x = Floor(b, kit.floor, start - kit.block.width, c.top, c.plain ? 1000 : first ? 300 : 700);
   // Behind the menus (levels 0 and 19) the demo runs pass over pits, steps and platforms.
   std::vector<Kind> plan;
   if (c.plain) {
@@ -1074,7 +1082,7 @@ Level MakeLevel(int number) {
     if (lifted) c.tops.push_back({c.x, c.top - 320});
   }
   // A flat run to the end's room, long enough for any jump to settle into its rhythm there.
-  Run(c, 400);
+  if (!first) Run(c, 400);
   int doorX = EndRoom(b, kit, c.x, c.top);
 
   level.records = b.records;

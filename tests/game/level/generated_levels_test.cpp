@@ -9,6 +9,7 @@
 
 #include "catalogue_data.h"
 #include "level_gen.h"
+#include "level_play.h"
 #include "object_list.h"
 #include "pack_levels.h"
 #include "progress_files.h"
@@ -39,38 +40,6 @@ std::set<int> WorldTypes(int level) {
     for (int type = 472; type <= 478; ++type)
       types.insert(type);
   return types;
-}
-
-bool Lethal(const gameRect& o) { return o.lethalBox || o.lethalCircle; }
-
-bool Overlap(const myRect& a, const myRect& b, float margin) {
-  return a.left + margin < b.right && b.left + margin < a.right && a.top + margin < b.bottom &&
-         b.top + margin < a.bottom;
-}
-
-bool SolidIn(float left, float top, float right, float bottom) {
-  for (int i = 1; i < GAME_RECTS; ++i) {
-    const gameRect& o = GameRects[i];
-    if (!o.active || o.noCollision) continue;
-    if (o.box.left < right && left < o.box.right && o.box.top < bottom && top < o.box.bottom) return true;
-  }
-  return false;
-}
-
-bool LethalIn(float left, float top, float right, float bottom) {
-  for (int i = 1; i < GAME_RECTS; ++i) {
-    const gameRect& o = GameRects[i];
-    if (!o.active || !Lethal(o)) continue;
-    if (o.box.left < right && left < o.box.right && o.box.top < bottom && top < o.box.bottom) return true;
-  }
-  return false;
-}
-
-int DoorSlot() {
-  int door = -1;
-  for (int i = 1; i < GAME_RECTS; ++i)
-    if (GameRects[i].active && GameRects[i].door) door = i;
-  return door;
 }
 
 // After a frame: the hero is dead or touches a hazard (why said), or lives.
