@@ -1093,11 +1093,12 @@ Level MakeLevel(int number) {
   h.startX = start + 60;
   h.startY = 5200 - 23 - 2;
   h.characterA = h.characterR = h.characterG = h.characterB = 255;
-  // The top rank asks for a run at the hero's full speed that takes the platforms across the wide
-  // pits; the others for less, and the hardcore twin for less slack.
-  float run = (float)(doorX - start) / 350.0f + 1.5f + 0.5f * (float)c.wide;
-  float slack = 1.0f - 0.3f * hard;
-  h.rankTime4 = std::min(30.0f, run + 0.8f * slack);
+  // The top rank asks for a run at the hero's full speed with no time lost (the start's wait and
+  // the door's half a second and more counted), but for the wait at a wide pit's platform; the
+  // others for less, and the hardcore twin for less slack.
+  float run = (float)(doorX - start) / 350.0f + 1.6f + 0.3f * (float)c.wide;
+  float slack = 1.0f - 0.5f * hard;
+  h.rankTime4 = std::min(30.0f, run + 0.2f * slack);
   h.rankTime3 = std::min(40.0f, run + 3.0f * slack + 1);
   h.rankTime2 = std::min(50.0f, run + 6.0f * slack + 2);
   h.rankTime1 = std::min(60.0f, run + 10.0f * slack + 4);

@@ -263,6 +263,32 @@ TEST_P(SteadyPlayer, IsHeldAtTheEndsWallWhereTheDoorStands) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayer, testing::ValuesIn(kRanges));
 
+// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be,
+// and the steady player, who loses time in the pits he falls into, makes it in few levels.
+TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
+  int levels = 0, top = 0, third = 0;
+  for (int n : levelgen::LevelNumbers()) {
+    if (n == 0 || n == 19 || n == 20) continue; // the menus' levels and the mini-game's course
+    SCOPED_TRACE("level " + std::to_string(n));
+    Start(n);
+    const float door = GameRects[DoorSlot()].x;
+    EXPECT_GT(g_levelCur.rankTime4, (door - (float)g_levelCur.startX) / 350.0f + 1.5f);
+    EXPECT_LT(g_levelCur.rankTime4, g_levelCur.rankTime3);
+    std::string why;
+    int frames = PlaySteadily(levelgen::kSteadyRhythms[1], 60 * 90, &why);
+    ASSERT_TRUE(GameRects[0].levelFinished) << why;
+    // The level's clock, as the run record keeps it: from the start to the door's end.
+    float time = (float)(frames + 1) * 0.016f;
+    ++levels;
+    top += time < g_levelCur.rankTime4 ? 1 : 0;
+    third += time < g_levelCur.rankTime3 ? 1 : 0;
+  }
+  printf("the steady player (a tap every 15 frames) makes the top rank in %d of %d levels, the third in %d\n",
+         top, levels, third);
+  EXPECT_LE(2 * top, levels);
+  EXPECT_GE(5 * third, 4 * levels);
+}
+
 // The route to a secret item, off the main path: from the start the player holds left and taps
 // his way up the wall at his back onto the shelf that holds the item; then he turns and plays on
 // as the steady player does, and finishes through the door, the item taken.
