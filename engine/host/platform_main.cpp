@@ -13,6 +13,7 @@
 #include <bps/paymentservice.h>
 #include <bps/screen.h>
 #include <bps/sensor.h>
+#include <standin/standin.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,8 @@ std::string PackTrouble(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return strerror(errno);
   if (S_ISDIR(st.st_mode)) return "it is a directory";
+  // A pipe or a device would hold this read, and the start-up with it, until something writes.
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return strerror(errno);
   unsigned char end[22] = {};
@@ -120,7 +123,9 @@ int PlatformMain() {
   g_exit_application = false;
   g_startupFailure.clear();
   if (screen_create_context(&screen_cxt, 0) != 0) {
-    perror("screen_create_context");
+    // The backend says why it has no screen (no display for a window), else the call does.
+    g_startupFailure = standin::Failure().empty() ? std::string("screen_create_context: ") + strerror(errno)
+                                                  : standin::Failure();
     return 1;
   }
   bps_initialize();

@@ -7,7 +7,10 @@
 #include <bps/navigator.h>
 #include <screen/screen.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace standin {
 namespace detail {
@@ -33,12 +36,16 @@ constexpr float kStickDeadZone = 0.15f;
 
 SDL_Window* Sdl(_screen_window* w) { return w ? static_cast<SDL_Window*>(w->sdlWindow) : nullptr; }
 
-// Window coordinates to display pixels (the window may have been resized by the desktop).
+// Window coordinates to display pixels (the window may have been resized by the desktop), held to
+// what a journal takes, so that a recording always replays.
 void ToDisplay(float wx, float wy, int* x, int* y) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(Sdl(d.window), &ww, &wh);
-  *x = (int)(wx * (float)d.window->bufferSize[0] / (float)(ww > 0 ? ww : 1));
-  *y = (int)(wy * (float)d.window->bufferSize[1] / (float)(wh > 0 ? wh : 1));
+  float fx = wx * (float)d.window->bufferSize[0] / (float)(ww > 0 ? ww : 1);
+  float fy = wy * (float)d.window->bufferSize[1] / (float)(wh > 0 ? wh : 1);
+  const float bound = (float)kMaxTouchPosition;
+  *x = (int)std::clamp(fx, -bound, bound);
+  *y = (int)std::clamp(fy, -bound, bound);
 }
 
 void Touch(int type, int id, int x, int y) {
@@ -206,7 +213,12 @@ bool Open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    const char* display = getenv("DISPLAY");
+    std::string where = display && *display ? std::string("the display '") + display + "' does not open (" +
+                                                  SDL_GetError() + ")"
+                                            : std::string("DISPLAY is not set");
+    // Said by the start-up's one line.
+    SetFailure("no display for a window: " + where + "; --headless runs without one", false);
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // optional: tilt also comes from the arrow keys

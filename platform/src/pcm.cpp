@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -94,6 +98,31 @@ void WavHeader(const snd_pcm* p, unsigned long long dataBytes, unsigned char* h)
 void WavFailed(snd_pcm* p, const char* what) {
   if (p->wavError.empty())
     p->wavError = "audio: cannot " + std::string(what) + " '" + p->wavPath + "': " + strerror(errno);
+}
+
+// Creates or empties the WAV file; only a regular file is written (a pipe in its place would hold the
+// sound's thread until something reads it).
+FILE* OpenWav(const std::string& path, std::string* why) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = "cannot create '" + path + "': " + strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = "cannot write '" + path + "': it is not a regular file";
+    return nullptr;
+  }
+  FILE* f = nullptr;
+  int flags = fcntl(fd, F_GETFL);
+  if (ftruncate(fd, 0) == 0 && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    f = fdopen(fd, "wb");
+  if (!f) {
+    *why = "cannot create '" + path + "': " + strerror(errno);
+    close(fd);
+  }
+  return f;
 }
 
 // Rewrites the header so the file is a complete WAV file after every fragment.
@@ -211,10 +240,8 @@ int snd_pcm_open_name(snd_pcm_t** handle, const char* name, int mode) {
     }
   } else if (p->backend == standin::Audio::Wav) {
     p->wavPath = config.audioPath;
-    p->wav = fopen(p->wavPath.c_str(), "wb");
+    p->wav = OpenWav(p->wavPath, &g_outputTrouble);
     if (!p->wav) {
-      int error = errno;
-      g_outputTrouble = "cannot create '" + p->wavPath + "': " + strerror(error);
       // The run fails for it; the caller says why, once.
       standin::detail::SetFailure("audio: " + g_outputTrouble, false);
       delete p;

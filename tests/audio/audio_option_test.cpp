@@ -66,10 +66,10 @@ TEST(AudioProgram, HeadlessRunWritesItsSoundToTheWavFile) {
   EXPECT_GT(w.samples.size(), 0u) << "the mixer's thread wrote no fragment";
 }
 
-TEST(AudioProgram, AWavFileThatCannotBeWrittenFailsTheRun) {
+TEST(AudioProgram, AWavFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(RunProgram("--frames 5 --audio wav:'" + dir.path() + "/missing/sound.wav'", dir.path()), 1);
+  EXPECT_EQ(RunProgram("--frames 5 --audio wav:'" + dir.path() + "/missing/sound.wav'", dir.path()), 2);
   std::ifstream err(dir.path() + "/err.txt");
   std::stringstream text;
   text << err.rdbuf();
