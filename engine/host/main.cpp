@@ -3,6 +3,7 @@
 #include "host_options.h"
 #include "platform_main.h"
 #include "platform_services.h"
+#include "terminal_log.h"
 
 #include <standin/standin.h>
 
@@ -184,10 +185,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A window's terminal shows only problems; a headless run also says what was played.
+  SetLogReports(options.headless || options.verbose);
+  SetLogDetails(options.verbose);
+
   standin::Config config;
   config.backend = options.headless ? standin::Backend::Headless : standin::Backend::Desktop;
   config.displayWidth = options.displayWidth;
   config.displayHeight = options.displayHeight;
+  config.fullscreen = options.fullscreen;
   config.exitAfterFrames = options.frames;
   config.hasSeed = options.hasSeed;
   config.seed = options.seed;
@@ -231,6 +237,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sprocklet: no --frames: running at 60 frames a second until the journal, SIGINT "
                     "or SIGTERM ends it\n");
   }
+  // A headless run with an end goes as fast as it can: its sound is counted by its frames.
+  config.audioByFrames = options.headless && !config.paced;
 
   // The game's requests; the pack's directory is fixed before the working directory changes.
   g_hostGameOptions.level = options.level;

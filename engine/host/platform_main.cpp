@@ -99,6 +99,19 @@ int StartupFailed() {
   return 1;
 }
 
+// Where a key's touch lands on the display: the screen handler scales a display pixel down by the
+// pixel scale and truncates, so the display pixel under the middle of the logical one comes back
+// to it.
+bool KeyTouchOnDisplay(standin::KeyTouch what, int* x, int* y) {
+  int lx = 0, ly = 0;
+  CGameBase::KeyTouch asked =
+      what == standin::KeyTouch::Jump ? CGameBase::KeyTouch::Jump : CGameBase::KeyTouch::Tap;
+  if (!g_pGame || g_PixelScale <= 0 || !g_pGame->KeyTouchPoint(asked, &lx, &ly)) return false;
+  *x = (int)(((float)lx + 0.5f) / g_PixelScale);
+  *y = (int)(((float)ly + 0.5f) / g_PixelScale);
+  return true;
+}
+
 bool AcceptsOrientation(int angle) {
   return g_bGameRunsInPortait ? (angle == 90 || angle == 270) : (angle == 0 || angle == 180);
 }
@@ -205,6 +218,7 @@ int PlatformMain() {
     return StartupFailed();
   }
 
+  standin::SetKeyTouchAnswer(KeyTouchOnDisplay);
   while (!g_exit_application) {
     for (;;) {
       bps_event_t* event = nullptr;
@@ -221,6 +235,7 @@ int PlatformMain() {
     if (g_pGame && g_pGame->IsFinished()) g_exit_application = true;
   }
 
+  standin::SetKeyTouchAnswer(nullptr);
   // Pictures still decoding when the run ends (a quit during a load) finish on their workers first.
   EndImageDecodes();
   delete g_pGame;

@@ -238,15 +238,30 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
   }
 }
 
+// This program's environment without the variables named.
+class EnvironmentWithout {
+public:
+  explicit EnvironmentWithout(std::vector<std::string> names) {
+    for (char** e = environ; *e; ++e) {
+      bool dropped = false;
+      for (const std::string& name : names)
+        dropped = dropped || strncmp(*e, (name + "=").c_str(), name.size() + 1) == 0;
+      if (!dropped) m_kept.push_back(*e);
+    }
+    for (std::string& e : m_kept)
+      m_pointers.push_back(e.data());
+    m_pointers.push_back(nullptr);
+  }
+  char** get() { return m_pointers.data(); }
+
+private:
+  std::vector<std::string> m_kept;
+  std::vector<char*> m_pointers;
+};
+
 TEST_F(ProgramTest, WithoutHomeTheMissingRootNamesTheVariables) {
-  std::vector<std::string> kept;
-  for (char** e = environ; *e; ++e)
-    if (strncmp(*e, "HOME=", 5) != 0 && strncmp(*e, "XDG_DATA_HOME=", 14) != 0) kept.push_back(*e);
-  std::vector<char*> env;
-  for (std::string& e : kept)
-    env.push_back(e.data());
-  env.push_back(nullptr);
-  Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--frames", "2"}, dir.path(), env.data());
+  EnvironmentWithout env({"HOME", "XDG_DATA_HOME"});
+  Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--frames", "2"}, dir.path(), env.get());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--root"), std::string::npos) << r.err;
@@ -467,15 +482,9 @@ TEST_F(ProgramTest, ASecondGameOnTheSameRootIsRefused) {
 
 // A window without a display says so in one line and names the way to run without one.
 TEST_F(ProgramTest, AWindowWithoutADisplayNamesHeadless) {
-  std::vector<std::string> kept;
-  for (char** e = environ; *e; ++e)
-    if (strncmp(*e, "DISPLAY=", 8) != 0 && strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) kept.push_back(*e);
-  std::vector<char*> env;
-  for (std::string& e : kept)
-    env.push_back(e.data());
-  env.push_back(nullptr);
+  EnvironmentWithout env({"DISPLAY", "WAYLAND_DISPLAY"});
   Result r =
-      Spawn({SPROCKLET_PROGRAM, "--root", dir.path() + "/root", "--frames", "2"}, dir.path(), env.data());
+      Spawn({SPROCKLET_PROGRAM, "--root", dir.path() + "/root", "--frames", "2"}, dir.path(), env.get());
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("no display for a window: DISPLAY is not set; --headless runs without one"),
