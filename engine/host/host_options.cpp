@@ -41,7 +41,10 @@ const char* HostUsage() {
          "                        build's or installation's own)\n"
          "  --verbose             also print every screen change (a window otherwise prints only\n"
          "                        problems, on stderr; a headless run also what was played)\n"
-         "  --help                show this text\n";
+         "  --help                show this text\n"
+         "In a window the mouse is the finger. Space (or a controller's A) jumps; Enter (or Start)\n"
+         "taps where a screen waits for one tap; the arrow keys (or the left stick) tilt the device;\n"
+         "Escape pauses; Backspace is the back key; closing the window quits.\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::string* error) {

@@ -50,6 +50,14 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
   EXPECT_TRUE(o.help);
 }
 
+// The help names the window's options and its keys, which a new player cannot guess.
+TEST(HostOptionsTest, TheHelpSaysTheKeys) {
+  const std::string usage = HostUsage();
+  for (const char* part : {"--fullscreen", "--verbose", "Space (or a controller's A) jumps",
+                           "Enter (or Start)", "Escape pauses", "Backspace is the back key"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
 TEST(HostOptionsTest, GameOptions) {
   HostOptions o;
   std::string error;

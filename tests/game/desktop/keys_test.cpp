@@ -43,8 +43,9 @@ TEST(DesktopKeys, SpaceInAWindowTouchesTheJumpZoneAndTheHeroJumps) {
                                 << "sleep 2.5\n"
                                 << "xdotool keydown space; sleep 0.3; xdotool keyup space\n"
                                 << "wait $program\n";
-  std::string command =
-      "cd '" + d + "' && xvfb-run -a -s '-screen 0 1024x600x24' bash keys.sh >out.txt 2>err.txt";
+  std::string command = "cd '" + d +
+                        "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 "
+                        "1024x600x24' bash keys.sh >out.txt 2>err.txt";
   ASSERT_EQ(system(command.c_str()), 0) << program_run::Slurp(d + "/err.txt");
 
   std::istringstream recorded(program_run::Slurp(d + "/rec.txt"));

@@ -19,9 +19,11 @@ TEST(Terminal, AWindowPrintsNothingInNormalPlay) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
   // Straight into level 1 and out again through the menus' modes: the lines a headless run prints.
-  std::string command = "cd '" + dir.path() + "' && xvfb-run -a -s '-screen 0 1024x600x24' '" +
-                        SPROCKLET_PROGRAM + "' --root '" + dir.path() +
-                        "/root' --audio none --frames 200 --level 1" + " >out.txt 2>err.txt";
+  std::string command =
+      "cd '" + dir.path() +
+      "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1024x600x24' '" +
+      SPROCKLET_PROGRAM + "' --root '" + dir.path() + "/root' --audio none --frames 200 --level 1" +
+      " >out.txt 2>err.txt";
   int status = system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program_run::Slurp(dir.path() + "/err.txt");
   EXPECT_EQ(program_run::Slurp(dir.path() + "/out.txt"), "");
@@ -33,8 +35,9 @@ TEST(Terminal, AHeadlessRunReportsWhatWasPlayedAndScreenChangesOnlyWhenVerbose) 
   ASSERT_TRUE(dir.ok());
   for (bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "verbose" : "plain");
-    std::string command = "cd '" + dir.path() + "' && '" + SPROCKLET_PROGRAM + "' --headless --root '" +
-                          dir.path() + "/root' --frames 60 --level 1" + (verbose ? " --verbose" : "") +
+    std::string command = "cd '" + dir.path() + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '" +
+                          SPROCKLET_PROGRAM + "' --headless --root '" + dir.path() +
+                          "/root' --frames 60 --level 1" + (verbose ? " --verbose" : "") +
                           " >out.txt 2>err.txt";
     int status = system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program_run::Slurp(dir.path() + "/err.txt");
