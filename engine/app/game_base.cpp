@@ -37,6 +37,7 @@ bool CGameBase::InitUILayout() { return true; }
 void CGameBase::NotifyLandscapeModePreference(int) {}
 int CGameBase::GetLandscapeModePreference() { return 1; }
 bool CGameBase::OnGraffitiChar(int) { return true; }
+bool CGameBase::KeyTouchPoint(KeyTouch, int*, int*) { return false; }
 bool CGameBase::OnCallMenu() { return true; }
 int CGameBase::GetResolutionId(int, int) { return 0; }
 int CGameBase::GetVerticalBorderWidth() { return 0; }

@@ -99,6 +99,11 @@ public:
   virtual void NotifyLandscapeModePreference(int preference);
   virtual int GetLandscapeModePreference();
   virtual bool OnGraffitiChar(int c);
+  // Where a touch would now do what a desktop's key or a controller's button stands for, in the
+  // logical screen's pixels: the jump of the current control scheme, or the one tap a screen waits
+  // for. False when the screen expects no such touch, or when more than one would do.
+  enum class KeyTouch { Jump, Tap };
+  virtual bool KeyTouchPoint(KeyTouch what, int* x, int* y);
   virtual bool OnCallMenu();
   virtual int GetResolutionId(int w, int h);
   virtual int GetCurrentResolutionId();

@@ -25,6 +25,7 @@ const char* HostUsage() {
          "                        without an end (--frames, a journal's nav exit) 60 frames a\n"
          "                        second until SIGINT or SIGTERM\n"
          "  --display WxH         display size in pixels (default 1024x600)\n"
+         "  --fullscreen          a window over the whole desktop, whose size is the display's\n"
          "  --orientation ANGLE   orientation the navigator reports: 0, 90, 180 or 270 (default 0)\n"
          "  --frames N            exit after frame N\n"
          "  --journal FILE        replay the platform events of FILE (docs/journal.md)\n"
@@ -38,11 +39,17 @@ const char* HostUsage() {
          "  --developer           run the developer build (levels read from data/, the editor)\n"
          "  --data DIR            directory holding the asset pack _game_bb.pak (default: the\n"
          "                        build's or installation's own)\n"
-         "  --help                show this text\n";
+         "  --verbose             also print every screen change (a window otherwise prints only\n"
+         "                        problems, on stderr; a headless run also what was played)\n"
+         "  --help                show this text\n"
+         "In a window the mouse is the finger. Space (or a controller's A) jumps; Enter (or Start)\n"
+         "taps where a screen waits for one tap; the arrow keys (or the left stick) tilt the device;\n"
+         "Escape pauses; Backspace is the back key; closing the window quits.\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::string* error) {
   *o = HostOptions();
+  bool displayGiven = false;
   auto fail = [&](const std::string& why) {
     *error = why;
     return false;
@@ -57,7 +64,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
       value = arg.substr(eq + 1);
       inlineValue = true;
     }
-    bool flag = name == "--headless" || name == "--help" || name == "--developer";
+    bool flag = name == "--headless" || name == "--help" || name == "--developer" || name == "--verbose" ||
+                name == "--fullscreen";
     bool known = flag || name == "--display" || name == "--orientation" || name == "--frames" ||
                  name == "--journal" || name == "--record" || name == "--shot" || name == "--root" ||
                  name == "--seed" || name == "--audio" || name == "--level" || name == "--character" ||
@@ -72,6 +80,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
         o->headless = true;
       else if (name == "--developer")
         o->developer = true;
+      else if (name == "--verbose")
+        o->verbose = true;
+      else if (name == "--fullscreen")
+        o->fullscreen = true;
       else
         o->help = true;
       continue;
@@ -89,6 +101,7 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
         return fail("--display needs WxH with both sizes in 1..16384, not '" + value + "'");
       o->displayWidth = (int)w;
       o->displayHeight = (int)h;
+      displayGiven = true;
     } else if (name == "--orientation") {
       if (!ToLong(value, 0, 270, &n) || n % 90 != 0)
         return fail("--orientation needs 0, 90, 180 or 270, not '" + value + "'");
@@ -132,5 +145,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
     }
   }
   if (o->character >= 0 && o->level < 0) return fail("--character needs --level");
+  if (o->fullscreen && o->headless) return fail("--fullscreen needs a window, not --headless");
+  if (o->fullscreen && displayGiven)
+    return fail("--fullscreen takes the desktop's size: give no --display with it");
   return true;
 }

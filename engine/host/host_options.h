@@ -10,6 +10,8 @@ struct HostOptions {
   bool headless = false;
   int displayWidth = 1024;
   int displayHeight = 600;
+  // The window covers the desktop, whose size is the display's (so --display is not given).
+  bool fullscreen = false;
   int orientation = 0;
   int frames = -1; // negative: run until the navigator's exit
   std::string journal;
@@ -25,6 +27,8 @@ struct HostOptions {
   bool developer = false;
   std::string data;
   bool help = false;
+  // Every screen change on stdout too; a window otherwise shows only problems.
+  bool verbose = false;
   // --audio: "sdl", "none" or "wav" (then audioFile); empty: sdl in a window, none headless.
   std::string audio;
   std::string audioFile;

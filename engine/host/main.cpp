@@ -3,6 +3,7 @@
 #include "host_options.h"
 #include "platform_main.h"
 #include "platform_services.h"
+#include "terminal_log.h"
 
 #include <standin/standin.h>
 
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,7 +68,8 @@ std::string InstalledData() {
   return std::string();
 }
 
-// SIGINT and SIGTERM end the run as the navigator's exit does, so that every file is closed. `timeout`
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) end the run as the navigator's exit does, so that
+// every file is closed. `timeout`
 // and service managers signal the program and its group at once, so the program may get two
 // together: a signal within a second of the first is the same request; one after that ends the run
 // at once.
@@ -94,8 +99,69 @@ void EndRunsOnSignals() {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGHUP);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+// Why the run could not write a file at path, or empty: its directory must be there and writable,
+// and what stands at the path already must be a regular file, which the run replaces.
+std::string OutputTrouble(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  } else if (errno != ENOENT) {
+    return strerror(errno);
+  }
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  if (stat(dir.c_str(), &st) != 0)
+    return "its directory '" + dir + "' " + (errno == ENOENT ? "does not exist" : strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return "'" + dir + "' is not a directory";
+  if (access(dir.c_str(), W_OK | X_OK) != 0)
+    return "its directory '" + dir + "' cannot be written: " + strerror(errno);
+  return std::string();
+}
+
+// Holds the runtime root for this run: a second game on the same root would save over what this one
+// saves. The lock goes with the process, however it ends. False with the reason in *why.
+bool LockRoot(std::string* why) {
+  const char* name = "sprocklet.lock";
+  int fd = open(name, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *why = std::string("cannot open its lock file ") + name + ": " + strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = std::string("its lock file ") + name + " is not a regular file";
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    char text[32] = {};
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    long pid = n > 0 ? strtol(text, nullptr, 10) : 0;
+    close(fd);
+    if (error != EWOULDBLOCK) {
+      *why = std::string("cannot lock it: ") + strerror(error);
+      return false;
+    }
+    *why = "another game is running on it" +
+           (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+           "; one game at a time plays from a runtime root (--root DIR gives another)";
+    return false;
+  }
+  // The number only makes a second game's message plainer: the lock holds without it.
+  std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) == 0) {
+    ssize_t written = pwrite(fd, pid.data(), pid.size(), 0);
+    (void)written;
+  }
+  return true; // fd stays open for the life of the process
 }
 
 // The frame of the journal's first navigator exit; -1 when it has none.
@@ -119,10 +185,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A window's terminal shows only problems; a headless run also says what was played.
+  SetLogReports(options.headless || options.verbose);
+  SetLogDetails(options.verbose);
+
   standin::Config config;
   config.backend = options.headless ? standin::Backend::Headless : standin::Backend::Desktop;
   config.displayWidth = options.displayWidth;
   config.displayHeight = options.displayHeight;
+  config.fullscreen = options.fullscreen;
   config.exitAfterFrames = options.frames;
   config.hasSeed = options.hasSeed;
   config.seed = options.seed;
@@ -149,12 +220,25 @@ int main(int argc, char** argv) {
               shot.first, shot.second.c_str(), ender.c_str(), lastFrame);
     config.shots.push_back({shot.first, Absolute(shot.second)});
   }
+  // What the run writes is checked now: a path it cannot write would otherwise fail it at the end.
+  std::vector<std::pair<std::string, std::string>> outputs;
+  if (!options.record.empty()) outputs.emplace_back("--record " + options.record, options.record);
+  for (const auto& shot : options.shots)
+    outputs.emplace_back("--shot " + std::to_string(shot.first) + ":" + shot.second, shot.second);
+  if (audio == "wav") outputs.emplace_back("--audio wav:" + options.audioFile, options.audioFile);
+  for (const auto& output : outputs)
+    if (std::string trouble = OutputTrouble(output.second); !trouble.empty()) {
+      fprintf(stderr, "sprocklet: %s cannot be written: %s\n", output.first.c_str(), trouble.c_str());
+      return 2;
+    }
   // A headless run that nothing ends keeps the device's pace instead of spinning the processor.
   if (options.headless && lastFrame < 0) {
     config.paced = true;
     fprintf(stderr, "sprocklet: no --frames: running at 60 frames a second until the journal, SIGINT "
                     "or SIGTERM ends it\n");
   }
+  // A headless run with an end goes as fast as it can: its sound is counted by its frames.
+  config.audioByFrames = options.headless && !config.paced;
 
   // The game's requests; the pack's directory is fixed before the working directory changes.
   g_hostGameOptions.level = options.level;
@@ -181,6 +265,10 @@ int main(int argc, char** argv) {
   if (!ec && chdir(root.c_str()) != 0) ec = std::error_code(errno, std::generic_category());
   if (ec) {
     fprintf(stderr, "sprocklet: cannot use the runtime root '%s': %s\n", root.c_str(), ec.message().c_str());
+    return 2;
+  }
+  if (!LockRoot(&why)) {
+    fprintf(stderr, "sprocklet: cannot use the runtime root '%s': %s\n", root.c_str(), why.c_str());
     return 2;
   }
 

@@ -13,6 +13,7 @@
 #include <bps/paymentservice.h>
 #include <bps/screen.h>
 #include <bps/sensor.h>
+#include <standin/standin.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,8 @@ std::string PackTrouble(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return strerror(errno);
   if (S_ISDIR(st.st_mode)) return "it is a directory";
+  // A pipe or a device would hold this read, and the start-up with it, until something writes.
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return strerror(errno);
   unsigned char end[22] = {};
@@ -96,6 +99,19 @@ int StartupFailed() {
   return 1;
 }
 
+// Where a key's touch lands on the display: the screen handler scales a display pixel down by the
+// pixel scale and truncates, so the display pixel under the middle of the logical one comes back
+// to it.
+bool KeyTouchOnDisplay(standin::KeyTouch what, int* x, int* y) {
+  int lx = 0, ly = 0;
+  CGameBase::KeyTouch asked =
+      what == standin::KeyTouch::Jump ? CGameBase::KeyTouch::Jump : CGameBase::KeyTouch::Tap;
+  if (!g_pGame || g_PixelScale <= 0 || !g_pGame->KeyTouchPoint(asked, &lx, &ly)) return false;
+  *x = (int)(((float)lx + 0.5f) / g_PixelScale);
+  *y = (int)(((float)ly + 0.5f) / g_PixelScale);
+  return true;
+}
+
 bool AcceptsOrientation(int angle) {
   return g_bGameRunsInPortait ? (angle == 90 || angle == 270) : (angle == 0 || angle == 180);
 }
@@ -120,7 +136,9 @@ int PlatformMain() {
   g_exit_application = false;
   g_startupFailure.clear();
   if (screen_create_context(&screen_cxt, 0) != 0) {
-    perror("screen_create_context");
+    // The backend says why it has no screen (no display for a window), else the call does.
+    g_startupFailure = standin::Failure().empty() ? std::string("screen_create_context: ") + strerror(errno)
+                                                  : standin::Failure();
     return 1;
   }
   bps_initialize();
@@ -200,6 +218,7 @@ int PlatformMain() {
     return StartupFailed();
   }
 
+  standin::SetKeyTouchAnswer(KeyTouchOnDisplay);
   while (!g_exit_application) {
     for (;;) {
       bps_event_t* event = nullptr;
@@ -216,6 +235,7 @@ int PlatformMain() {
     if (g_pGame && g_pGame->IsFinished()) g_exit_application = true;
   }
 
+  standin::SetKeyTouchAnswer(nullptr);
   // Pictures still decoding when the run ends (a quit during a load) finish on their workers first.
   EndImageDecodes();
   delete g_pGame;

@@ -5,6 +5,7 @@
 
 #include "buttons.h"
 #include "game_globals.h"
+#include "terminal_log.h"
 
 gamemode* GameModes[GAME_MODES];
 int g_currentMode = -1;
@@ -22,12 +23,11 @@ void gamemode::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)point
 
 void SwitchMode(int id) {
   if (id < 0 || id >= GAME_MODES || !GameModes[id]) {
-    fprintf(stderr, "sprocklet: no game mode %d to switch to; staying in mode %d\n", id, g_currentMode);
+    LogProblem("no game mode %d to switch to; staying in mode %d", id, g_currentMode);
     return;
   }
-  // The run's log: every screen change, so a scripted run can tell where it went.
-  printf("sprocklet: mode %d -> %d at frame %d\n", g_currentMode, id, framesCount);
-  fflush(stdout);
+  // With --verbose: every screen change, so a scripted run can tell where it went.
+  LogDetail("mode %d -> %d at frame %d", g_currentMode, id, framesCount);
   g_switchingTo = id;
   if (g_currentMode >= 0 && GameModes[g_currentMode]) GameModes[g_currentMode]->DeInitMode();
   g_previousMode = g_currentMode;

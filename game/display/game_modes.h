@@ -22,6 +22,9 @@ public:
   virtual void StylusMove(myPoint* points, int count);
   virtual void KeyboardEvent(int, int) {}
   virtual void StylusHover(myPoint* points, int count);
+  // Where a touch would now make the jump (jump true) or the one tap the screen waits for; false
+  // when there is none, or more than one would do. Keys and controller buttons become these touches.
+  virtual bool KeyTouchPoint(bool, myPoint*) { return false; }
 
   u8 fadeActive;   // the cross-fade from the previous mode runs
   float fadeAlpha; // 1.0 at the switch, run down by the gameplay window

@@ -189,6 +189,13 @@ void miniGame::StylusDown(myPoint* points, int count) {
   }
 }
 
+// Every touch jumps; the middle of the screen is clear of the corners' quit and pause.
+bool miniGame::KeyTouchPoint(bool jump, myPoint* point) {
+  if (!jump) return false;
+  *point = myPoint((float)(MAXX / 2), (float)(MAXY / 2));
+  return true;
+}
+
 void miniGame::KeyboardEvent(int key, int state) {
   if (key == 6 && state == 0)
     ButtonQuit();

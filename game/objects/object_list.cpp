@@ -51,6 +51,28 @@ void PressArrowForStick(int dx) {
 
 } // namespace
 
+bool JumpTouchPoint(myPoint* point) {
+  if (g_accelerometerControl == 11) return false;
+  const gameRect& hero = GameRects[0];
+  const int half = g_accelerometerControl == 1 ? 0 : MAXX / 2;
+  auto within = [](myPoint centre, float radius, int x, int y) {
+    int dx = (int)(centre.x - (float)x), dy = (int)(centre.y - (float)y);
+    return (float)(dx * dx + dy * dy) < radius * radius;
+  };
+  for (int y = MAXY - 40; y > 40; y -= 40)
+    for (int x = MAXX - 40; x > half; x -= 20) {
+      if (hero.hasSpecial && within(RbuttonAttack, buttonRadius, x, y)) continue;
+      if (g_accelerometerControl != 1 && within(RmoveCenter, wheelRadius, x, y)) continue;
+      bool onButton = false;
+      for (const button& b : Buttons)
+        onButton = onButton || (b.active && !b.disabled && b.rect.Contains(x, y));
+      if (onButton) continue;
+      *point = myPoint((float)x, (float)y);
+      return true;
+    }
+  return false;
+}
+
 int GameRectStylusDown(int x, int y) {
   gameRect& hero = GameRects[0];
   int ax = (int)(RbuttonAttack.x - (float)x), ay = (int)(RbuttonAttack.y - (float)y);

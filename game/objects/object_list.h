@@ -2,6 +2,8 @@
 // controls that steer the hero, and the level start.
 #pragma once
 
+#include "geometry.h"
+
 // Set by a finished level: the next start may change the gameplay music.
 extern bool canSwitchSoundTrack;
 // The slot the editor's object panel edits, and the slot its binding tool links to it.
@@ -16,3 +18,7 @@ void DrawAllRects();
 int GameRectStylusDown(int x, int y);
 void GameRectStylusMove(int x, int y);
 void GameRectStylusUp(int x, int y);
+// A point where GameRectStylusDown jumps under the current control scheme and nothing else takes
+// the touch: in the jump zone's lower right, clear of the special button, the stick and the
+// buttons. False under the scheme without a touch jump.
+bool JumpTouchPoint(myPoint* point);

@@ -17,6 +17,7 @@
 #include "progress_files.h"
 #include "resources.h"
 #include "sprite_tables.h"
+#include "terminal_log.h"
 
 recording Recordings[2];
 int currentTime = 0;
@@ -241,8 +242,8 @@ void ArmShadowRecording() {
   GameRects[GHOST_SLOT].spawnTime = 1.0f;
   Recordings[1].cursor = 0;
   // For whoever watches a headless run.
-  printf("sprocklet: ghost of level %d for character %d with %d frames\n", g_levelSelected, g_characterID,
-         Recordings[1].length);
+  LogReport("ghost of level %d for character %d with %d frames", g_levelSelected, g_characterID,
+            Recordings[1].length);
 }
 
 } // namespace

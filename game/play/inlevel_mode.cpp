@@ -27,6 +27,7 @@
 #include "recordings.h"
 #include "smoke.h"
 #include "static_backdrop.h"
+#include "terminal_log.h"
 #include "texture2d.h"
 #include "touch_controls.h"
 #include "weather.h"
@@ -64,8 +65,8 @@ void questGame::DeInitMode() {
   // The run's end state, for whoever watches a headless run.
   if (playedLevel < 0) return;
   const gameRect& hero = GameRects[0];
-  printf("sprocklet: level %d left after %d frames: hero at (%.1f, %.1f), %s\n", playedLevel,
-         g_levelCurrentData.frames, hero.x, hero.y, hero.dead ? "dead" : "alive");
+  LogReport("level %d left after %d frames: hero at (%.1f, %.1f), %s", playedLevel, g_levelCurrentData.frames,
+            hero.x, hero.y, hero.dead ? "dead" : "alive");
   playedLevel = -1;
   PauseBackdrop().Release();
 }
@@ -100,6 +101,7 @@ void questGame::StylusMove(myPoint* points, int count) {
   if (touchesBegunHere > 0) QuestStylusDownMultiMove(points, count);
 }
 void questGame::KeyboardEvent(int key, int state) { QuestKeyboardEvent(key, state); }
+bool questGame::KeyTouchPoint(bool jump, myPoint* point) { return QuestKeyTouchPoint(jump, point); }
 void questGame::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)points[0].x, (int)points[0].y); }
 
 void InitQuest() {
@@ -113,8 +115,8 @@ void InitQuest() {
   int objects = 0;
   for (int i = 1; i < GAME_RECTS; ++i)
     objects += GameRects[i].active;
-  printf("sprocklet: level %d started with %d objects, hero at (%.1f, %.1f)\n", g_levelSelected, objects,
-         GameRects[0].x, GameRects[0].y);
+  LogReport("level %d started with %d objects, hero at (%.1f, %.1f)", g_levelSelected, objects,
+            GameRects[0].x, GameRects[0].y);
 }
 
 bool PtInMobile(int x, int y) { return x > MAXX - 85 && y < 100; }

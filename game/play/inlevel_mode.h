@@ -26,6 +26,7 @@ public:
   void StylusMove(myPoint* points, int count) override;
   void KeyboardEvent(int key, int state) override;
   void StylusHover(myPoint* points, int count) override;
+  bool KeyTouchPoint(bool jump, myPoint* point) override;
 
   void* owned = nullptr;
   Bouncer bouncers[2];

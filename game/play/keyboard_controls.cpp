@@ -104,6 +104,15 @@ void ProcessKeyboardControls() {
   }
 }
 
+bool QuestKeyTouchPoint(bool jump, myPoint* point) {
+  if (g_paused) return false;
+  if (!GameRects[0].levelFinished) return jump && JumpTouchPoint(point);
+  if (jump || LevelEndButtonsUp()) return false;
+  // Any point takes the tap; the level-end buttons, not shown yet, take none.
+  *point = myPoint((float)(MAXX / 2), (float)(MAXY / 2));
+  return true;
+}
+
 void QuestStylusDownMultiDown(myPoint* points, int count) {
   if (count < 1) return;
   g_levelEndTapHook((int)points[0].x, (int)points[0].y);

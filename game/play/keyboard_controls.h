@@ -32,3 +32,7 @@ void QuestKeyboardEvent(int key, int state);
 void QuestStylusDownMultiDown(myPoint* points, int count);
 void QuestStylusDownMultiUp(myPoint* points, int count);
 void QuestStylusDownMultiMove(myPoint* points, int count);
+// Where a key's touch lands in play: the jump of the control scheme, or at the level end, until
+// its buttons are up, the tap that hurries the result on. Nothing while paused: the panel has many
+// buttons.
+bool QuestKeyTouchPoint(bool jump, myPoint* point);

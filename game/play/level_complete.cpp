@@ -20,6 +20,7 @@
 #include "recordings.h"
 #include "score.h"
 #include "sound_table.h"
+#include "terminal_log.h"
 
 bool levelEndedHere = false;
 void (*g_levelEndPresentationHook)(bool) = AddLevelEndAnimation;
@@ -75,7 +76,7 @@ void OnLevelComplete() {
     }
   }
   g_levelCurrentData.deaths = 0;
-  printf("sprocklet: level %d completed in %.3f s with rank %d\n", L, t, r);
+  LogReport("level %d completed in %.3f s with rank %d", L, t, r);
   ClearTemporarySurfaces();
   UpdateScore();
   SaveAllLevelsInfo();

@@ -225,6 +225,35 @@ int CXGameplayWindow::NotifyKeyEvent(int key, int state) {
   return 1;
 }
 
+bool CXGameplayWindow::KeyTouchPoint(bool jump, int* x, int* y) {
+  myPoint point(0, 0);
+  const helpDialog* open = nullptr;
+  int dialogs = 0;
+  for (const helpDialog& d : HelpDialogs)
+    if (d.active) {
+      open = &d;
+      ++dialogs;
+    }
+  if (dialogs > 0) {
+    if (jump || dialogs > 1) return false;
+    const button* only = nullptr;
+    int buttons = 0;
+    for (const button& b : open->buttons)
+      if (b.active && !b.disabled) {
+        only = &b;
+        ++buttons;
+      }
+    if (buttons != 1) return false;
+    point = myPoint((only->rect.left + only->rect.right) / 2, (only->rect.top + only->rect.bottom) / 2);
+  } else {
+    gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+    if (!mode || !mode->KeyTouchPoint(jump, &point)) return false;
+  }
+  *x = (int)point.x;
+  *y = (int)point.y;
+  return true;
+}
+
 int CXGameplayWindow::OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) {
   return XDialog::OnMessage(sender, message, p1, p2);
 }

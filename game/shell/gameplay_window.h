@@ -31,6 +31,9 @@ public:
   int NotifyMultiTouchPointerEvent(int x, int y, int touchId, int type) override;
   int OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) override;
 
+  // Where a key's touch lands now (see CGameBase::KeyTouchPoint): an open dialog takes every touch,
+  // and a tap presses its button when it has one only; otherwise the current mode answers.
+  bool KeyTouchPoint(bool jump, int* x, int* y);
   // Presses the pause button while a level is being played.
   int Pause();
   // first is not used; tilt steers, third (above 0.05) narrows the dead zone.

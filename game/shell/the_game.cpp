@@ -214,6 +214,10 @@ void CTheGame::OnInAppPurchaseResult(CommonString platformId, int result) {
     }
 }
 
+bool CTheGame::KeyTouchPoint(KeyTouch what, int* x, int* y) {
+  return m_pGameplayWindow && m_pGameplayWindow->KeyTouchPoint(what == KeyTouch::Jump, x, y);
+}
+
 // The back key: into the game as key 6, or, with the quit dialog open, the end of the run.
 bool CTheGame::OnGraffitiChar(int ch) {
   if (ch != 8 || !m_pGameplayWindow) return true;

@@ -48,6 +48,7 @@ public:
   CommonString GetResolutionSpecificGamePackName() override { return CommonString("_game.pak"); }
   CommonString GetUIDirectory() override { return GetModuleDirectory() + "ui\\ui_iphone\\"; }
   bool OnGraffitiChar(int ch) override;
+  bool KeyTouchPoint(KeyTouch what, int* x, int* y) override;
   int GetResolutionId(int, int) override { return 18; }
   CBitmapFontText* GetDebugFont() override { return m_pDebugFont; }
   // The logical resolution: a 480 x 320 base widened or heightened to the screen's shape.

@@ -7,7 +7,10 @@
 #include <bps/navigator.h>
 #include <screen/screen.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace standin {
 namespace detail {
@@ -23,22 +26,33 @@ struct Desktop {
   SDL_FingerID fingers[10] = {};
   bool fingerUsed[10] = {};
   bool keys[4] = {}; // left, right, up, down
+  // The touches held by Space, the A button, Enter and the start button.
+  struct HeldTouch {
+    bool down = false;
+    int x = 0, y = 0;
+  } keyTouches[4];
   float stick[2] = {0, 0};
   float lastTilt[2] = {0, 0};
 };
 Desktop d;
 
 constexpr float kKeyTilt = 0.5f;
+constexpr int kKeyTouchId = 10;
+enum KeyTouchSource { kSpace, kButtonA, kEnter, kButtonStart };
 constexpr float kStickDeadZone = 0.15f;
 
 SDL_Window* Sdl(_screen_window* w) { return w ? static_cast<SDL_Window*>(w->sdlWindow) : nullptr; }
 
-// Window coordinates to display pixels (the window may have been resized by the desktop).
+// Window coordinates to display pixels (the window may have been resized by the desktop), held to
+// what a journal takes, so that a recording always replays.
 void ToDisplay(float wx, float wy, int* x, int* y) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(Sdl(d.window), &ww, &wh);
-  *x = (int)(wx * (float)d.window->bufferSize[0] / (float)(ww > 0 ? ww : 1));
-  *y = (int)(wy * (float)d.window->bufferSize[1] / (float)(wh > 0 ? wh : 1));
+  float fx = wx * (float)d.window->bufferSize[0] / (float)(ww > 0 ? ww : 1);
+  float fy = wy * (float)d.window->bufferSize[1] / (float)(wh > 0 ? wh : 1);
+  const float bound = (float)kMaxTouchPosition;
+  *x = (int)std::clamp(fx, -bound, bound);
+  *y = (int)std::clamp(fy, -bound, bound);
 }
 
 void Touch(int type, int id, int x, int y) {
@@ -83,6 +97,22 @@ void UpdateTilt() {
   e.tilt[1] = y;
   e.tilt[2] = 0;
   Produce(e);
+}
+
+// A key that stands for a touch: pressed, it touches where the game answers, if it answers;
+// released, it lifts that touch where it went down.
+void KeyTouched(KeyTouchSource source, KeyTouch what, bool down) {
+  Desktop::HeldTouch& t = d.keyTouches[source];
+  if (down) {
+    if (t.down || !S().keyTouch || !S().keyTouch(what, &t.x, &t.y)) return;
+    t.x = std::clamp(t.x, -kMaxTouchPosition, kMaxTouchPosition);
+    t.y = std::clamp(t.y, -kMaxTouchPosition, kMaxTouchPosition);
+    t.down = true;
+    Touch(SCREEN_EVENT_MTOUCH_TOUCH, kKeyTouchId + source, t.x, t.y);
+  } else if (t.down) {
+    t.down = false;
+    Touch(SCREEN_EVENT_MTOUCH_RELEASE, kKeyTouchId + source, t.x, t.y);
+  }
 }
 
 int FingerSlot(SDL_FingerID id, bool claim) {
@@ -132,6 +162,8 @@ void Handle(const SDL_Event& ev) {
     SDL_Keycode k = ev.key.keysym.sym;
     if (k == SDLK_ESCAPE && down && !ev.key.repeat) Navigator(JournalEvent::Kind::NavSwipeDown);
     if (k == SDLK_BACKSPACE && down && !ev.key.repeat) Navigator(JournalEvent::Kind::KeyBack);
+    if (k == SDLK_SPACE) KeyTouched(kSpace, KeyTouch::Jump, down);
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) KeyTouched(kEnter, KeyTouch::Tap, down);
     int index = k == SDLK_LEFT ? 0 : k == SDLK_RIGHT ? 1 : k == SDLK_UP ? 2 : k == SDLK_DOWN ? 3 : -1;
     if (index >= 0) {
       d.keys[index] = down;
@@ -186,6 +218,13 @@ void Handle(const SDL_Event& ev) {
       UpdateTilt();
     }
     break;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP: {
+    bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) KeyTouched(kButtonA, KeyTouch::Jump, down);
+    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) KeyTouched(kButtonStart, KeyTouch::Tap, down);
+    break;
+  }
   case SDL_CONTROLLERAXISMOTION:
     if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
       float v = (float)ev.caxis.value / 32767.0f;
@@ -206,10 +245,28 @@ bool Open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    const char* display = getenv("DISPLAY");
+    std::string where = display && *display ? std::string("the display '") + display + "' does not open (" +
+                                                  SDL_GetError() + ")"
+                                            : std::string("DISPLAY is not set");
+    // Said by the start-up's one line.
+    SetFailure("no display for a window: " + where + "; --headless runs without one", false);
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // optional: tilt also comes from the arrow keys
+  return true;
+}
+
+bool DesktopSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+    SetFailure(std::string("the desktop's size is unknown (") + SDL_GetError() +
+                   "), so --fullscreen has none",
+               false);
+    return false;
+  }
+  *width = mode.w;
+  *height = mode.h;
   return true;
 }
 
@@ -220,8 +277,9 @@ void Close() {
 }
 
 bool CreateWindow(_screen_window* window) {
-  SDL_Window* w = SDL_CreateWindow("Sprocklet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   window->bufferSize[0], window->bufferSize[1], SDL_WINDOW_HIDDEN);
+  SDL_Window* w = SDL_CreateWindow(
+      "Sprocklet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window->bufferSize[0],
+      window->bufferSize[1], SDL_WINDOW_HIDDEN | (S().config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w) {
     fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return false;

@@ -169,11 +169,14 @@ void Post(const JournalEvent& event) { Deliver(event); }
 
 void RequestExit() { g_exitRequested = 1; }
 
+void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
+
 void AfterSwap() {
   State& s = S();
   // A pbuffer's swap neither shows nor waits for anything: unwaited, the driver takes frames faster
   // than it draws them and holds every one it has not drawn yet, so memory grows without bound.
   if (s.config.backend == Backend::Headless) EndHeadlessFrame();
+  AdvanceAudioClock(s.frame);
   if (!s.config.paced && s.config.backend != Backend::Desktop) return;
   using Clock = std::chrono::steady_clock;
   const Clock::duration period = std::chrono::microseconds(16667), slack = std::chrono::milliseconds(2);

@@ -108,6 +108,8 @@ struct State {
 
   std::string recorded;
   std::string failure;
+
+  KeyTouchAnswer keyTouch = nullptr;
 };
 
 State& S();
@@ -129,10 +131,16 @@ void StoreApplyRule(const JournalEvent& event);
 // waiting until the group before it is drawn, so that the driver's memory stays flat.
 void EndHeadlessFrame();
 
+// The PCM output, after frame `frame` was presented: a WAV file clocked by frames takes that frame's
+// sound (waiting a little for the mixer when the run is ahead of it).
+void AdvanceAudioClock(int frame);
+
 // Desktop backend (SDL2).
 namespace desktop {
 bool Open();
 void Close();
+// The size of the desktop the window would cover; false when SDL cannot tell.
+bool DesktopSize(int* width, int* height);
 bool CreateWindow(_screen_window* window);
 void DestroyWindow(_screen_window* window);
 void ShowWindow(_screen_window* window);

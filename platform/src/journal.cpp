@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace standin {
 namespace {
@@ -123,8 +124,10 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
     else
       return Bad(error, "touch is down, move or up, not '" + t[2] + "'");
     if (!ToInt(t[3], 0, INT_MAX, &e.touchId)) return Bad(error, "bad touch id '" + t[3] + "'");
-    if (!ToInt(t[4], INT_MIN, INT_MAX, &e.x) || !ToInt(t[5], INT_MIN, INT_MAX, &e.y))
-      return Bad(error, "bad touch position");
+    if (!ToInt(t[4], -kMaxTouchPosition, kMaxTouchPosition, &e.x) ||
+        !ToInt(t[5], -kMaxTouchPosition, kMaxTouchPosition, &e.y))
+      return Bad(error, "bad touch position '" + t[4] + " " + t[5] + "': each is a whole number in " +
+                            std::to_string(-kMaxTouchPosition) + ".." + std::to_string(kMaxTouchPosition));
   } else if (service == "tilt") {
     if (t.size() != 5) return Bad(error, "tilt needs: X Y Z");
     e.kind = JournalEvent::Kind::Tilt;
@@ -191,18 +194,32 @@ bool LoadJournal(const std::string& path, std::vector<JournalEvent>* events, std
     if (error) *error = "cannot read journal " + path + ": " + why;
     return false;
   };
+  // Opened without waiting and looked at through the descriptor: a pipe put in the file's place
+  // between a look and the opening would hold the start-up until something writes to it.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(strerror(errno));
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return fail(strerror(errno));
-  if (S_ISDIR(st.st_mode)) return fail("it is a directory, not a file");
-  if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return fail(strerror(errno));
-  std::stringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return fail("a read failed");
+  std::string trouble;
+  if (fstat(fd, &st) != 0)
+    trouble = strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    trouble = "it is a directory, not a file";
+  else if (!S_ISREG(st.st_mode))
+    trouble = "it is not a regular file";
+  std::string text;
+  char buffer[65536];
+  while (trouble.empty()) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) trouble = std::string("a read failed: ") + strerror(errno);
+    if (n <= 0) break;
+    text.append(buffer, (size_t)n);
+  }
+  close(fd);
+  if (!trouble.empty()) return fail(trouble);
   int line = 0;
   std::string why;
-  if (ParseJournal(text.str(), events, &line, &why)) return true;
+  if (ParseJournal(text, events, &line, &why)) return true;
   if (error) *error = path + ":" + std::to_string(line) + ": " + why;
   return false;
 }

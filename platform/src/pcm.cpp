@@ -1,5 +1,6 @@
 // The PCM sound library stand-in: one playback channel whose fragments go to SDL audio, nowhere
-// (played out at the real-time rate) or a WAV file that grows with every fragment written.
+// (played out at the real-time rate) or a WAV file that grows with every fragment written, or, in a
+// run clocked by frames, by one frame's sound with every frame the run draws.
 #include "internal.h"
 
 #include <SDL.h>
@@ -9,10 +10,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +36,11 @@ constexpr int kQueuedFragments = 3;
 constexpr int kMaxWaitMs = 20;
 
 std::atomic<bool> g_stalled{false};
+
+// The channel clocked by frames, if one is open, with the lock and the signal its two threads share.
+std::mutex g_clock;
+std::condition_variable g_clockMoved;
+snd_pcm* g_clocked = nullptr;
 
 const char* kDeviceName = "pcmPreferred";
 
@@ -58,6 +70,11 @@ struct snd_pcm {
   FILE* wav = nullptr;
   unsigned long long wavData = 0;
   std::string wavError;
+
+  // Clocked by frames: what the mixer wrote waits here until the run's frames play it into the file.
+  // The audio thread and the run's share it under g_clock.
+  bool byFrames = false;
+  std::string pending;
 };
 
 struct snd_mixer {
@@ -94,6 +111,31 @@ void WavHeader(const snd_pcm* p, unsigned long long dataBytes, unsigned char* h)
 void WavFailed(snd_pcm* p, const char* what) {
   if (p->wavError.empty())
     p->wavError = "audio: cannot " + std::string(what) + " '" + p->wavPath + "': " + strerror(errno);
+}
+
+// Creates or empties the WAV file; only a regular file is written (a pipe in its place would hold the
+// sound's thread until something reads it).
+FILE* OpenWav(const std::string& path, std::string* why) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = "cannot create '" + path + "': " + strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = "cannot write '" + path + "': it is not a regular file";
+    return nullptr;
+  }
+  FILE* f = nullptr;
+  int flags = fcntl(fd, F_GETFL);
+  if (ftruncate(fd, 0) == 0 && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    f = fdopen(fd, "wb");
+  if (!f) {
+    *why = "cannot create '" + path + "': " + strerror(errno);
+    close(fd);
+  }
+  return f;
 }
 
 // Rewrites the header so the file is a complete WAV file after every fragment.
@@ -137,6 +179,7 @@ bool SdlOpenDevice(snd_pcm* p) {
 
 // How much is queued and not yet played; moves the channel to underrun when it ran dry.
 double Queued(snd_pcm* p) {
+  if (p->byFrames) return (double)p->pending.size(); // the frames play it (AdvanceAudioClock)
   if (p->backend == standin::Audio::Sdl) {
     if (p->device) p->queued = SDL_GetQueuedAudioSize(p->device);
   } else {
@@ -164,8 +207,13 @@ bool Writable(const snd_pcm* p) {
   return p->state == SND_PCM_STATUS_PREPARED || p->state == SND_PCM_STATUS_RUNNING;
 }
 
-// Sleeps until about `need` bytes should have been played, within 1..kMaxWaitMs milliseconds.
-void WaitForRoom(snd_pcm* p, int need) {
+// Sleeps until about `need` bytes should have been played, within 1..kMaxWaitMs milliseconds; a
+// channel clocked by frames waits (its lock held by `lock`) until a frame has played some.
+void WaitForRoom(snd_pcm* p, int need, std::unique_lock<std::mutex>* lock) {
+  if (lock) {
+    g_clockMoved.wait_for(*lock, std::chrono::milliseconds(kMaxWaitMs));
+    return;
+  }
   int ms = kMaxWaitMs;
   if (!g_stalled.load() && p->state == SND_PCM_STATUS_RUNNING) {
     int missing = need - Free(p);
@@ -180,7 +228,70 @@ void Start(snd_pcm* p) {
   if (p->device) SDL_PauseAudioDevice(p->device, 0);
 }
 
+// The lock of a channel clocked by frames, which two threads use; none for the others.
+std::unique_lock<std::mutex> ClockLock(const snd_pcm* p) {
+  return p->byFrames ? std::unique_lock<std::mutex>(g_clock) : std::unique_lock<std::mutex>();
+}
+
+void WavAppend(snd_pcm* p, const void* data, size_t size) {
+  if (!p->wav || !p->wavError.empty()) return;
+  if (fwrite(data, 1, size, p->wav) != size)
+    WavFailed(p, "write");
+  else
+    p->wavData += size;
+  WavUpdateHeader(p);
+}
+
+// Where the file of a channel clocked by frames ends once `frame` has been presented: a sixtieth of a
+// second of sound for every frame of the run since its first.
+unsigned long long FrameBytes(const snd_pcm* p, int frame) {
+  return (unsigned long long)(frame < 0 ? 0 : frame) * (unsigned)p->rate / 60 * (unsigned)(p->voices * 2);
+}
+
+// Plays a channel clocked by frames up to `frame` (its lock held): what the mixer wrote goes into the
+// file, and silence where it wrote too little, which a running channel takes as an underrun.
+void PlayTo(snd_pcm* p, int frame) {
+  unsigned long long end = FrameBytes(p, frame);
+  if (end <= p->wavData) return;
+  size_t need = (size_t)(end - p->wavData);
+  size_t have = std::min(need, p->pending.size());
+  std::string out = p->pending.substr(0, have);
+  p->pending.erase(0, have);
+  if (have < need) {
+    out.append(need - have, '\0');
+    if (p->state == SND_PCM_STATUS_RUNNING) {
+      p->state = SND_PCM_STATUS_UNDERRUN;
+      p->underruns++;
+    }
+  }
+  WavAppend(p, out.data(), out.size());
+}
+
+// The mixer feeds the channel: running, prepared, or about to prepare after running dry.
+bool Fed(const snd_pcm* p) { return Writable(p) || p->state == SND_PCM_STATUS_UNDERRUN; }
+
+// How long a frame waits for the mixer before the file takes silence in its place.
+constexpr int kMaxFrameWaitMs = 250;
+
 } // namespace
+
+namespace standin {
+namespace detail {
+
+void AdvanceAudioClock(int frame) {
+  std::unique_lock<std::mutex> lock(g_clock);
+  snd_pcm* p = g_clocked;
+  if (!p) return;
+  // A run ahead of the mixer waits for it: a gap would be heard in the file.
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMaxFrameWaitMs);
+  while (p->wavData + p->pending.size() < FrameBytes(p, frame) && Fed(p) && !g_stalled.load())
+    if (g_clockMoved.wait_until(lock, deadline) == std::cv_status::timeout) break;
+  PlayTo(p, frame);
+  g_clockMoved.notify_all();
+}
+
+} // namespace detail
+} // namespace standin
 
 namespace standin {
 void StallAudioOutput(bool stalled) { g_stalled.store(stalled); }
@@ -211,10 +322,8 @@ int snd_pcm_open_name(snd_pcm_t** handle, const char* name, int mode) {
     }
   } else if (p->backend == standin::Audio::Wav) {
     p->wavPath = config.audioPath;
-    p->wav = fopen(p->wavPath.c_str(), "wb");
+    p->wav = OpenWav(p->wavPath, &g_outputTrouble);
     if (!p->wav) {
-      int error = errno;
-      g_outputTrouble = "cannot create '" + p->wavPath + "': " + strerror(error);
       // The run fails for it; the caller says why, once.
       standin::detail::SetFailure("audio: " + g_outputTrouble, false);
       delete p;
@@ -223,6 +332,11 @@ int snd_pcm_open_name(snd_pcm_t** handle, const char* name, int mode) {
     unsigned char h[44];
     WavHeader(p, 0, h);
     if (fwrite(h, 1, sizeof h, p->wav) != sizeof h || fflush(p->wav) != 0) WavFailed(p, "write");
+    if (config.audioByFrames) {
+      std::lock_guard<std::mutex> lock(g_clock);
+      p->byFrames = true;
+      g_clocked = p;
+    }
   }
   *handle = p;
   return 0;
@@ -231,6 +345,12 @@ int snd_pcm_open_name(snd_pcm_t** handle, const char* name, int mode) {
 int snd_pcm_close(snd_pcm_t* p) {
   if (!p) return -EINVAL;
   SdlClose(p);
+  if (p->byFrames) {
+    // The file ends with the run's last frame; what the mixer wrote beyond it is not heard.
+    std::lock_guard<std::mutex> lock(g_clock);
+    PlayTo(p, standin::CurrentFrame());
+    if (g_clocked == p) g_clocked = nullptr;
+  }
   if (p->wav) {
     WavUpdateHeader(p);
     if (fclose(p->wav) != 0) WavFailed(p, "write");
@@ -275,6 +395,7 @@ int snd_pcm_channel_params(snd_pcm_t* p, snd_pcm_channel_params_t* params) {
       f.format != SND_PCM_SFMT_S16_LE || f.voices < 1 || f.voices > 2 || f.rate < kMinRate ||
       f.rate > kMaxRate || frag < kMinFragment || frag > kMaxFragment || frag % (2 * f.voices) != 0)
     return -EINVAL;
+  auto lock = ClockLock(p);
   int rate = p->rate, voices = p->voices;
   p->rate = f.rate;
   p->voices = f.voices;
@@ -286,6 +407,7 @@ int snd_pcm_channel_params(snd_pcm_t* p, snd_pcm_channel_params_t* params) {
   p->capacity = frag * std::max(params->buf.block.frags_max, kQueuedFragments);
   p->startMode = params->start_mode;
   p->queued = 0;
+  p->pending.clear();
   p->configured = true;
   p->state = SND_PCM_STATUS_READY;
   WavUpdateHeader(p);
@@ -295,6 +417,8 @@ int snd_pcm_channel_params(snd_pcm_t* p, snd_pcm_channel_params_t* params) {
 int snd_pcm_channel_prepare(snd_pcm_t* p, int channel) {
   if (!p || channel != SND_PCM_CHANNEL_PLAYBACK) return -EINVAL;
   if (!p->configured) return -EBADFD;
+  // What a channel clocked by frames holds still plays with the coming frames: a drain left it there.
+  auto lock = ClockLock(p);
   if (p->device) {
     SDL_PauseAudioDevice(p->device, 1);
     SDL_ClearQueuedAudio(p->device);
@@ -330,18 +454,19 @@ int snd_pcm_channel_setup(snd_pcm_t* p, snd_pcm_channel_setup_t* setup) {
 
 int snd_pcm_channel_status(snd_pcm_t* p, snd_pcm_channel_status_t* status) {
   if (!p || !status || status->channel != SND_PCM_CHANNEL_PLAYBACK) return -EINVAL;
+  auto lock = ClockLock(p);
   int free = Free(p);
   // Nothing to do for the caller until there is room: wait here, so its loop never spins.
   if ((Writable(p) && free < p->fragSize) || p->state == SND_PCM_STATUS_NOTREADY ||
       p->state == SND_PCM_STATUS_ERROR) {
-    WaitForRoom(p, p->fragSize);
+    WaitForRoom(p, p->fragSize, lock.owns_lock() ? &lock : nullptr);
     free = Free(p);
   }
   memset(status, 0, sizeof *status);
   status->channel = SND_PCM_CHANNEL_PLAYBACK;
   status->status = p->state;
   status->free = Writable(p) ? free : 0;
-  status->count = (int)p->queued;
+  status->count = (int)Queued(p);
   status->underrun = p->underruns;
   return 0;
 }
@@ -351,19 +476,19 @@ ssize_t snd_pcm_write(snd_pcm_t* p, const void* buffer, size_t size) {
   if (!Writable(p)) return -EBADFD;
   if (size == 0) return 0;
   if (size % (size_t)(2 * p->voices) != 0 || size > (size_t)p->capacity) return -EINVAL;
+  auto lock = ClockLock(p);
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMaxWaitMs);
   while (Free(p) < (int)size) {
     if (!Writable(p)) return -EBADFD; // ran dry while waiting: the caller prepares again
     if (Clock::now() >= deadline) return -EAGAIN;
-    WaitForRoom(p, (int)size);
+    WaitForRoom(p, (int)size, lock.owns_lock() ? &lock : nullptr);
   }
   if (p->device && SDL_QueueAudio(p->device, buffer, (Uint32)size) != 0) return -EIO;
-  if (p->wav && p->wavError.empty()) {
-    if (fwrite(buffer, 1, size, p->wav) != size)
-      WavFailed(p, "write");
-    else
-      p->wavData += size;
-    WavUpdateHeader(p);
+  if (p->byFrames) {
+    p->pending.append(static_cast<const char*>(buffer), size);
+    g_clockMoved.notify_all();
+  } else {
+    WavAppend(p, buffer, size);
   }
   if (p->backend != standin::Audio::Sdl) p->queued += (double)size;
   if (p->state == SND_PCM_STATUS_PREPARED && (p->startMode != SND_PCM_START_FULL || Free(p) < p->fragSize))
@@ -374,6 +499,12 @@ ssize_t snd_pcm_write(snd_pcm_t* p, const void* buffer, size_t size) {
 int snd_pcm_playback_drain(snd_pcm_t* p) {
   if (!p) return -EINVAL;
   if (!p->configured) return -EBADFD;
+  if (p->byFrames) {
+    // Its frames play what it holds: nothing to wait for here.
+    std::lock_guard<std::mutex> lock(g_clock);
+    p->state = SND_PCM_STATUS_READY;
+    return 0;
+  }
   int result = 0;
   if (p->state == SND_PCM_STATUS_PREPARED && Queued(p) > 0) Start(p);
   if (p->state == SND_PCM_STATUS_RUNNING) {

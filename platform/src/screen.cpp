@@ -31,6 +31,12 @@ int screen_create_context(screen_context_t* context, int /*flags*/) {
   s.backendOpen = true;
   s.display.size[0] = s.config.displayWidth;
   s.display.size[1] = s.config.displayHeight;
+  if (s.config.backend == Backend::Desktop && s.config.fullscreen &&
+      !desktop::DesktopSize(&s.display.size[0], &s.display.size[1])) {
+    desktop::Close();
+    s.backendOpen = false;
+    return Fail(ENODEV);
+  }
   s.context = new _screen_context();
   *context = s.context;
   return 0;

@@ -66,10 +66,32 @@ TEST(AudioProgram, HeadlessRunWritesItsSoundToTheWavFile) {
   EXPECT_GT(w.samples.size(), 0u) << "the mixer's thread wrote no fragment";
 }
 
-TEST(AudioProgram, AWavFileThatCannotBeWrittenFailsTheRun) {
+// A run with an end goes as fast as it can, and its WAV file holds exactly its frames' sound, a
+// sixtieth of a second each, with the music unbroken: the run waits for the mixer, not the other way.
+TEST(AudioProgram, AFastRunWritesExactlyItsFramesSound) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(RunProgram("--frames 5 --audio wav:'" + dir.path() + "/missing/sound.wav'", dir.path()), 1);
+  std::string wav = dir.path() + "/sound.wav";
+  const int frames = 300;
+  ASSERT_EQ(RunProgram("--frames " + std::to_string(frames) + " --level 1 --audio wav:'" + wav + "'", dir.path()),
+            0);
+  WavFile w = ReadWav(wav);
+  ASSERT_TRUE(w.ok) << "not a complete WAV file";
+  ASSERT_EQ(w.channels, 2);
+  ASSERT_EQ(w.samples.size(), (size_t)frames * w.rate / 60 * 2) << "frames / 60 seconds of sound";
+  // Past the start-up's first fragment, no stretch of a tenth of a second is silence.
+  size_t longest = 0, run = 0;
+  for (size_t i = w.rate / 5 * 2; i < w.samples.size(); i += 2) {
+    run = w.samples[i] == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LT(longest, (size_t)w.rate / 10) << "a gap in the sound";
+}
+
+TEST(AudioProgram, AWavFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  EXPECT_EQ(RunProgram("--frames 5 --audio wav:'" + dir.path() + "/missing/sound.wav'", dir.path()), 2);
   std::ifstream err(dir.path() + "/err.txt");
   std::stringstream text;
   text << err.rdbuf();

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,32 +145,54 @@ std::vector<std::string> Only(const std::vector<std::string>& all, const std::ve
   return out;
 }
 
-TEST(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJournal) {
-  if (system("command -v Xvfb >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs xvfb): desktop input not run";
+// A desktop backend with its window open on a private Xvfb server, every service listened to.
+class DesktopInputTest : public ::testing::Test {
+protected:
+  // Stops the test (skipped without Xvfb) unless Running() afterwards.
+  void Open(standin::Config config) {
+    if (system("command -v Xvfb >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs xvfb): desktop input not run";
+    server = std::make_unique<Xvfb>();
+    ASSERT_TRUE(server->ok());
+    config.backend = standin::Backend::Desktop;
+    standin::Configure(config);
+    ASSERT_EQ(screen_create_context(&ctx, 0), 0);
+    bps_initialize();
+    screen_request_events(ctx);
+    navigator_request_events(0);
+    sensor_request_events(SENSOR_TYPE_ACCELEROMETER);
+    ASSERT_EQ(screen_create_window(&window, ctx), 0);
+    ASSERT_EQ(screen_create_window_buffers(window, 2), 0);
+    // Let the server's own events for the new window (exposure, focus, pointer) pass first.
+    for (int i = 0; i < 5; ++i) {
+      SDL_Delay(20);
+      Drain();
+    }
+  }
+  bool Running() const { return !IsSkipped() && !HasFatalFailure(); }
+  void Close() {
+    if (window) screen_destroy_window(window);
+    window = nullptr;
+    if (ctx) {
+      bps_shutdown();
+      screen_destroy_context(ctx);
+    }
+    ctx = nullptr;
+  }
+  void TearDown() override { Close(); }
+
+  std::unique_ptr<Xvfb> server;
+  screen_context_t ctx = nullptr;
+  screen_window_t window = nullptr;
+};
+
+TEST_F(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJournal) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  Xvfb server;
-  ASSERT_TRUE(server.ok());
-
   standin::Config config;
-  config.backend = standin::Backend::Desktop;
   config.recordPath = dir.path() + "/rec.txt";
-  standin::Configure(config);
-  screen_context_t ctx = nullptr;
-  ASSERT_EQ(screen_create_context(&ctx, 0), 0);
-  bps_initialize();
-  screen_request_events(ctx);
-  navigator_request_events(0);
-  sensor_request_events(SENSOR_TYPE_ACCELEROMETER);
-  screen_window_t window = nullptr;
-  ASSERT_EQ(screen_create_window(&window, ctx), 0);
-  ASSERT_EQ(screen_create_window_buffers(window, 2), 0);
-  // Let the server's own events for the new window (exposure, focus, pointer) pass first.
-  for (int i = 0; i < 5; ++i) {
-    SDL_Delay(20);
-    Drain();
-  }
+  Open(config);
+  if (!Running()) return;
 
   int first = standin::CurrentFrame() + 1; // the next poll begins the next frame
   Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
@@ -195,10 +218,7 @@ TEST(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJournal
                                      "navigator 3 0", "navigator 2 0"};
   EXPECT_EQ(Only(frame3, wanted), wanted);
   EXPECT_EQ(std::count(frame3.begin(), frame3.end(), "navigator 2 0"), 1); // one exit for close and quit
-
-  screen_destroy_window(window);
-  bps_shutdown();
-  screen_destroy_context(ctx);
+  Close();                                                                 // writes the recording
 
   std::vector<standin::JournalEvent> recorded;
   std::string error;
@@ -213,6 +233,90 @@ TEST(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJournal
       at(1, "tilt 0.5 0 0"),        at(2, "tilt 0 0 0"),          at(2, "nav swipedown"),
       at(2, "nav window 2"),        at(2, "nav window 0"),        at(2, "nav exit")};
   EXPECT_EQ(Only(lines, expected), expected);
+}
+
+// Full screen, the display is the desktop's size (the Xvfb screen's), and the window covers it.
+TEST_F(DesktopInputTest, FullScreenTakesTheDesktopsSize) {
+  standin::Config config;
+  config.fullscreen = true;
+  Open(config);
+  if (!Running()) return;
+  screen_display_t display = nullptr;
+  ASSERT_EQ(screen_get_window_property_pv(window, SCREEN_PROPERTY_DISPLAY, (void**)&display), 0);
+  int size[2] = {0, 0}, buffer[2] = {0, 0};
+  ASSERT_EQ(screen_get_display_property_iv(display, SCREEN_PROPERTY_SIZE, size), 0);
+  ASSERT_EQ(screen_get_window_property_iv(window, SCREEN_PROPERTY_BUFFER_SIZE, buffer), 0);
+  EXPECT_EQ(size[0], 1280);
+  EXPECT_EQ(size[1], 800);
+  EXPECT_EQ(buffer[0], 1280);
+  EXPECT_EQ(buffer[1], 800);
+  SDL_Window* shown = nullptr;
+  for (Uint32 id = 1; id < 100 && !shown; ++id)
+    shown = SDL_GetWindowFromID(id);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+// Where the host says the key's touch lands; nowhere while `expected` is false.
+bool g_jumpExpected = true, g_tapExpected = true;
+bool Answer(standin::KeyTouch what, int* x, int* y) {
+  if (what == standin::KeyTouch::Jump) {
+    *x = 700;
+    *y = 400;
+    return g_jumpExpected;
+  }
+  *x = 512;
+  *y = 2147483647; // held to what a journal takes
+  return g_tapExpected;
+}
+
+SDL_Event Button(Uint32 type, Uint8 button) {
+  SDL_Event e = {};
+  e.type = type;
+  e.cbutton.button = button;
+  return e;
+}
+
+// Space and the A button press the jump, Enter and the start button the tap, each as a finger of its
+// own that lifts where it went down; a key pressed while the game expects no such touch does nothing,
+// its release too, and a held key's repeats add nothing.
+TEST_F(DesktopInputTest, KeysAndButtonsTouchWhereTheGameExpectsTheJumpOrTheTap) {
+  Open(standin::Config());
+  if (!Running()) return;
+  standin::SetKeyTouchAnswer(Answer);
+  auto screen = [](const std::vector<std::string>& all) {
+    std::vector<std::string> out;
+    for (const std::string& s : all)
+      if (s.rfind("screen ", 0) == 0) out.push_back(s);
+    return out;
+  };
+
+  g_jumpExpected = g_tapExpected = true;
+  Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_SPACE);
+  repeat.key.repeat = 1;
+  Push(repeat);
+  Push(Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  Push(Key(SDL_KEYDOWN, SDLK_RETURN));
+  Push(Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+  EXPECT_EQ(screen(Drain()),
+            (std::vector<std::string>{"screen 100 10 700 400", "screen 100 11 700 400",
+                                      "screen 100 12 512 65536", "screen 100 13 512 65536"}));
+  g_jumpExpected = g_tapExpected = false; // the release lifts the touch all the same
+  Push(Key(SDL_KEYUP, SDLK_SPACE));
+  Push(Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  Push(Key(SDL_KEYUP, SDLK_RETURN));
+  Push(Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START));
+  EXPECT_EQ(screen(Drain()),
+            (std::vector<std::string>{"screen 102 10 700 400", "screen 102 11 700 400",
+                                      "screen 102 12 512 65536", "screen 102 13 512 65536"}));
+  Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Push(Key(SDL_KEYUP, SDLK_SPACE));
+  Push(Key(SDL_KEYDOWN, SDLK_RETURN));
+  Push(Key(SDL_KEYUP, SDLK_RETURN));
+  EXPECT_EQ(screen(Drain()), std::vector<std::string>{}) << "no touch where none is expected";
+
+  standin::SetKeyTouchAnswer(nullptr);
 }
 
 } // namespace

@@ -50,6 +50,14 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
   EXPECT_TRUE(o.help);
 }
 
+// The help names the window's options and its keys, which a new player cannot guess.
+TEST(HostOptionsTest, TheHelpSaysTheKeys) {
+  const std::string usage = HostUsage();
+  for (const char* part : {"--fullscreen", "--verbose", "Space (or a controller's A) jumps",
+                           "Enter (or Start)", "Escape pauses", "Backspace is the back key"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
 TEST(HostOptionsTest, GameOptions) {
   HostOptions o;
   std::string error;
@@ -65,6 +73,11 @@ TEST(HostOptionsTest, GameOptions) {
   EXPECT_EQ(o.data, "/opt/pack");
   ASSERT_TRUE(Parse({"--level=0"}, &o, &error)) << error;
   EXPECT_EQ(o.character, -1);
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_FALSE(o.verbose);
+  ASSERT_TRUE(Parse({"--fullscreen", "--verbose"}, &o, &error)) << error;
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_TRUE(o.verbose);
 }
 
 struct BadArgs {
@@ -90,18 +103,20 @@ TEST_P(HostOptionsRefused, WithAOneLineReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostOptionsRefused,
     ::testing::Values(
-        BadArgs{{"--fullscreen"}, "--fullscreen"}, BadArgs{{"-x"}, "-x"}, BadArgs{{"game.pak"}, "game.pak"},
-        BadArgs{{"--display", "0x600"}, "--display"}, BadArgs{{"--display", "1024x0"}, "--display"},
-        BadArgs{{"--display", "1024"}, "--display"}, BadArgs{{"--display", "1024x600x2"}, "--display"},
-        BadArgs{{"--display", "-1024x600"}, "--display"}, BadArgs{{"--display"}, "needs a value"},
-        BadArgs{{"--orientation", "45"}, "--orientation"}, BadArgs{{"--orientation", "-90"}, "--orientation"},
-        BadArgs{{"--frames", "0"}, "--frames"}, BadArgs{{"--frames", "ten"}, "--frames"},
-        BadArgs{{"--frames", "99999999999"}, "--frames"}, BadArgs{{"--shot", "30"}, "--shot"},
-        BadArgs{{"--shot", "30:"}, "--shot"}, BadArgs{{"--shot", "x:a.png"}, "--shot"},
-        BadArgs{{"--seed", "-1"}, "--seed"}, BadArgs{{"--seed", "4294967296"}, "--seed"},
-        BadArgs{{"--journal="}, "--journal"}, BadArgs{{"--headless=1"}, "--headless"},
-        BadArgs{{"--level", "400"}, "--level"}, BadArgs{{"--level", "-1"}, "--level"},
-        BadArgs{{"--character", "8", "--level", "1"}, "--character"},
+        BadArgs{{"--fullscreen", "--headless"}, "needs a window"},
+        BadArgs{{"--display", "800x480", "--fullscreen"}, "give no --display"},
+        BadArgs{{"--fullscreen=1"}, "--fullscreen"}, BadArgs{{"--window"}, "--window"}, BadArgs{{"-x"}, "-x"},
+        BadArgs{{"game.pak"}, "game.pak"}, BadArgs{{"--display", "0x600"}, "--display"},
+        BadArgs{{"--display", "1024x0"}, "--display"}, BadArgs{{"--display", "1024"}, "--display"},
+        BadArgs{{"--display", "1024x600x2"}, "--display"}, BadArgs{{"--display", "-1024x600"}, "--display"},
+        BadArgs{{"--display"}, "needs a value"}, BadArgs{{"--orientation", "45"}, "--orientation"},
+        BadArgs{{"--orientation", "-90"}, "--orientation"}, BadArgs{{"--frames", "0"}, "--frames"},
+        BadArgs{{"--frames", "ten"}, "--frames"}, BadArgs{{"--frames", "99999999999"}, "--frames"},
+        BadArgs{{"--shot", "30"}, "--shot"}, BadArgs{{"--shot", "30:"}, "--shot"},
+        BadArgs{{"--shot", "x:a.png"}, "--shot"}, BadArgs{{"--seed", "-1"}, "--seed"},
+        BadArgs{{"--seed", "4294967296"}, "--seed"}, BadArgs{{"--journal="}, "--journal"},
+        BadArgs{{"--headless=1"}, "--headless"}, BadArgs{{"--level", "400"}, "--level"},
+        BadArgs{{"--level", "-1"}, "--level"}, BadArgs{{"--character", "8", "--level", "1"}, "--character"},
         BadArgs{{"--character", "2"}, "--level"}, BadArgs{{"--developer=yes"}, "--developer"},
         BadArgs{{"--data="}, "--data"}));
 

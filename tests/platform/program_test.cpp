@@ -11,12 +11,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -236,15 +238,30 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
   }
 }
 
+// This program's environment without the variables named.
+class EnvironmentWithout {
+public:
+  explicit EnvironmentWithout(std::vector<std::string> names) {
+    for (char** e = environ; *e; ++e) {
+      bool dropped = false;
+      for (const std::string& name : names)
+        dropped = dropped || strncmp(*e, (name + "=").c_str(), name.size() + 1) == 0;
+      if (!dropped) m_kept.push_back(*e);
+    }
+    for (std::string& e : m_kept)
+      m_pointers.push_back(e.data());
+    m_pointers.push_back(nullptr);
+  }
+  char** get() { return m_pointers.data(); }
+
+private:
+  std::vector<std::string> m_kept;
+  std::vector<char*> m_pointers;
+};
+
 TEST_F(ProgramTest, WithoutHomeTheMissingRootNamesTheVariables) {
-  std::vector<std::string> kept;
-  for (char** e = environ; *e; ++e)
-    if (strncmp(*e, "HOME=", 5) != 0 && strncmp(*e, "XDG_DATA_HOME=", 14) != 0) kept.push_back(*e);
-  std::vector<char*> env;
-  for (std::string& e : kept)
-    env.push_back(e.data());
-  env.push_back(nullptr);
-  Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--frames", "2"}, dir.path(), env.data());
+  EnvironmentWithout env({"HOME", "XDG_DATA_HOME"});
+  Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--frames", "2"}, dir.path(), env.get());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--root"), std::string::npos) << r.err;
@@ -298,9 +315,12 @@ TEST_P(ProgramSignalTest, EndsAPacedRunCleanly) {
   EXPECT_EQ(data + 44, audio.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest, ::testing::Values(SIGTERM, SIGINT),
+// SIGHUP is what a closed terminal sends.
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& i) {
-                           return std::string(i.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                           return std::string(i.param == SIGTERM  ? "SIGTERM"
+                                              : i.param == SIGINT ? "SIGINT"
+                                                                  : "SIGHUP");
                          });
 
 // `timeout` and service managers signal the program and its group together: two signals at once are
@@ -395,10 +415,81 @@ TEST_F(ProgramTest, RecordingOfAHeadlessRunReplaysTheRun) {
   EXPECT_TRUE(first == again);
 }
 
-TEST_F(ProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  Result r = Headless({"--frames", "5", "--shot", "2:" + dir.path() + "/no/such/dir/a.png"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
+// A file the run cannot write is refused before the run, in one line, not found out at its end: the
+// run does not start, so its recording is not written either.
+TEST_F(ProgramTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
+  const std::string d = dir.path();
+  std::filesystem::create_directories(d + "/a directory");
+  ASSERT_EQ(mkfifo((d + "/pipe").c_str(), 0644), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {{"--shot", "2:" + d + "/no/such/dir/a.png"}, {"--shot 2:", "a.png", "does not exist"}},
+      {{"--shot", "2:" + d + "/a directory"}, {"--shot 2:", "it is a directory"}},
+      {{"--record", d + "/pipe"}, {"--record", "pipe", "not a regular file"}},
+      {{"--audio", "wav:" + d + "/no/such/dir/s.wav"}, {"--audio wav:", "s.wav", "does not exist"}},
+      {{"--audio", "wav:" + d + "/pipe"}, {"--audio wav:", "not a regular file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::vector<std::string> args = {"--frames", "5", "--record", d + "/rec.txt"};
+    if (c.args[0] == "--record") args.resize(2);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Headless(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    for (const std::string& part : c.said)
+      EXPECT_NE(r.err.find(part), std::string::npos) << part << " not in: " << r.err;
+    EXPECT_FALSE(Exists(d + "/rec.txt")) << "the run started";
+  }
+}
+
+// A pipe in the place of the journal is refused in one line instead of holding the start-up until
+// something writes to it.
+TEST_F(ProgramTest, APipeForTheJournalIsRefused) {
+  ASSERT_EQ(mkfifo((dir.path() + "/pipe.txt").c_str(), 0644), 0);
+  Result r = Finish(Start(HeadlessArgs({"--frames", "3", "--journal", dir.path() + "/pipe.txt"}), dir.path()),
+                    dir.path(), 20000);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("pipe.txt: it is not a regular file"), std::string::npos) << r.err;
+}
+
+// Two games on one root would each save what they loaded, the last save winning: the second one says
+// so and ends, and the first plays on.
+TEST_F(ProgramTest, ASecondGameOnTheSameRootIsRefused) {
+  pid_t first = Start(HeadlessArgs({"--shot", "10:started.png"}), dir.path());
+  ASSERT_GT(first, 0);
+  for (int waited = 0; !Exists(dir.path() + "/started.png") && waited < 60000; waited += 10)
+    usleep(10000);
+  ScopedTempDir other;
+  ASSERT_TRUE(other.ok());
+  Result second = Spawn(HeadlessArgs({"--frames", "3"}), other.path());
+  EXPECT_EQ(second.status, 2) << second.err;
+  EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+  EXPECT_NE(second.err.find("another game is running on it (process " + std::to_string(first) + ")"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first game ended";
+  kill(first, SIGTERM);
+  Result r = Finish(first, dir.path(), 30000);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Once the first has ended the root is free again.
+  second = Spawn(HeadlessArgs({"--frames", "3"}), other.path());
+  EXPECT_EQ(second.status, 0) << second.err;
+}
+
+// A window without a display says so in one line and names the way to run without one.
+TEST_F(ProgramTest, AWindowWithoutADisplayNamesHeadless) {
+  EnvironmentWithout env({"DISPLAY", "WAYLAND_DISPLAY"});
+  Result r =
+      Spawn({SPROCKLET_PROGRAM, "--root", dir.path() + "/root", "--frames", "2"}, dir.path(), env.get());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("no display for a window: DISPLAY is not set; --headless runs without one"),
+            std::string::npos)
+      << r.err;
 }
 
 bool HaveXvfb() {

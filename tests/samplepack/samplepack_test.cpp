@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "program_run.h"
 #include "recordings.h"
 #include "sound_names.h"
+#include "sound_synth.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -383,6 +385,64 @@ TEST(SamplePack, EverySoundOfTheTableIsAnOggOfItsOwn) {
   EXPECT_EQ(contents.size(), files.size()) << "two sounds are the same";
   for (const std::string& name : names)
     EXPECT_TRUE(fs::exists(dir / (name + ".ogg"))) << name;
+}
+
+// The sample rate of an OGG Vorbis file, from its identification header on the first page.
+int OggRate(const std::vector<char>& bytes) {
+  if (bytes.size() < 44 || std::string(bytes.data() + 29, 6) != "vorbis") return -1;
+  const unsigned char* r = reinterpret_cast<const unsigned char*>(bytes.data()) + 40;
+  return r[0] | r[1] << 8 | r[2] << 16 | r[3] << 24;
+}
+
+// Effects are made at the mixer's rate, so that they play unresampled; themes, streamed, at half.
+TEST(SamplePack, EffectsAreAtTheMixersRateAndThemesAtHalfOfIt) {
+  int effectCount = 0, musicCount = 0;
+  const sounds::Effect* effects = sounds::Effects(&effectCount);
+  const char* const* themes = sounds::MusicFiles(&musicCount);
+  const fs::path dir = fs::path(SAMPLEPACK_SOUNDS) / "sounds";
+  for (int i = 0; i < effectCount; ++i)
+    EXPECT_EQ(OggRate(Slurp(dir / (std::string(effects[i].name) + ".ogg"))), samplepack::kEffectRate)
+        << effects[i].name;
+  for (int i = 0; i < musicCount; ++i)
+    EXPECT_EQ(OggRate(Slurp(dir / (std::string(themes[i]) + ".ogg"))), samplepack::kThemeRate) << themes[i];
+}
+
+// The energy of x at `hz` (a whole number of cycles over x), by Goertzel's recurrence.
+double EnergyAt(const std::vector<double>& x, double hz, int rate) {
+  double w = 2 * 3.14159265358979323846 * hz / rate, c = 2 * std::cos(w), s1 = 0, s2 = 0;
+  for (double v : x) {
+    double s0 = v + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+  return 2 * power / (double)x.size();
+}
+
+// A square and a saw wave hold nothing but their own harmonics below half the rate: a partial above
+// it would fold back down between them (a naive square of 1100 Hz at 48 kHz puts about 2% of its
+// energy there). Their level is a naive wave's, within the Gibbs overshoot.
+TEST(SampleSounds, BandLimitedWavesHoldOnlyTheirHarmonicsBelowHalfTheRate) {
+  const int rate = samplepack::kEffectRate;
+  const double f = 1100;
+  for (bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square" : "saw");
+    std::vector<double> x(rate); // one second: 1100 whole cycles
+    double total = 0, peak = 0;
+    for (int i = 0; i < rate; ++i) {
+      double phase = 2 * 3.14159265358979323846 * f * i / rate;
+      x[i] =
+          square ? samplepack::BandLimitedSquare(phase, f, rate) : samplepack::BandLimitedSaw(phase, f, rate);
+      total += x[i] * x[i];
+      peak = std::max(peak, std::abs(x[i]));
+    }
+    double harmonics = 0;
+    for (int k = 1; k * f < rate / 2.0; k += square ? 2 : 1)
+      harmonics += EnergyAt(x, k * f, rate);
+    EXPECT_LT((total - harmonics) / total, 1e-6) << "energy between the harmonics";
+    EXPECT_GT(peak, 0.9);
+    EXPECT_LT(peak, 1.25);
+  }
 }
 
 } // namespace

@@ -41,6 +41,10 @@ struct JournalEvent {
 
 enum class LineResult { Event, Blank, Malformed };
 
+// A touch lies within this distance of the display's origin on either axis: four times the largest
+// display, so that a finger dragged off a window still records, and scaling it stays in range.
+constexpr int kMaxTouchPosition = 65536;
+
 // Parses one line. A blank or comment line gives Blank; a malformed one gives Malformed with the
 // reason in *error.
 LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::string* error);

@@ -27,6 +27,8 @@ struct Config {
   Backend backend = Backend::Headless;
   int displayWidth = 1024;
   int displayHeight = 600;
+  // Desktop: the window covers the desktop, and the display has the desktop's size instead.
+  bool fullscreen = false;
   // The navigator's exit is posted when this many frames have run; negative: never.
   int exitAfterFrames = -1;
   std::vector<JournalEvent> journal;
@@ -42,6 +44,10 @@ struct Config {
   unsigned seed = 0;
   Audio audio = Audio::None;
   std::string audioPath;
+  // A WAV file takes one frame's sound (a sixtieth of a second) for every frame the run draws, as
+  // fast as the run goes, instead of what real time plays: a headless run with an end holds exactly
+  // its frames' sound. The run waits for the mixer when it is ahead of it.
+  bool audioByFrames = false;
 };
 
 // Replaces the whole state of the stand-in (queues, services, frame count) by a fresh one.
@@ -72,6 +78,14 @@ void BeforeSwap();
 // Called after the frame was presented: keeps a headless run's frames at most two groups ahead
 // of the driver, and holds a paced run to 60 frames a second.
 void AfterSwap();
+
+// The game is a touch game: a desktop key or a controller button that stands for a touch (Space and
+// the A button the jump, Enter and the start button a tap) asks the host where that touch would
+// land now, in display pixels; false when the game expects none. Pressed, the key touches there
+// (as a finger of its own, id 10 and up, recorded like any touch); released, it lifts that touch.
+enum class KeyTouch { Jump, Tap };
+using KeyTouchAnswer = bool (*)(KeyTouch what, int* x, int* y);
+void SetKeyTouchAnswer(KeyTouchAnswer answer);
 
 // Asks the run to end as the navigator's exit does, at the next poll. Safe in a signal handler.
 void RequestExit();

@@ -12,6 +12,7 @@
 #include "keyboard_controls.h"
 #include "level_header.h"
 #include "level_layout.h"
+#include "object_list.h"
 #include "quest_state.h"
 #include "sprite_tables.h"
 
@@ -371,6 +372,59 @@ TEST_F(Keys, ReleaseThenPressLatchesAtTheLevelEnd) {
   ProcessKeyboardControls();
   EXPECT_FALSE(bHadSkipKey1);
   EXPECT_FALSE(bHadSkipKey2);
+}
+
+// The jump key's touch lands where the scheme takes a touch as a jump, clear of the special button,
+// the stick and the pause button, on narrow and wide screens alike; its release ends the held jump.
+TEST_F(Keys, TheJumpKeysTouchJumpsUnderEveryTouchSchemeAndPressesNothingElse) {
+  for (int maxx : {480, 569})
+    for (int scheme : {0, 1, 10}) {
+      SCOPED_TRACE("MAXX " + std::to_string(maxx) + ", scheme " + std::to_string(scheme));
+      Fresh();
+      MAXX = maxx;
+      MAXY = 320;
+      g_accelerometerControl = scheme;
+      HeroAt(5000, 5000);
+      hero().hasSpecial = 1;
+      hero().specialCooldown = -1;
+      RbuttonAttack = myPoint((float)(MAXX - 160), 270);
+      ClearButtons();
+      int pause = AddButtonCustom(MAXX - 18, 18, 52, 52, 1, "", nullptr, nullptr, nullptr);
+      myPoint p(0, 0);
+      ASSERT_TRUE(QuestKeyTouchPoint(true, &p));
+      hero().jumpAllowance = 1;
+      EXPECT_EQ(GameRectStylusDown((int)p.x, (int)p.y), 0) << "the special button took it";
+      EXPECT_TRUE(jumpButtonPressed);
+      EXPECT_EQ(hero().jumped, 1);
+      QuestStylusDownMultiDown(&p, 1);
+      EXPECT_EQ(Buttons[pause].pressed, 0) << "the pause button took it";
+      QuestStylusDownMultiUp(&p, 1);
+      EXPECT_FALSE(jumpButtonPressed);
+      EXPECT_FLOAT_EQ(hero().jumpHoldTimer, -1.0f);
+      myPoint tap(0, 0);
+      EXPECT_FALSE(QuestKeyTouchPoint(false, &tap)) << "play waits for no tap";
+    }
+  MAXX = 480;
+}
+
+// No touch where it would do something else: the keys' scheme jumps by key, the pause panel has many
+// buttons, and the level end takes a tap (not a jump) only until its three buttons are up.
+TEST_F(Keys, KeyTouchesWaitWhereTheyWouldBeAmbiguous) {
+  myPoint p(0, 0);
+  g_accelerometerControl = 11;
+  EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
+  g_accelerometerControl = 1;
+  g_paused = true;
+  EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
+  EXPECT_FALSE(QuestKeyTouchPoint(false, &p));
+  g_paused = false;
+  hero().levelFinished = 1;
+  EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
+  ASSERT_TRUE(QuestKeyTouchPoint(false, &p));
+  QuestStylusDownMultiDown(&p, 1);
+  EXPECT_EQ(Record().levelCompletionTaps, 1);
+  Buttons[2].active = 1;
+  EXPECT_FALSE(QuestKeyTouchPoint(false, &p));
 }
 
 TEST_F(Keys, ATapAtTheLevelEndReachesTheCompletionAndTheControls) {

@@ -62,13 +62,6 @@ void ExpectOnlyTheFile(const std::string& dataDir, const std::string& name) {
   }
 }
 
-int Occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 TEST(EditorProgram, FromPlayIntoTheEditorADragAndBackIntoPlayFromTheSavedFile) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
@@ -95,7 +88,8 @@ TEST(EditorProgram, FromPlayIntoTheEditorADragAndBackIntoPlayFromTheSavedFile) {
   ExpectOnlyTheFile(dir.path() + "/root/data", "level1.txt");
   const size_t objects = Records(saved).size();
   // Play started twice with the level's objects, the second time from the saved file.
-  EXPECT_EQ(Occurrences(run.out, "sprocklet: level 1 started with " + std::to_string(objects) + " objects"),
+  EXPECT_EQ(program_run::Occurrences(run.out, "sprocklet: level 1 started with " + std::to_string(objects) +
+                                                  " objects"),
             2)
       << run.out;
 

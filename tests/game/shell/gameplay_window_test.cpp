@@ -312,6 +312,28 @@ TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
   EXPECT_TRUE(g_events.empty());
 }
 
+// A key's tap presses the button of a dialog that has only one; a dialog of two buttons, or two
+// dialogs, leave it nothing to press; without a dialog the mode answers, and this one expects none.
+TEST_F(GameplayWindowTest, AKeysTapPressesTheOnlyButtonOfAnOpenDialog) {
+  Watch(5);
+  g_currentMode = 5;
+  int x = -1, y = -1;
+  EXPECT_FALSE(window->KeyTouchPoint(false, &x, &y));
+  ASSERT_EQ(AddDialogByID(3, nullptr), 0); // "not enough mushrooms": OK only
+  EXPECT_FALSE(window->KeyTouchPoint(true, &x, &y)) << "no jump in a dialog";
+  ASSERT_TRUE(window->KeyTouchPoint(false, &x, &y));
+  window->NotifyMultiTouchPointerEvent(x, y, 12, 1);
+  window->NotifyMultiTouchPointerEvent(x, y, 12, 2);
+  EXPECT_FALSE(HelpDialogs[0].active) << "the tap at " << x << "," << y << " pressed no OK";
+  EXPECT_TRUE(g_events.empty());
+  ASSERT_EQ(AddDialogByID(0, nullptr), 0); // buy this item? yes or no
+  EXPECT_FALSE(window->KeyTouchPoint(false, &x, &y));
+  KillDialogs();
+  AddDialogByID(3, nullptr);
+  AddDialogByID(3, nullptr);
+  EXPECT_FALSE(window->KeyTouchPoint(false, &x, &y));
+}
+
 TEST_F(GameplayWindowTest, TiltSteersTheHeroInPlay) {
   g_currentMode = 9;
   g_accelerometerControl = 1;

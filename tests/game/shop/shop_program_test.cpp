@@ -105,7 +105,7 @@ protected:
       dup2(err, 2);
       const std::string root = dir.path() + "/root", shotArg = std::to_string(frame) + ":" + shotPath;
       execl(SPROCKLET_PROGRAM, SPROCKLET_PROGRAM, "--headless", "--display", "480x320", "--root",
-            root.c_str(), "--journal", "journal.txt", "--shot", shotArg.c_str(), (char*)nullptr);
+            root.c_str(), "--journal", "journal.txt", "--shot", shotArg.c_str(), "--verbose", (char*)nullptr);
       _exit(127);
     }
     if (pid < 0) return false;

@@ -1,6 +1,6 @@
 // Running the real program headless from a test: a journal of taps in, the run's log, its exit
-// status and its screenshots out. The log names every screen change ("sprocklet: mode A -> B at
-// frame N"), so a script can check where it went and when.
+// status and its screenshots out. The runs are verbose: their log names every screen change
+// ("sprocklet: mode A -> B at frame N"), so a script can check where it went and when.
 #pragma once
 
 #include <png.h>
@@ -47,6 +47,14 @@ inline bool ReadPng(const std::string& path, Picture* out) {
   out->height = (int)image.height;
   out->rgba.resize(PNG_IMAGE_SIZE(image));
   return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) != 0;
+}
+
+// How often part occurs in text.
+inline int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
 }
 
 // One screen change of a run's log.
@@ -102,8 +110,8 @@ inline Run RunHeadless(const std::string& dir, const std::string& journal, const
   }
   const std::string timeout = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
   std::string command = "cd '" + dir + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + timeout + "'" +
-                        SPROCKLET_PROGRAM + "' --headless --display " + display + " --root '" + dir +
-                        "/root'" + journalArg + " " + args + " >'" + dir + "/out.txt' 2>'" + dir +
+                        SPROCKLET_PROGRAM + "' --headless --verbose --display " + display + " --root '" +
+                        dir + "/root'" + journalArg + " " + args + " >'" + dir + "/out.txt' 2>'" + dir +
                         "/err.txt'";
   Run r;
   int status = system(command.c_str());
