@@ -135,24 +135,13 @@ struct Drawn {
 Drawn DrawnTypes(int set) {
   Drawn d;
   std::set<int> seen;
-  for (int s : {set, catalogue::kCommonSet}) {
-    const catalogue::Set* rows = catalogue::WorldSet(s);
-    if (!rows) continue;
-    for (int r = 0; r < rows->runCount; ++r) {
-      const catalogue::Run& run = rows->runs[r];
-      if (run.target != catalogue::Target::Rects && run.target != catalogue::Target::RectDummies) continue;
-      for (int i = 0; i < catalogue::SlotCount(run); ++i) {
-        int type = 0, frame = 0;
-        catalogue::SlotAt(run, i, &type, &frame);
-        if (!seen.insert(type).second) continue;
-        d.types.push_back(type);
-        char name[catalogue::kMaxNameLength] = {};
-        catalogue::ExpandName(run, i, name, sizeof name);
-        std::string n = s == catalogue::kCommonSet ? "" : name;
-        d.group[type] = n.substr(0, n.find('_'));
-      }
+  for (int s : {set, catalogue::kCommonSet})
+    for (const DrawnType& t : TypesDrawnBy(s)) {
+      if (!seen.insert(t.type).second) continue;
+      d.types.push_back(t.type);
+      std::string n = s == catalogue::kCommonSet ? "" : t.name;
+      d.group[t.type] = n.substr(0, n.find('_'));
     }
-  }
   std::sort(d.types.begin(), d.types.end());
   return d;
 }
@@ -1012,6 +1001,24 @@ const std::vector<Behaviour>& Behaviours() {
       {"lethalBox", &gameRect::lethalBox},
   };
   return list;
+}
+
+std::vector<DrawnType> TypesDrawnBy(int set) {
+  std::vector<DrawnType> types;
+  const catalogue::Set* rows = catalogue::WorldSet(set);
+  if (!rows) return types;
+  for (int r = 0; r < rows->runCount; ++r) {
+    const catalogue::Run& run = rows->runs[r];
+    if (run.target != catalogue::Target::Rects && run.target != catalogue::Target::RectDummies) continue;
+    for (int i = 0; i < catalogue::SlotCount(run); ++i) {
+      int type = 0, frame = 0;
+      catalogue::SlotAt(run, i, &type, &frame);
+      char name[catalogue::kMaxNameLength] = {};
+      catalogue::ExpandName(run, i, name, sizeof name);
+      types.push_back({type, name});
+    }
+  }
+  return types;
 }
 
 std::vector<int> LevelNumbers() {

@@ -50,6 +50,14 @@ const std::vector<Behaviour>& Behaviours();
 // The one type the game gives a behaviour by its number, not by a flag: it blinks in and out.
 const int kBlinkingType = 420;
 
+// Each sprite type a world set's rows fill (any frame, its own and the common ones), with the
+// name of its first picture, in row order.
+struct DrawnType {
+  int type;
+  std::string name;
+};
+std::vector<DrawnType> TypesDrawnBy(int set);
+
 // Level numbers written: 0 (behind the main menu), 19 (help) and 20 (the mini-game), every level
 // of the level-selection tables, and the numbers the next-level step passes through between
 // them, up to 250, the last level of the bonus worlds' sprite set.

@@ -22,19 +22,9 @@ const int kFirstCasual[5] = {41, 1, 51, 101, 150};
 // The types a level's world set registers a sprite for, with the common types.
 std::set<int> WorldTypes(int level) {
   std::set<int> types;
-  for (int set : {catalogue::SpriteSetForLevel(level, kFirstCasual), catalogue::kCommonSet}) {
-    const catalogue::Set* rows = catalogue::WorldSet(set);
-    if (!rows) continue;
-    for (int r = 0; r < rows->runCount; ++r) {
-      const catalogue::Run& run = rows->runs[r];
-      if (run.target != catalogue::Target::Rects && run.target != catalogue::Target::RectDummies) continue;
-      for (int i = 0; i < catalogue::SlotCount(run); ++i) {
-        int index = 0, frame = 0;
-        catalogue::SlotAt(run, i, &index, &frame);
-        types.insert(index);
-      }
-    }
-  }
+  for (int set : {catalogue::SpriteSetForLevel(level, kFirstCasual), catalogue::kCommonSet})
+    for (const levelgen::DrawnType& t : levelgen::TypesDrawnBy(set))
+      types.insert(t.type);
   // The mini-game stores its own course sprites into these types.
   if (level == 20)
     for (int type = 472; type <= 478; ++type)

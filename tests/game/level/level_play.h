@@ -1,8 +1,22 @@
 // What the level tests ask of a loaded level while a player plays it: what is solid or deadly in
-// a rectangle, and where the door is.
+// a rectangle, where the door is, and a level's label.
 #pragma once
 
+#include <string>
+
+#include "game_globals.h"
 #include "game_rect.h"
+#include "level_layout.h"
+
+// The label the game shows for a level ("2-3", "H1-5", "T-1", "B6-1").
+inline std::string LevelLabel(int level) {
+  int keep = g_levelSelected;
+  g_levelSelected = level;
+  char id[16];
+  CalculateWorldID(id, sizeof id);
+  g_levelSelected = keep;
+  return id;
+}
 
 inline bool Lethal(const gameRect& o) { return o.lethalBox || o.lethalCircle; }
 

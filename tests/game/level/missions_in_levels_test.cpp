@@ -22,15 +22,6 @@
 
 namespace {
 
-std::string Label(int level) {
-  int keep = g_levelSelected;
-  g_levelSelected = level;
-  char id[16];
-  CalculateWorldID(id, sizeof id);
-  g_levelSelected = keep;
-  return id;
-}
-
 // Every mission done but these, so that they are the current ones and count.
 void OnlyCurrent(std::initializer_list<int> open) {
   for (int i = 0; i < MISSIONS; ++i) {
@@ -155,8 +146,8 @@ TEST_F(MissionsInLevels, DeathsInHazardsCompleteUndyingStubbornImmortalTorchAndE
         level = FirstLevelWith(
             [&](const gameRect&o) { return c.hazard(o) && o.y > (float)g_levelCur.startY + 60; }, &slot);
     ASSERT_GT(level, 0) << "no level holds " << c.what;
-    printf("death by %s: level %d (%s)\n", c.what, level, Label(level).c_str());
-    SCOPED_TRACE(std::string("death by ") + c.what + " in level " + Label(level));
+    printf("death by %s: level %d (%s)\n", c.what, level, LevelLabel(level).c_str());
+    SCOPED_TRACE(std::string("death by ") + c.what + " in level " + LevelLabel(level));
     OnlyCurrent(c.missions);
     std::vector<int> open(c.missions);
     int deaths = DieIn(level, slot, c.deaths + 5, [&] {
@@ -172,7 +163,7 @@ TEST_F(MissionsInLevels, SecretItemsCompleteMagicFinderAndKnowAllSecrets) {
   OnlyCurrent({18, 25});
   const std::vector<int> levels = levelgen::SecretLevels();
   for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE("level " + Label(levels[i]));
+    SCOPED_TRACE("level " + LevelLabel(levels[i]));
     Enter(levels[i]);
     const levelgen::SteadyTaps taps = levelgen::kSteadyRhythms[1];
     int f = 0;
@@ -201,8 +192,8 @@ TEST_F(MissionsInLevels, FiftyTeleportsCompleteTeleportation) {
   int slot = 0,
       level = FirstLevelWith([](const gameRect&o) { return o.teleporter && o.custom1 >= 0; }, &slot);
   ASSERT_GT(level, 0);
-  printf("teleporter: level %d (%s)\n", level, Label(level).c_str());
-  SCOPED_TRACE("level " + Label(level));
+  printf("teleporter: level %d (%s)\n", level, LevelLabel(level).c_str());
+  SCOPED_TRACE("level " + LevelLabel(level));
   OnlyCurrent({24});
   Enter(level);
   const float entrance = GameRects[slot].centerX;
@@ -216,8 +207,8 @@ TEST_F(MissionsInLevels, FiftyTeleportsCompleteTeleportation) {
 TEST_F(MissionsInLevels, FiftyBalloonsCompleteBalloonMaster) {
   int slot = 0, level = FirstLevelWith([](const gameRect&o) { return o.balloon != 0; }, &slot);
   ASSERT_GT(level, 0);
-  printf("balloons: level %d (%s)\n", level, Label(level).c_str());
-  SCOPED_TRACE("level " + Label(level));
+  printf("balloons: level %d (%s)\n", level, LevelLabel(level).c_str());
+  SCOPED_TRACE("level " + LevelLabel(level));
   OnlyCurrent({12});
   Enter(level);
   // To and fro over the balloons, jumping up to them and off the walls of the pit below.
@@ -256,8 +247,8 @@ TEST_F(MissionsInLevels, ANearMissWithAShotCompletesRocketChaser) {
                     },
                     &slot);
   ASSERT_GT(level, 0);
-  printf("a gun's shot: level %d (%s)\n", level, Label(level).c_str());
-  SCOPED_TRACE("level " + Label(level));
+  printf("a gun's shot: level %d (%s)\n", level, LevelLabel(level).c_str());
+  SCOPED_TRACE("level " + LevelLabel(level));
   OnlyCurrent({13});
   Enter(level);
   const float under = GameRects[slot].centerX - 250;
@@ -295,7 +286,7 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
     for (int i = 1; i < GAME_RECTS; ++i)
       if (GameRects[i].active && GameRects[i].mushroom) slot = i;
     if (slot < 0) continue;
-    SCOPED_TRACE("level " + Label(n));
+    SCOPED_TRACE("level " + LevelLabel(n));
     // Up onto the platform from a run-up, along it into the mushroom; back for another go when
     // past it; then on to the door.
     float target = 0;
@@ -319,7 +310,7 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
     ASSERT_TRUE(Until(
         60 * 90, [&] { Walk(1e9f); }, [] { return GameRects[0].levelFinished == 1; }));
     ++taken;
-    where += " " + Label(n);
+    where += " " + LevelLabel(n);
   }
   printf("mushrooms taken in%s\n", where.c_str());
   EXPECT_EQ(taken, 10);
@@ -332,13 +323,13 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
 // seconds; wait at its start first, and it is done in ten.
 TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
   const int level = g_levelStartingIndexes[0];
-  SCOPED_TRACE("level " + Label(level));
+  SCOPED_TRACE("level " + LevelLabel(level));
   OnlyCurrent({3, 7});
   Enter(level);
   ASSERT_TRUE(Until(
       60 * 30, [&] { Walk(1e9f, true, 350); }, [] { return GameRects[0].levelFinished == 1; }));
   const float run = g_levelCurrentData.levelTime;
-  printf("%s run through in %.3f s\n", Label(level).c_str(), run);
+  printf("%s run through in %.3f s\n", LevelLabel(level).c_str(), run);
   ProcessMissions(0);
   EXPECT_EQ(Missions[7].completed, 1) << g_levelCurrentData.levelTime;
   EXPECT_EQ(Missions[3].completed, 0);
@@ -359,7 +350,7 @@ TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
         },
         [] { return GameRects[0].levelFinished == 1; }));
     const float t = g_levelCurrentData.levelTime;
-    printf("%s after a wait of %.3f s in %.3f s\n", Label(level).c_str(), wait, t);
+    printf("%s after a wait of %.3f s in %.3f s\n", LevelLabel(level).c_str(), wait, t);
     wait += 10.05f - t;
     ProcessMissions(0);
   }

@@ -12,6 +12,7 @@
 #include "credits.h"
 #include "level_gen.h"
 #include "level_layout.h"
+#include "level_play.h"
 #include "pack_levels.h"
 
 namespace {
@@ -33,32 +34,13 @@ bool Moves(const gameRect& o) {
          m.circlingSpeed > 0;
 }
 
-std::string Label(int level) {
-  int keep = g_levelSelected;
-  g_levelSelected = level;
-  char id[16];
-  CalculateWorldID(id, sizeof id);
-  g_levelSelected = keep;
-  return id;
-}
-
 // The behaviours of some type that some world's sprite set draws.
 std::set<std::string> DrawnBehaviours() {
   std::set<std::string> drawn;
-  for (int set = 0; set < catalogue::kWorldSetCount; ++set) {
-    const catalogue::Set* rows = catalogue::WorldSet(set);
-    if (!rows) continue;
-    for (int r = 0; r < rows->runCount; ++r) {
-      const catalogue::Run& run = rows->runs[r];
-      if (run.target != catalogue::Target::Rects && run.target != catalogue::Target::RectDummies) continue;
-      for (int i = 0; i < catalogue::SlotCount(run); ++i) {
-        int type = 0, frame = 0;
-        catalogue::SlotAt(run, i, &type, &frame);
-        for (const levelgen::Behaviour& b : levelgen::Behaviours())
-          if (Fresh(type).*b.flag) drawn.insert(b.name);
-      }
-    }
-  }
+  for (int set = 0; set < catalogue::kWorldSetCount; ++set)
+    for (const levelgen::DrawnType& t : levelgen::TypesDrawnBy(set))
+      for (const levelgen::Behaviour& b : levelgen::Behaviours())
+        if (Fresh(t.type).*b.flag) drawn.insert(b.name);
   return drawn;
 }
 
@@ -138,9 +120,9 @@ TEST_F(PackContents, EveryDrawnBehaviourIsMetMostLevelsHoldThreeAndAMoverAndTheS
     }
   int named = 0;
   for (const auto& l : levels)
-    if (places.count(Label(l.first))) {
+    if (places.count(LevelLabel(l.first))) {
       ++named;
-      EXPECT_EQ(l.second.secrets.size(), 1u) << "no secret item at " << Label(l.first);
+      EXPECT_EQ(l.second.secrets.size(), 1u) << "no secret item at " << LevelLabel(l.first);
     }
   EXPECT_EQ(named, (int)places.size());
   EXPECT_EQ(named, 5);
