@@ -58,6 +58,8 @@ const Line kLines[] = {
     {80, "Did you know? There's a secret item at:", 0.3f, kInk},
     {81, "1-1, 1-4, 2-3, 3-12, 3-18", 0.3f, kInk},
 };
+// The row that names the levels holding a secret item, as level labels.
+const int kSecretPlacesRow = 81;
 
 Surface** CreditsSlot(int index, int frame) {
   if (frame != 0) return nullptr;
@@ -134,4 +136,10 @@ void credits::Draw(float dt) {
   DrawButtons();
   ProcessEffectAnimators(dt);
   DrawEffectAnimators();
+}
+
+const char* CreditsSecretPlaces() {
+  for (const Line& line : kLines)
+    if (line.row == kSecretPlacesRow) return line.text;
+  return "";
 }

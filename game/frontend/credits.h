@@ -26,3 +26,5 @@ public:
 void CreditsDrawSmart(int x, int y, float largest, const char* text, ColorRGB colour);
 // The scale CreditsDrawSmart gives a line at y.
 float CreditsScaleAt(int y, float largest);
+// The levels the credits tell of a secret item at, as level labels ("1-1, 1-4, ...").
+const char* CreditsSecretPlaces();

@@ -9,6 +9,7 @@
 
 #include "catalogue_data.h"
 #include "level_gen.h"
+#include "level_play.h"
 #include "object_list.h"
 #include "pack_levels.h"
 #include "progress_files.h"
@@ -21,56 +22,14 @@ const int kFirstCasual[5] = {41, 1, 51, 101, 150};
 // The types a level's world set registers a sprite for, with the common types.
 std::set<int> WorldTypes(int level) {
   std::set<int> types;
-  for (int set : {catalogue::SpriteSetForLevel(level, kFirstCasual), catalogue::kCommonSet}) {
-    const catalogue::Set* rows = catalogue::WorldSet(set);
-    if (!rows) continue;
-    for (int r = 0; r < rows->runCount; ++r) {
-      const catalogue::Run& run = rows->runs[r];
-      if (run.target != catalogue::Target::Rects && run.target != catalogue::Target::RectDummies) continue;
-      for (int i = 0; i < catalogue::SlotCount(run); ++i) {
-        int index = 0, frame = 0;
-        catalogue::SlotAt(run, i, &index, &frame);
-        types.insert(index);
-      }
-    }
-  }
+  for (int set : {catalogue::SpriteSetForLevel(level, kFirstCasual), catalogue::kCommonSet})
+    for (const levelgen::DrawnType& t : levelgen::TypesDrawnBy(set))
+      types.insert(t.type);
   // The mini-game stores its own course sprites into these types.
   if (level == 20)
     for (int type = 472; type <= 478; ++type)
       types.insert(type);
   return types;
-}
-
-bool Lethal(const gameRect& o) { return o.lethalBox || o.lethalCircle; }
-
-bool Overlap(const myRect& a, const myRect& b, float margin) {
-  return a.left + margin < b.right && b.left + margin < a.right && a.top + margin < b.bottom &&
-         b.top + margin < a.bottom;
-}
-
-bool SolidIn(float left, float top, float right, float bottom) {
-  for (int i = 1; i < GAME_RECTS; ++i) {
-    const gameRect& o = GameRects[i];
-    if (!o.active || o.noCollision) continue;
-    if (o.box.left < right && left < o.box.right && o.box.top < bottom && top < o.box.bottom) return true;
-  }
-  return false;
-}
-
-bool LethalIn(float left, float top, float right, float bottom) {
-  for (int i = 1; i < GAME_RECTS; ++i) {
-    const gameRect& o = GameRects[i];
-    if (!o.active || !Lethal(o)) continue;
-    if (o.box.left < right && left < o.box.right && o.box.top < bottom && top < o.box.bottom) return true;
-  }
-  return false;
-}
-
-int DoorSlot() {
-  int door = -1;
-  for (int i = 1; i < GAME_RECTS; ++i)
-    if (GameRects[i].active && GameRects[i].door) door = i;
-  return door;
 }
 
 // After a frame: the hero is dead or touches a hazard (why said), or lives.
@@ -88,7 +47,8 @@ bool Hurt(std::string* why) {
   return false;
 }
 
-// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead.
+// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead,
+// and off a wall he is against.
 // The frame the level is finished through its door, or -1 with why.
 int PlayToTheDoor(std::string* why) {
   gameRect& hero = GameRects[0];
@@ -102,8 +62,14 @@ int PlayToTheDoor(std::string* why) {
     hero.steerable = 1;
     hero.inputSpeed = 300;
     bool standing = !hero.inAir && hero.contactFloor > -3;
+    // Against a wall in the air he jumps off it, and comes back to it, up and up.
+    bool onWall = !standing && hero.contactWall > -3;
     if (hold > 0 && --hold == 0) jumpButtonPressed = false;
-    if (standing && hold == 0) {
+    if (onWall && hold == 0) {
+      hero.Jump();
+      jumpButtonPressed = true;
+      hold = 13;
+    } else if (standing && hold == 0) {
       float right = hero.box.right, feet = hero.box.bottom;
       // A gap has no floor below; a step down to a lower floor is no reason to jump.
       bool gap = !SolidIn(right + 25, feet - 1, right + 35, feet + 100);
@@ -155,6 +121,8 @@ protected:
     hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
     hero.sinceContact = 0;
     jumpButtonPressed = false;
+    // The run so far: the level's bottom and top stay as the reader found them.
+    g_levelCurrentData.secretsTaken = 0;
   }
   void TearDown() override {
     jumpButtonPressed = false;
@@ -195,7 +163,10 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
       fresh.Init(1, 0, 0, o.type, true);
       EXPECT_EQ(o.noCollision, fresh.noCollision) << o.type;
       EXPECT_EQ(o.layer, fresh.layer) << o.type;
-      EXPECT_EQ(o.fps, fresh.fps) << o.type;
+      // A cannon's animation speed is the speed of its shot, which its record sets.
+      if (!o.cannon) {
+        EXPECT_EQ(o.fps, fresh.fps) << o.type;
+      }
     }
     EXPECT_EQ(doors, n == 20 ? 0 : 1); // the mini-game ends past its course's last object
     // The start: the hero stands on a floor within a few pixels below it.
@@ -252,6 +223,7 @@ TEST_P(SteadyPlayer, FinishesEveryLevelThroughItsDoorAtBothRhythmsWheneverHisTap
         std::string why;
         PlaySteadily(taps, 60 * 90, &why);
         EXPECT_TRUE(GameRects[0].levelFinished) << why;
+        EXPECT_EQ(g_levelCurrentData.secretsTaken, 0) << "the secret item lies on the main path";
       }
     }
   }
@@ -280,5 +252,69 @@ TEST_P(SteadyPlayer, IsHeldAtTheEndsWallWhereTheDoorStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayer, testing::ValuesIn(kRanges));
+
+// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be,
+// and the steady player, who loses time in the pits he falls into, makes it in few levels.
+TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
+  int levels = 0, top = 0, third = 0;
+  for (int n : levelgen::LevelNumbers()) {
+    if (n == 0 || n == 19 || n == 20) continue; // the menus' levels and the mini-game's course
+    SCOPED_TRACE("level " + std::to_string(n));
+    Start(n);
+    const float door = GameRects[DoorSlot()].x;
+    EXPECT_GT(g_levelCur.rankTime4, (door - (float)g_levelCur.startX) / 350.0f + 1.5f);
+    EXPECT_LT(g_levelCur.rankTime4, g_levelCur.rankTime3);
+    std::string why;
+    int frames = PlaySteadily(levelgen::kSteadyRhythms[1], 60 * 90, &why);
+    ASSERT_TRUE(GameRects[0].levelFinished) << why;
+    // The level's clock, as the run record keeps it: from the start to the door's end.
+    float time = (float)(frames + 1) * 0.016f;
+    ++levels;
+    top += time < g_levelCur.rankTime4 ? 1 : 0;
+    third += time < g_levelCur.rankTime3 ? 1 : 0;
+  }
+  printf("the steady player (a tap every 15 frames) makes the top rank in %d of %d levels, the third in %d\n",
+         top, levels, third);
+  EXPECT_LE(2 * top, levels);
+  EXPECT_GE(5 * third, 4 * levels);
+}
+
+// The route to a secret item, off the main path: from the start the player holds left and taps
+// his way up the wall at his back onto the shelf that holds the item; then he turns and plays on
+// as the steady player does, and finishes through the door, the item taken.
+TEST_F(GeneratedLevels, EachSecretItemIsTakenOffTheMainPathAndTheLevelFinished) {
+  const std::vector<int> secrets = levelgen::SecretLevels();
+  ASSERT_FALSE(secrets.empty());
+  for (int item = 0; item < (int)secrets.size(); ++item) {
+    const int n = secrets[item];
+    SCOPED_TRACE("level " + std::to_string(n) + ", item " + std::to_string(item));
+    const levelgen::Level made = levelgen::MakeLevel(n);
+    ASSERT_EQ(made.secret.index, item);
+    for (const levelgen::SteadyTaps& taps : levelgen::kSteadyRhythms) {
+      // Not found yet: an item found in an earlier run is gone from the level.
+      memset(g_globalAchievements, 0, sizeof g_globalAchievements);
+      Start(n);
+      gameRect& hero = GameRects[0];
+      g_accelerometerControl = 1;
+      int frame = 0;
+      for (; frame < 60 * 20 && g_levelCurrentData.secretsTaken == 0; ++frame) {
+        hero.steerable = 1;
+        hero.inputSpeed = -350;
+        if (taps.Down(frame)) GameRectStylusDown(240, 200);
+        if (taps.Up(frame)) GameRectStylusUp(240, 200);
+        ProcessAllRects(0.016f);
+        ASSERT_FALSE(hero.dead) << "on the way to the item, at frame " << frame << ", x " << hero.x << ", y "
+                                << hero.y;
+      }
+      ASSERT_EQ(g_levelCurrentData.secretsTaken, 1) << "the hero stopped at x " << hero.x << ", y " << hero.y;
+      EXPECT_EQ(g_levelCurrentData.secretIndex, item);
+      GameRectStylusUp(240, 200);
+      std::string why;
+      PlaySteadily(taps, 60 * 90, &why);
+      EXPECT_TRUE(hero.levelFinished) << why;
+    }
+  }
+  memset(g_globalAchievements, 0, sizeof g_globalAchievements);
+}
 
 } // namespace
