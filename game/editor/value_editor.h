@@ -46,8 +46,8 @@ public:
   void (*callback)(); // after every drag move, or null
 };
 
-// The panel: a plain record, zero at program start, shown first beside the top-left corner (and
-// always with its hide mark clear of the delete corner).
+// The panel: a plain record, zero at program start but for its first place beside the top-left
+// corner; its hide mark always stays clear of the delete corner.
 class valueList {
 public:
   // Shows the panel with a new title and size; the scroll speed and the rows stay.
@@ -65,7 +65,9 @@ public:
   int StylusUp(int x, int y);
 
   u8 visible;
-  int x, y;
+  // First shown just below and right of the delete corner, where its hide mark shows and no button
+  // of the editor lies under it.
+  int x = EDITOR_DELETE_CORNER + VALUE_LIST_HIDE_REACH, y = EDITOR_DELETE_CORNER + VALUE_LIST_HIDE_REACH;
   int w, h;
   float scrollY;     // panel-relative y of row 0
   float scrollSpeed; // coasting, pixels per frame
