@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -15,6 +16,9 @@
 static const char kMainFile[] = "global.opt";
 static const char kBackupFile[] = "global_backup.opt";
 static const char kEndMarker[] = "BasicDataEnd";
+
+// Why the last settings file read was refused, for its line.
+static char g_refusal[120];
 
 u32 Convert4CharToInt(const char* s) {
   if (!s) return 0;
@@ -53,6 +57,33 @@ void CBasicApplicationData::RestoreDataSignatures() {
   }
 }
 
+const char* CBasicApplicationData::OutOfRange() {
+  const struct {
+    const char* name;
+    u8 value;
+  } switches[] = {
+      {"the sound switch", m_bSoundOn}, {"the music switch", m_bMusicOn}, {"the mute switch", m_bMuted}};
+  for (const auto& sw : switches)
+    if (sw.value > 1) {
+      snprintf(g_refusal, sizeof g_refusal, "%s is %d where it is 0 or 1", sw.name, sw.value);
+      return g_refusal;
+    }
+  const struct {
+    const char* name;
+    int value;
+  } volumes[] = {{"the volume", m_nVolume}, {"the music volume", m_nMusicVolume}};
+  for (const auto& v : volumes)
+    if (v.value < 0 || v.value > 100) {
+      snprintf(g_refusal, sizeof g_refusal, "%s is %d where it is 0..100", v.name, v.value);
+      return g_refusal;
+    }
+  if (m_nOrientation < -2 || m_nOrientation > 2 || m_nOrientation == -1) {
+    snprintf(g_refusal, sizeof g_refusal, "the orientation is %d where it is -2, 0, 1 or 2", m_nOrientation);
+    return g_refusal;
+  }
+  return nullptr;
+}
+
 bool CBasicApplicationData::Serialize(IFile* file, bool write) {
   if (write) m_nSerializeMethod = 1;
   SerializeHelper2 s;
@@ -61,7 +92,8 @@ bool CBasicApplicationData::Serialize(IFile* file, bool write) {
   s.m_bOk = true;
   s.m_nMissing = 0;
   s.Serialize(m_nSerializeMethod);
-  bool soundOn = m_bSoundOn != 0, musicOn = m_bMusicOn != 0, muted = m_bMuted != 0;
+  // One byte each, 0 or 1: read as they are, so that another value is seen.
+  unsigned char soundOn = m_bSoundOn != 0, musicOn = m_bMusicOn != 0, muted = m_bMuted != 0;
   s.Serialize(soundOn);
   s.Serialize(m_nVolume);
   s.Serialize(musicOn);
@@ -79,8 +111,10 @@ bool CBasicApplicationData::Serialize(IFile* file, bool write) {
   }
   CommonString end(kEndMarker);
   s.Serialize(end);
+  g_refusal[0] = 0;
   if (!write && !end.IsEqual(kEndMarker)) return false;
-  return s.m_bOk && s.m_nMissing == 0;
+  if (!(s.m_bOk && s.m_nMissing == 0)) return false;
+  return write || !OutOfRange();
 }
 
 // The raw block, laid out as it lies in memory on the device (padding written as zero).
@@ -125,6 +159,8 @@ bool CBasicApplicationData::ReadAppData(IFile* file) {
     m_nOrientation = (int)ReadLe32(block + 184);
     m_nEndSignature = ReadLe32(block + 188);
     ok = m_nStartSignature == Convert4CharToInt("APPS") && m_nEndSignature == Convert4CharToInt("APPE");
+    g_refusal[0] = 0;
+    if (ok) ok = !OutOfRange();
   }
   if (ok && m_pDerivedStart && m_pDerivedEnd && m_pDerivedStart < m_pDerivedEnd) {
     int n = (int)((char*)m_pDerivedEnd - (char*)m_pDerivedStart) + 4;
@@ -174,14 +210,28 @@ static bool ReadSettings(CGameBase* game, const char* name, Parse parse, After a
   bool ok = file->OpenOnDisk(game, path.c_str(), FILE_MODE_READ) == 1;
   if (!ok)
     fprintf(stderr, "settings: cannot open '%s' (%s); it is not used\n", path.c_str(), strerror(errno));
+  bool refused = false;
   if (ok) {
     file->Seek(0, FILE_SEEK_BEGIN);
+    g_refusal[0] = 0;
     ok = parse(file);
-    if (!ok) fprintf(stderr, "settings: '%s' is damaged and was not used\n", path.c_str());
+    refused = !ok;
     after(file, ok);
   }
   file->Close();
   delete file;
+  // A refused file is not lost: it is kept aside, as a refused progress file is, and the next save
+  // writes a fresh one.
+  if (refused) {
+    std::string why = g_refusal[0] ? std::string(" (") + g_refusal + ")" : std::string();
+    CommonString kept = KeepFileAside(path.c_str());
+    if (kept.IsEmpty())
+      fprintf(stderr, "settings: '%s' is damaged%s and was not used; it cannot be moved aside (%s)\n",
+              path.c_str(), why.c_str(), strerror(errno));
+    else
+      fprintf(stderr, "settings: '%s' is damaged%s and was not used; it is kept as '%s'\n", path.c_str(),
+              why.c_str(), kept.c_str());
+  }
   return ok;
 }
 

@@ -1,5 +1,6 @@
 // CBasicApplicationData: the engine settings (sound, music, mute, orientation, game values) and
-// their files "global.opt" / "global_backup.opt" in the save directory.
+// their files "global.opt" / "global_backup.opt" in the save directory. A file that is there but not
+// what the engine writes is not used, and is kept aside as "<name>.damaged".
 #pragma once
 
 #include "quellar_types.h"
@@ -49,6 +50,11 @@ public:
   u32 m_nEndSignature;
 
   int m_nSerializeMethod = 1;
+
+  // What the engine itself writes into a settings file: switches 0 or 1, volumes 0 to 100 and an
+  // orientation of -2 (none chosen yet), 0, 1 or 2. Null when the fields hold that, else the first
+  // value that is not.
+  const char* OutOfRange();
 
 private:
   bool ReadSerializedFrom(CGameBase* game, const char* name);

@@ -191,11 +191,16 @@ bool CGameBase::IsMusicOn() {
 }
 int CGameBase::GetVolume() { return m_pAppData ? m_pAppData->m_nVolume : 0; }
 int CGameBase::GetMusicVolume() { return m_pAppData ? m_pAppData->m_nMusicVolume : 0; }
+// Volumes are 0 to 100, as the settings file's reader takes them.
+static int Percent(int v) { return v < 0 ? 0 : v > 100 ? 100 : v; }
+
 void CGameBase::SetVolume(int volume) {
+  volume = Percent(volume);
   if (m_pAppData) m_pAppData->m_nVolume = volume;
   if (m_pSoundSystem) m_pSoundSystem->SetVolume(volume);
 }
 void CGameBase::SetMusicVolume(int volume) {
+  volume = Percent(volume);
   if (m_pAppData) m_pAppData->m_nMusicVolume = volume;
   if (m_pSoundSystem) m_pSoundSystem->SetMusicVolume(volume);
 }

@@ -64,8 +64,9 @@ public:
   int StopAll() override { return 0; }
   void SoundON(bool on) override { m_bSoundOn = on; }
   void MusicON(bool on) override { m_bMusicOn = on; }
-  void SetVolume(int volume) override { m_nVolume = volume * 64 / 100; }
-  void SetMusicVolume(int volume) override { m_nMusicVolume = volume * 191 / 100; }
+  // Volumes are percentages; anything outside 0..100 is held to it, as the mixer's system does.
+  void SetVolume(int volume) override { m_nVolume = Percent(volume) * 64 / 100; }
+  void SetMusicVolume(int volume) override { m_nMusicVolume = Percent(volume) * 191 / 100; }
   void SetPaused(bool paused) override { m_bPaused = paused; }
   int LoadStream(const char*) override { return -1; }
   int PlayStream(int, bool, bool) override { return -1; }
@@ -78,6 +79,9 @@ public:
   bool m_bPaused = false;
   int m_nVolume = 100;
   int m_nMusicVolume = 100;
+
+private:
+  static int Percent(int v) { return v < 0 ? 0 : v > 100 ? 100 : v; }
 };
 
 enum {

@@ -11,6 +11,8 @@ gamemode* GameModes[GAME_MODES];
 int g_currentMode = -1;
 int g_previousMode = -1;
 int g_switchingTo = -1;
+bool g_fadingOutDraw = false;
+void (*g_screenLeftHook)() = nullptr;
 
 float g_stylusOrientationFlipX = 1.0f;
 float g_stylusOrientationFlipY = 1.0f;
@@ -22,6 +24,10 @@ void gamemode::StylusMove(myPoint* points, int) { ButtonsStylus((int)points[0].x
 void gamemode::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)points[0].x, (int)points[0].y); }
 
 void SwitchMode(int id) {
+  if (g_fadingOutDraw) {
+    LogDetail("mode %d fading out does not switch to %d at frame %d", g_previousMode, id, framesCount);
+    return;
+  }
   if (id < 0 || id >= GAME_MODES || !GameModes[id]) {
     LogProblem("no game mode %d to switch to; staying in mode %d", id, g_currentMode);
     return;
@@ -30,6 +36,7 @@ void SwitchMode(int id) {
   LogDetail("mode %d -> %d at frame %d", g_currentMode, id, framesCount);
   g_switchingTo = id;
   if (g_currentMode >= 0 && GameModes[g_currentMode]) GameModes[g_currentMode]->DeInitMode();
+  if (g_screenLeftHook) g_screenLeftHook();
   g_previousMode = g_currentMode;
   g_currentMode = id;
   GameModes[id]->InitMode();

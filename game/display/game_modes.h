@@ -39,7 +39,15 @@ extern int g_previousMode;
 extern int g_switchingTo;
 
 // Leaves the current mode and enters mode id; an id without a mode is refused with a line on stderr.
+// Between the two, g_screenLeftHook ends what the screen left had under way. A screen being faded
+// out (g_fadingOutDraw) cannot switch: the call does nothing.
 void SwitchMode(int id);
+// True while the gameplay window draws the screen it fades out: that screen is shown, not run.
+// Nothing it does then switches the screen, and the animators it runs stand still.
+extern bool g_fadingOutDraw;
+// Set by the mode framework: what a screen had under way (its animators, such as the shutters that
+// start a level when they have closed) ends when it is left.
+extern void (*g_screenLeftHook)();
 // Kept for other builds; nothing calls them.
 void DrawInterface(float);
 void DrawNormalGame(float);

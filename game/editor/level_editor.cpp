@@ -2,9 +2,13 @@
 // delete, pan), and the loading and saving of the level being edited.
 #include "level_editor.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "buttons.h"
 #include "catalogue.h"
@@ -14,7 +18,9 @@
 #include "editor_overlays.h"
 #include "editor_panels.h"
 #include "editor_tools.h"
+#include "files.h"
 #include "frontend.h"
+#include "game_files.h"
 #include "game_globals.h"
 #include "game_modes.h"
 #include "game_rect.h"
@@ -23,7 +29,9 @@
 #include "hud.h"
 #include "level_data.h"
 #include "level_file.h"
+#include "level_format.h"
 #include "minigame.h"
+#include "progress_files.h"
 #include "quest_state.h"
 #include "recordings.h"
 #include "spikes.h"
@@ -58,8 +66,35 @@ const char* editorLevelNote = "";
 namespace {
 
 const float kDoubleTap = 0.2f;
-// The exit corner (top right) and the delete corner (top left).
-const int kExitCornerY = 64, kExitCornerW = 65, kDeleteCorner = 40;
+// The exit corner (top right).
+const int kExitCornerY = 64, kExitCornerW = 65;
+
+// The screen's top-left corner where a release deletes what is dragged there.
+bool InDeleteCorner(int px, int py) { return px < EDITOR_DELETE_CORNER && py < EDITOR_DELETE_CORNER; }
+
+// Before the editor saves over the file at path, one that is there but no level it can read (the
+// pack's level was shown instead) is kept aside, as a refused progress file is. False when the
+// file could be neither read nor moved: it is then not saved over.
+bool KeepUnreadableLevelAside(const char* path) {
+  std::vector<unsigned char> data;
+  // The reader takes no file longer than ten tables of objects.
+  GameFileRead read = ReadGameFile(path, LevelFileSize(10 * LEVEL_MAX_RECORDS) + 1, &data);
+  if (read == GAME_FILE_MISSING) return true;
+  int count = 0;
+  const char* why = "";
+  if (read == GAME_FILE_READ && CheckLevelFile(data.data(), data.size(), &count, &why)) return true;
+  std::string reason = read == GAME_FILE_READ ? why : strerror(errno);
+  CommonString kept = read == GAME_FILE_READ ? KeepFileAside(path) : CommonString();
+  if (kept.IsEmpty()) {
+    fprintf(stderr, "sprocklet: level file %s is not saved over: it cannot be %s (%s)\n", path,
+            read == GAME_FILE_READ ? "moved aside" : "read",
+            read == GAME_FILE_READ ? strerror(errno) : reason.c_str());
+    return false;
+  }
+  fprintf(stderr, "sprocklet: level file %s is no level the editor reads (%s); it is kept as %s\n", path,
+          reason.c_str(), kept.c_str());
+  return true;
+}
 
 void LevelFileName(char* out, size_t size, bool backup) {
   snprintf(out, size, backup ? "level%ib.txt" : "level%i.txt", g_levelSelected);
@@ -137,6 +172,9 @@ void ResetAllMultiSelections() {
 void SelectionReset() {
   screenMove = 0;
   editorSelectionMade = 0;
+  // Nothing stays picked: the release of this touch confirms nothing, and the next touch picks anew.
+  draggingID = -1;
+  lastSelectedObjectID = -1;
   ResetAllMultiSelections();
 }
 
@@ -151,15 +189,19 @@ int EditorLoadLevel(bool backup) {
 }
 
 bool EditorSaveLevel(bool backup) {
-  char name[32];
+  char name[32], path[300];
   LevelFileName(name, sizeof name, backup);
-  bool saved = EditorSaveAsText(name);
+  // A name too long for the save directory is EditorSaveAsText's to say.
+  bool saved =
+      (!GetFileFromDocuments(name, path) || KeepUnreadableLevelAside(path)) && EditorSaveAsText(name);
   editorLevelNote = saved ? "" : "not saved";
   return saved;
 }
 
 void level_editor::InitMode() {
   InitLevelEditorButtons();
+  // Nothing is picked on entry, not even the hero in slot 0.
+  SelectionReset();
   // Entered from the mini-game, the editor shows its course, and so does the play that follows.
   if (g_previousMode == 14) RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, CourseSlot);
   superAnimator& a = SuperAnimators[0];
@@ -220,7 +262,8 @@ void level_editor::StylusDown(myPoint* points, int count) {
   if (ButtonsStylus(x, y, true)) return;
   bool doubleTap = sinceTouchDown < kDoubleTap && count == 1;
   sinceTouchDown = 0;
-  if (ValueList.StylusDown(x, y)) return;
+  touchOnPanel = ValueList.StylusDown(x, y) != 0;
+  if (touchOnPanel) return;
   if (doubleTap) SelectionReset();
   // Left at once: the rest of this touch is play's to ignore, so no move drags the pick first.
   if (y <= kExitCornerY && x > MAXX - kExitCornerW) LeaveForPlay();
@@ -296,12 +339,15 @@ void level_editor::StylusUp(myPoint* points, int) {
   stylusDown = 0;
   int px = (int)points[0].x, py = (int)points[0].y;
   ValueList.StylusUp(px, py);
-  int ux = (int)(px / editorZoom), uy = (int)(py / editorZoom);
+  if (touchOnPanel) {
+    touchOnPanel = false;
+    return;
+  }
   if (draggingID < 0 || draggingID >= GAME_RECTS || draggingType != 0) return;
   bool deleteCorner = false;
   if (editorSelectionMade && editorSelectionMode == 1) {
     editorSelectionMade = 0;
-  } else if (ux < kDeleteCorner / editorZoom && uy < kDeleteCorner / editorZoom) {
+  } else if (InDeleteCorner(px, py)) {
     deleteCorner = true;
     GameRects[draggingID].active = 0;
     editorSelectionMade = 0;

@@ -18,6 +18,9 @@ public:
   float sinceTouchDown = 0; // seconds, for the double tap
   int lastTouchX = 0;       // the last touch point a move acted on
   int lastTouchY = 0;
+  // The touch down now began on the value panel: its release is the panel's, never a drop of the
+  // picked object (in the delete corner or elsewhere).
+  bool touchOnPanel = false;
 
 private:
   // Saves the level and starts play of it.
@@ -61,10 +64,13 @@ enum { EDITOR_LEVEL_MIN = 0, EDITOR_LEVEL_MAX = 399 };
 // the status line says "no file". 1 when a level was loaded.
 int EditorLoadLevel(bool backup);
 // Saves the objects and the header as that file; false (and "not saved" on the status line) when
-// the write failed and the old file was kept.
+// the write failed and the old file was kept. A file there that is no level the editor reads is
+// first kept aside as "<name>.damaged", as a refused progress file is; one that cannot even be read
+// is not saved over.
 bool EditorSaveLevel(bool backup);
 
-// Clears screenMove, editorSelectionMade and every multi-selection mark.
+// Drops the pick (draggingID and lastSelectedObjectID -1), clears screenMove, editorSelectionMade
+// and every multi-selection mark.
 void SelectionReset();
 void ResetAllMultiSelections();
 // The snap of one coordinate to the grid: to the nearest multiple, halves up.

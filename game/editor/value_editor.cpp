@@ -30,6 +30,16 @@ float OneDecimal(float v) { return (float)TruncToInt(v * 100.0f / 10.0f) / 10.0f
 
 void CopyText(char* to, size_t size, const char* from) { snprintf(to, size, "%s", from ? from : ""); }
 
+// Moves the panel the shorter way out of where its hide mark would reach into the delete corner.
+void KeepMarkClear(valueList& p) {
+  const int clear = EDITOR_DELETE_CORNER + VALUE_LIST_HIDE_REACH;
+  if (p.x >= clear || p.y >= clear) return;
+  if (clear - p.x <= clear - p.y)
+    p.x = clear;
+  else
+    p.y = clear;
+}
+
 } // namespace
 
 // --- rows ---
@@ -141,6 +151,12 @@ void valueList::Init(const char* text, int px, int py, int pw, int ph, int rowSp
   h = ph;
   scrollY = 30;
   spacing = (float)rowSpacing;
+  KeepMarkClear(*this);
+}
+
+bool valueList::InHideMark(int px, int py) const {
+  return px >= x - VALUE_LIST_HIDE_REACH && px < x + VALUE_LIST_HIDE_REACH &&
+         py >= y - VALUE_LIST_HIDE_REACH && py < y + VALUE_LIST_HIDE_REACH;
 }
 
 void valueList::Clear() {
@@ -182,7 +198,7 @@ int valueList::StylusDown(int px, int py) {
   scrollSpeed = 0;
   lastX = px;
   lastY = py;
-  if (px >= x - 15 && px < x + 15 && py >= y - 15 && py < y + 15) {
+  if (InHideMark(px, py)) {
     Hide();
     return 1;
   }
@@ -204,6 +220,7 @@ int valueList::StylusMove(int px, int py) {
   if (dragging) {
     x -= dx;
     y -= dy;
+    KeepMarkClear(*this);
     return 1;
   }
   // A strip on both sides of the right edge scrolls the rows.

@@ -6,7 +6,14 @@
 
 class hgeFont;
 
-enum { VALUE_LIST_ROWS = 100 };
+enum {
+  VALUE_LIST_ROWS = 100,
+  // A touch this near the panel's top-left corner hides the panel.
+  VALUE_LIST_HIDE_REACH = 15,
+  // The editor's delete corner, the screen's top-left square of this side: the panel's hide mark
+  // never reaches into it, so hiding the panel never drops the picked object there.
+  EDITOR_DELETE_CORNER = 40,
+};
 
 // One row slot: a slider over [minValue, maxValue] bound to one variable.
 class valueEditor {
@@ -39,11 +46,14 @@ public:
   void (*callback)(); // after every drag move, or null
 };
 
-// The panel: a plain record, zero at program start, so its first place is the top-left corner.
+// The panel: a plain record, zero at program start but for its first place beside the top-left
+// corner; its hide mark always stays clear of the delete corner.
 class valueList {
 public:
   // Shows the panel with a new title and size; the scroll speed and the rows stay.
   void Init(const char* title, int x, int y, int w, int h, int spacing);
+  // Where a touch hides the panel.
+  bool InHideMark(int px, int py) const;
   // Frees every slot (active flag and both targets).
   void Clear();
   void Hide();
@@ -55,7 +65,9 @@ public:
   int StylusUp(int x, int y);
 
   u8 visible;
-  int x, y;
+  // First shown just below and right of the delete corner, where its hide mark shows and no button
+  // of the editor lies under it.
+  int x = EDITOR_DELETE_CORNER + VALUE_LIST_HIDE_REACH, y = EDITOR_DELETE_CORNER + VALUE_LIST_HIDE_REACH;
   int w, h;
   float scrollY;     // panel-relative y of row 0
   float scrollSpeed; // coasting, pixels per frame

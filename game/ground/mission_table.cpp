@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "progress_files.h"
+
 mission Missions[MISSIONS];
 
 namespace {
@@ -35,8 +37,9 @@ void mission::AddToCounter(float n) { g_missionCountHook(*this, n); }
 
 void CountMission(mission& m, float n) {
   if (m.active != 1) return;
-  m.counter = (int)((float)m.counter + n);
-  m.accumulator += n;
+  // Both saturate where the mission file's reader stops taking them.
+  m.counter = CountPlus(m.counter, (long long)n);
+  m.accumulator = TotalPlus(m.accumulator, n);
 }
 
 void (*g_missionCountHook)(mission&, float) = CountMission;

@@ -205,34 +205,67 @@ bool GetFileFromDocuments(const char* name, char* out) {
 // --- options.cfg ---
 
 void SaveOptions() {
-  OptionsSaved[0] = g_muteSound;
-  OptionsSaved[1] = g_muteMusic;
-  OptionsSaved[2] = g_accelerometerControl;
-  OptionsSaved[3] = FloatAsWord(g_accelerometerSensitivity);
-  OptionsSaved[4] = FloatAsWord(g_iphoneCustomZoom);
-  OptionsSaved[5] = g_ghostMode;
+  // Held to what the reader takes, so that the file loads again whatever the globals went through.
+  auto within = [](float v, float lo, float hi, float fallback) {
+    return !std::isfinite(v) ? fallback : v < lo ? lo : v > hi ? hi : v;
+  };
+  OptionsSaved[0] = g_muteSound != 0;
+  OptionsSaved[1] = g_muteMusic != 0;
+  OptionsSaved[2] = IsControlScheme(g_accelerometerControl) ? g_accelerometerControl : 1;
+  OptionsSaved[3] =
+      FloatAsWord(within(g_accelerometerSensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX, 2000.0f));
+  OptionsSaved[4] = FloatAsWord(within(g_iphoneCustomZoom, ZOOM_MIN, ZOOM_MAX, 0.8f));
+  OptionsSaved[5] = g_ghostMode != 0;
   OptionsSaved[6] = PROGRESS_MARKER;
   for (int i = 0; i < 3; ++i)
-    OptionsSaved[7 + i] = g_ratemeShownOrCompleted[i];
-  OptionsSaved[10] = g_worldSelected;
+    OptionsSaved[7 + i] = g_ratemeShownOrCompleted[i] != 0;
+  OptionsSaved[10] = ClampWorld(g_worldSelected);
   SaveWords(FILE_OPTIONS, "options.cfg", OptionsSaved, OPTIONS_WORDS);
 }
 
 bool ApplyOptionsFile(const unsigned char* data, size_t size, const char** why) {
   if (!MarkedWords(data, size, OPTIONS_FILE_SIZE, 6, why)) return false;
+  static const char* const kSwitches[OPTIONS_WORDS] = {"the sound's mute switch",
+                                                       "the music's mute switch",
+                                                       nullptr,
+                                                       nullptr,
+                                                       nullptr,
+                                                       "the ghost switch",
+                                                       nullptr,
+                                                       "a rate-me flag",
+                                                       "a rate-me flag",
+                                                       "a rate-me flag"};
+  for (int i = 0; i < OPTIONS_WORDS; ++i) {
+    s32 v = Word(data + 4 * i);
+    if (kSwitches[i] && !IsFlag(v))
+      return Refuse(why, "word %d, %s, is %d where it is 0 or 1", i, kSwitches[i], v);
+    // Nothing the game writes goes into the words after the world.
+    if (i > 10 && v != 0) return Refuse(why, "word %d is %d where the game writes 0", i, v);
+  }
+  if (!IsControlScheme(Word(data + 8)))
+    return Refuse(why, "word 2, the control scheme, is %d where it is 0, 1, 10 or 11", Word(data + 8));
+  // The sliders' ranges (and the editor's rows): a value outside them, or no number, is none the
+  // game gives.
+  float sensitivity = WordAsFloat(Word(data + 12)), zoom = WordAsFloat(Word(data + 16));
+  if (!(sensitivity >= SENSITIVITY_MIN && sensitivity <= SENSITIVITY_MAX))
+    return Refuse(why, "word 3, the sensitivity, is %g where it is %g..%g", (double)sensitivity,
+                  (double)SENSITIVITY_MIN, (double)SENSITIVITY_MAX);
+  if (!(zoom >= ZOOM_MIN && zoom <= ZOOM_MAX))
+    return Refuse(why, "word 4, the zoom, is %g where it is %g..%g", (double)zoom, (double)ZOOM_MIN,
+                  (double)ZOOM_MAX);
+  s32 world = Word(data + 40);
+  if (world < 0 || world >= WORLDS)
+    return Refuse(why, "word 10, the world, is %d where it is 0..%d", world, (int)WORLDS - 1);
   ReadWords(data, OptionsSaved, OPTIONS_WORDS);
   g_muteSound = OptionsSaved[0];
   g_muteMusic = OptionsSaved[1];
-  g_accelerometerControl = IsControlScheme(OptionsSaved[2]) ? OptionsSaved[2] : 1;
-  g_accelerometerSensitivity = FiniteOr(WordAsFloat(OptionsSaved[3]), 2000.0f);
-  g_iphoneCustomZoom = FiniteOr(WordAsFloat(OptionsSaved[4]), 0.8f);
+  g_accelerometerControl = OptionsSaved[2];
+  g_accelerometerSensitivity = sensitivity;
+  g_iphoneCustomZoom = zoom;
   g_ghostMode = OptionsSaved[5] > 0;
   for (int i = 0; i < 3; ++i)
     g_ratemeShownOrCompleted[i] = OptionsSaved[7 + i] > 0;
-  g_worldSelected = OptionsSaved[10];
-  if (g_accelerometerSensitivity < 1000.0f) g_accelerometerSensitivity = 2000.0f;
-  if (g_iphoneCustomZoom < 0.45f) g_iphoneCustomZoom = 0.8f;
-  g_worldSelected = ClampWorld(g_worldSelected);
+  g_worldSelected = world;
   return true;
 }
 
@@ -283,26 +316,55 @@ int LoadImportantData() {
 
 // --- missions.cfg: 15 bytes a slot ---
 
+namespace {
+
+// The totals a mission can hold: within the counts' range, the distance of mission 2 negative too;
+// a mission that completes on its total has not passed its goal while open.
+void TotalRange(int i, bool completed, float* low, float* high) {
+  *low = i == 2 ? -(float)PROGRESS_COUNT_MAX : 0;
+  *high = (float)PROGRESS_COUNT_MAX;
+  if (!completed && i == 2) *high = MISSION_DISTANCE_GOAL;
+  if (!completed && i == 16) *high = MISSION_PLAY_TIME_GOAL;
+}
+
+} // namespace
+
 void SaveMissions() {
-  unsigned char bytes[MISSIONS_FILE_SIZE];
-  for (int i = 0; i < MISSIONS; ++i) {
+  // What the reader refuses is never written: a number gone wrong in play is held to its range (one
+  // that is no number starts afresh at 0), and a state no mission passes through is not kept.
+  unsigned char bytes[MISSIONS_FILE_SIZE] = {};
+  int current = 0;
+  for (int i = 0; i < DEFINED_MISSIONS; ++i) {
     unsigned char* p = bytes + 15 * i;
     const mission& m = Missions[i];
-    PutWord(p, m.counter);
-    // What the reader refuses is never written: a number gone wrong in play starts afresh at 0.
-    PutWord(p + 4, FloatAsWord(FiniteOr(m.accumulator, 0)));
-    p[8] = m.completed;
-    p[9] = m.justCompleted;
-    PutWord(p + 10, FloatAsWord(m.bannerTimer >= 0 ? FiniteOr(m.bannerTimer, 0) : 0));
-    p[14] = m.active;
+    const bool completed = m.completed != 0, open = !completed || m.justCompleted != 0;
+    PutWord(p, CountPlus(m.counter, 0));
+    float low, high, total = FiniteOr(m.accumulator, 0);
+    TotalRange(i, completed, &low, &high);
+    PutWord(p + 4, FloatAsWord(total < low ? low : total > high ? high : total));
+    p[8] = completed;
+    p[9] = completed && m.justCompleted;
+    float banner = completed && m.bannerTimer >= 0 ? FiniteOr(m.bannerTimer, 0) : 0;
+    PutWord(p + 10, FloatAsWord(banner > MISSION_BANNER_TIME_MAX ? MISSION_BANNER_TIME_MAX : banner));
+    p[14] = m.active && open && current < 3;
+    current += p[14];
   }
   Save(FILE_MISSIONS, "missions.cfg", bytes, sizeof bytes);
 }
 
 bool ApplyMissionsFile(const unsigned char* data, size_t size, const char** why) {
   if (WrongSize(size, MISSIONS_FILE_SIZE, why)) return false;
+  int current = 0;
   for (int i = 0; i < MISSIONS; ++i) {
     const unsigned char* p = data + 15 * i;
+    // Slots past the game's missions are never counted, completed or shown.
+    if (i >= DEFINED_MISSIONS) {
+      for (int at = 0; at < 15; ++at)
+        if (p[at] != 0)
+          return Refuse(why, "byte %d, of slot %d where the game has no mission, is %d where it is 0",
+                        15 * i + at, i, p[at]);
+      continue;
+    }
     if (!IsCount(Word(p)))
       return Refuse(why, "byte %d, the counter of mission %d, is %d where a count is 0..%d", 15 * i, i,
                     Word(p), (int)PROGRESS_COUNT_MAX);
@@ -319,6 +381,23 @@ bool ApplyMissionsFile(const unsigned char* data, size_t size, const char** why)
     if (!(banner >= 0 && std::isfinite(banner)))
       return Refuse(why, "byte %d, the banner time of mission %d, is %g where a time is 0 or more",
                     15 * i + 10, i, (double)banner);
+    // A mission is marked just completed only once completed, and only open missions (not completed,
+    // or completed and not yet unlocked at a level end) are current, three at most; the banner runs
+    // once a mission is completed and stops after five seconds.
+    const bool completed = p[8] != 0, open = !completed || p[9] != 0;
+    if (p[9] && !completed)
+      return Refuse(why, "byte %d marks mission %d just completed where it is not completed", 15 * i + 9, i);
+    if (p[14] && (!open || ++current > 3))
+      return Refuse(why, "byte %d makes mission %d current where %s", 15 * i + 14, i,
+                    open ? "three are current already" : "it is completed and unlocked");
+    if (completed ? banner > MISSION_BANNER_TIME_MAX : banner != 0)
+      return Refuse(why, "byte %d, the banner time of mission %d, is %g where it is %s", 15 * i + 10, i,
+                    (double)banner, completed ? "0..5.1" : "0 until the mission is completed");
+    float low, high;
+    TotalRange(i, completed, &low, &high);
+    if (!(accumulator >= low && accumulator <= high))
+      return Refuse(why, "byte %d, the total of mission %d, is %g where it is %g..%g", 15 * i + 4, i,
+                    (double)accumulator, (double)low, (double)high);
   }
   for (int i = 0; i < MISSIONS; ++i) {
     const unsigned char* p = data + 15 * i;
@@ -436,6 +515,18 @@ s32 Saturated(long long v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? 
 
 } // namespace
 
+s32 CountPlus(s32 count, long long n) {
+  long long v = (long long)count + n;
+  return v < 0 ? 0 : v > PROGRESS_COUNT_MAX ? PROGRESS_COUNT_MAX : (s32)v;
+}
+
+float TotalPlus(float total, float n) {
+  const float limit = (float)PROGRESS_COUNT_MAX;
+  float v = total + n;
+  if (!std::isfinite(v)) return std::isfinite(total) ? total : 0;
+  return v < -limit ? -limit : v > limit ? limit : v;
+}
+
 void SpendMushrooms(int n) {
   s32& wallet = g_globalAchievements[GLOBAL_WORD_MUSHROOMS];
   wallet = Saturated((long long)wallet - n);
@@ -455,11 +546,9 @@ int globalData::GetShields() { return g_superItemsUnlocked[0]; }
 int globalData::GetTimeSlows() { return g_superItemsUnlocked[1]; }
 
 void globalData::ConsumeShield(int n) {
-  g_superItemsUnlocked[0] -= n;
-  if (g_superItemsUnlocked[0] < 0) g_superItemsUnlocked[0] = 0;
+  g_superItemsUnlocked[0] = CountPlus(g_superItemsUnlocked[0], -(long long)n);
 }
 
 void globalData::ConsumeTimeSlows(int n) {
-  g_superItemsUnlocked[1] -= n;
-  if (g_superItemsUnlocked[1] < 0) g_superItemsUnlocked[1] = 0;
+  g_superItemsUnlocked[1] = CountPlus(g_superItemsUnlocked[1], -(long long)n);
 }

@@ -32,6 +32,21 @@ enum {
 };
 // The level clock stops at 60 seconds: no best time is longer.
 constexpr float LEVEL_TIME_MAX = 61.0f;
+// The options the game can set: the options screen's sliders and the editor's rows.
+constexpr float SENSITIVITY_MIN = 1000.0f, SENSITIVITY_MAX = 6000.0f;
+constexpr float ZOOM_MIN = 0.5f, ZOOM_MAX = 1.0f;
+// Mission 2 is run and mission 16 played to these totals; an open one never holds more.
+constexpr float MISSION_DISTANCE_GOAL = 30000.0f;
+constexpr float MISSION_PLAY_TIME_GOAL = 10800.0f;
+// A completion's banner runs five seconds and its time then stops: it never passes a frame more.
+constexpr float MISSION_BANNER_TIME_MAX = 5.1f;
+
+// A count the game keeps (completions, deaths, stock, mission counters and totals) moved by n, held
+// within 0..PROGRESS_COUNT_MAX, which its file's reader takes: it saturates instead of passing it.
+s32 CountPlus(s32 count, long long n);
+// A mission's total moved by n and held within -PROGRESS_COUNT_MAX..PROGRESS_COUNT_MAX (a distance
+// run to the left counts down); a step that is no number leaves it as it was.
+float TotalPlus(float total, float n);
 
 // Words 0-19 of a record are the best times (float) of characters 0-19.
 extern s32 g_levelAchievements[LEVEL_RECORDS][LEVEL_RECORD_WORDS];
@@ -62,7 +77,8 @@ bool GetFileFromDocuments(const char* name, char* out);
 
 // Each save replaces its file atomically; a failed save keeps the old file and says so on stderr
 // (once, until a save of that file succeeds). Each load reads the whole file and applies it only when
-// its length, marker and every value the game uses fit; otherwise the tables keep what they hold,
+// its length, marker and every value fit what the game itself writes there (the options' words it
+// does not use are 0); otherwise the tables keep what they hold,
 // the file is moved aside to "<name>.damaged" (never over an earlier copy), and one line on stderr
 // says why and where it went. Loads answer 0 when there is no file.
 //

@@ -9,6 +9,7 @@
 #include "display.h"
 #include "game_base.h"
 #include "game_globals.h"
+#include "game_modes.h"
 #include "game_rect.h"
 #include "platform_services.h"
 #include "static_backdrop.h"
@@ -142,6 +143,7 @@ void effect_animator::Draw() {
 }
 
 void ProcessEffectAnimators(float dt) {
+  if (g_fadingOutDraw) return;
   int passes = GameRects[0].fastForward ? 2 : 1;
   for (int p = 0; p < passes && !g_effectProcessStopHack; ++p)
     for (int i = 0; i < EFFECT_ANIMATORS && !g_effectProcessStopHack; ++i)

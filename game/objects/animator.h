@@ -54,6 +54,7 @@ extern effect_animator EffectAnimators[EFFECT_ANIMATORS];
 // Set to stop the current processing pass; cleared after every ProcessEffectAnimators.
 extern u8 g_effectProcessStopHack;
 
+// Stands still while a screen being faded out draws (g_fadingOutDraw).
 void ProcessEffectAnimators(float dt);
 class StaticBackdrop;
 // A sprite that the opaque middles of the standing slots above it hid last frame, and hide still,

@@ -38,6 +38,8 @@ int RankOfTime(float t, const levelHeader& header) {
 }
 
 void ButtonPause() {
+  // The level end's result is no run to pause: a tap there is the result's own.
+  if (!g_paused && GameRects[0].levelFinished) return;
   if (!g_paused) {
     pauseSpecialsEnabled = false;
     EnginePlaySound(34, 0);

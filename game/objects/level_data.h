@@ -29,7 +29,8 @@ extern levelCurrentData g_levelCurrentData;
 // The level is paused: the objects stand still while the pause panel is open.
 extern bool g_paused;
 extern bool pauseSpecialsEnabled;
-// The pause button's action: opens the panel (with its sound), or closes it.
+// The pause button's action: opens the panel (with its sound), or closes it; once the hero has
+// finished the level it opens nothing.
 void ButtonPause();
 
 // Once per frame with the frame step (0 while paused): the run's counters, then the clock while

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "byte_order.h"
+#include "files.h"
 #include "game_files.h"
 #include "game_globals.h"
 #include "game_modes.h"
@@ -134,9 +135,17 @@ bool ParseRecording(const unsigned char* data, size_t size, recording& rec, cons
     *why = "a negative frame count";
     return false;
   }
-  size_t frames = (size - 4) / RECORDING_FRAME_BYTES;
-  if ((size_t)n < frames) frames = (size_t)n;
-  if (frames > RECORDING_FRAMES) frames = RECORDING_FRAMES;
+  // The game writes the count and exactly that many frames; a longer count than the table holds is
+  // read as far as the table, which is as far as the reader looks. A file cut short, in a frame or
+  // at one, or longer than its count says, is no run the game saved.
+  size_t frames = (size_t)n < (size_t)RECORDING_FRAMES ? (size_t)n : (size_t)RECORDING_FRAMES;
+  size_t whole = 4 + RECORDING_FRAME_BYTES * frames;
+  if ((size_t)n <= (size_t)RECORDING_FRAMES ? size != whole : size < whole) {
+    snprintf(stopReason, sizeof stopReason, "%d frames where its %zu bytes hold %s", (int)n, size,
+             size < whole ? "fewer" : "more");
+    *why = stopReason;
+    return false;
+  }
   for (size_t k = 0; k < frames; ++k) {
     const unsigned char* p = data + 4 + RECORDING_FRAME_BYTES * k;
     // A frame holding what the hero never has ends the run there: the ghost stops where it went bad.
@@ -223,12 +232,20 @@ int LoadRecording(int slot, bool demo) {
     RecordingFileName(g_levelSelected, g_characterID, name, sizeof name);
     if (!GetFileFromDocuments(name, path)) return 0;
   }
-  // Past the longest run the format holds a file tells nothing more: reading stops there.
+  // Past the longest run the format holds a file tells nothing more: reading stops there. A ghost
+  // is the player's own file on disk; a demo comes from the pack.
   std::vector<unsigned char> bytes;
-  if (!ReadGameOrPackFile(path, RECORDING_FILE_MAX, &bytes)) return 0;
+  if (demo ? !ReadGameOrPackFile(path, RECORDING_FILE_MAX, &bytes)
+           : ReadGameFile(path, RECORDING_FILE_MAX, &bytes) != GAME_FILE_READ)
+    return 0;
   const char* why = "";
   if (!ParseRecording(bytes.data(), bytes.size(), Recordings[slot], &why)) {
-    fprintf(stderr, "sprocklet: the run %s is not used (%s)\n", name, why);
+    // A refused ghost is kept aside, as a refused progress file is: the next best run saves afresh.
+    CommonString kept = demo ? CommonString() : KeepFileAside(path);
+    if (kept.IsEmpty())
+      fprintf(stderr, "sprocklet: the run %s is not used (%s)\n", name, why);
+    else
+      fprintf(stderr, "sprocklet: the run %s is not used (%s); it is kept as %s\n", name, why, kept.c_str());
     return 0;
   }
   if (*why) fprintf(stderr, "sprocklet: the run %s ends early: %s\n", name, why);

@@ -49,8 +49,8 @@ extern int skipRec;
 
 // The ghost file's name for a level and character: "record12--3.r".
 void RecordingFileName(int level, int character, char* out, size_t size);
-// Reads a ghost or demo file's bytes into rec: N (refused when negative), then up to N frames of 49
-// bytes, at most 7,200, no further than the bytes hold and up to the first frame holding what the hero
+// Reads a ghost or demo file's bytes into rec: N (refused when negative), then N frames of 49 bytes
+// (refused when the bytes hold more or fewer), at most 7,200, and up to the first frame holding what the hero
 // never has (a number that is not finite, an animation outside the character's rows, a direction other
 // than -1, 0 or 1, a spin target beyond a turn, a layer outside 0..10000, a flying flag other than 0
 // or 1), which sets why; length = the frames read. False (rec unchanged, why set) when refused.

@@ -47,12 +47,27 @@ int playedLevel = -1;
 
 } // namespace
 
+void OpenOptionsOverLevel() {
+  questGame* play = static_cast<questGame*>(GameModes[9]);
+  if (play && g_currentMode == 9) play->heldForOptions = true;
+  SwitchMode(2);
+  if (play && g_currentMode != 2) play->heldForOptions = false;
+}
+
 void questGame::InitMode() {
   GameRects[0].steerable = 0;
   RmoveCenterCur.x = 0;
   bRightPressed = bLeftPressed = bJumpPressed = bEnterPressed = false;
-  g_paused = false;
   touchesBegunHere = 0;
+  // Back from the options the pause panel opened: the run goes on, still paused, its buttons live
+  // again.
+  const bool goOn = heldForOptions && g_previousMode == 2;
+  heldForOptions = false;
+  if (goOn) {
+    EnableButtons();
+    return;
+  }
+  g_paused = false;
   InitQuest();
   ClearEffectAnimators();
   RemoveShuttersAnimation();
@@ -62,6 +77,8 @@ void questGame::DeInitMode() {
   // Nothing in the mode ever sets it: it stays null.
   owned = nullptr;
   counter = 0;
+  if (heldForOptions && g_switchingTo == 2) return; // the run is not left
+  heldForOptions = false;
   // The run's end state, for whoever watches a headless run.
   if (playedLevel < 0) return;
   const gameRect& hero = GameRects[0];

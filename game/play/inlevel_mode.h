@@ -33,7 +33,14 @@ public:
   int counter = 0;
   int spare = 0;
   int touchesBegunHere = 0; // fingers down now that touched down in play
+  // The pause panel's options screen lies over the paused run: leaving for it and coming back from
+  // it go on with the same run.
+  bool heldForOptions = false;
 };
+
+// The pause panel's options: the options screen over the paused level, which goes on when the
+// player comes back.
+void OpenOptionsOverLevel();
 
 // The frame's effect animators and pause panel, given the real step even while play is paused:
 // ProcessEffectAnimators and DrawPausePanel unless a test has put its own here.

@@ -66,8 +66,10 @@ void OnLevelComplete() {
   if (ValidLevel(L + 1)) g_levelAchievements[L + 1][LEVEL_WORD_OPENED] = 1;
   if (ValidLevel(L)) {
     s32* rec = g_levelAchievements[L];
-    rec[LEVEL_WORD_COMPLETIONS] += 1;
-    if (rec[LEVEL_WORD_COMPLETIONS] == 1) rec[LEVEL_WORD_DEATHS] = g_levelCurrentData.deaths;
+    // Counts saturate where the level file's reader stops taking them.
+    const bool first = rec[LEVEL_WORD_COMPLETIONS] == 0;
+    rec[LEVEL_WORD_COMPLETIONS] = CountPlus(rec[LEVEL_WORD_COMPLETIONS], 1);
+    if (first) rec[LEVEL_WORD_DEATHS] = CountPlus(0, g_levelCurrentData.deaths);
     if (g_levelCurrentData.mushroomsTaken > 0) {
       int c = GlobalData.characterIndex;
       if (c >= 0 && c < 20) rec[LEVEL_WORD_MUSHROOM + c] = 1;
@@ -180,7 +182,8 @@ void NextLevelSpendShroom() {
   if (ValidLevel(L + 1)) g_levelAchievements[L + 1][LEVEL_WORD_OPENED] = 1;
   if (ValidLevel(L)) {
     g_levelAchievements[L][LEVEL_WORD_OPENED] = 1;
-    g_levelAchievements[L][LEVEL_WORD_COMPLETIONS] += 1;
+    g_levelAchievements[L][LEVEL_WORD_COMPLETIONS] =
+        CountPlus(g_levelAchievements[L][LEVEL_WORD_COMPLETIONS], 1);
   }
   KillDialogs();
   NextLevel();

@@ -124,7 +124,7 @@ void mission::CheckCompletion(float dt) {
   bool met = false;
   switch (rule) {
   case 2:
-    if (g_currentMode == 9) accumulator += hero.vx * g_realdt * 10.0f;
+    if (g_currentMode == 9) accumulator = TotalPlus(accumulator, hero.vx * g_realdt * 10.0f);
     met = accumulator > 30000.0f;
     break;
   case 3:
@@ -135,7 +135,7 @@ void mission::CheckCompletion(float dt) {
     met = hero.levelFinished && t <= 5.0f;
     break;
   case 9:
-    counter = g_levelCurrentData.deaths;
+    counter = CountPlus(0, g_levelCurrentData.deaths);
     met = counter > 20;
     break;
   case 13:
@@ -145,7 +145,7 @@ void mission::CheckCompletion(float dt) {
     break;
   case 16:
     counter = (int)(accumulator / 60);
-    accumulator += dt;
+    accumulator = TotalPlus(accumulator, dt);
     met = accumulator > 10800.0f;
     break;
   case 22:
@@ -249,7 +249,8 @@ void DrawNext3Missions(int x, int y, float scale) {
     if (!m.defined) continue;
     bool unlocking = false;
     float px = (float)x, py = (float)y;
-    if (m.justCompleted && m.active) {
+    // Only a completed mission pays its reward, once, when its panel's unlock ends.
+    if (m.justCompleted && m.completed && m.active) {
       m.unlockTimer -= 6 * g_realdt;
       if (m.unlockTimer < 0) {
         m.unlockTimer = 0;

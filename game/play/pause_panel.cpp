@@ -12,6 +12,7 @@
 #include "game_rect.h"
 #include "geometry.h"
 #include "hge_font.h"
+#include "inlevel_mode.h"
 #include "level_complete.h"
 #include "level_data.h"
 #include "level_end.h"
@@ -33,7 +34,7 @@ StaticBackdrop& PauseBackdrop() {
 
 void ButtonResume() { g_paused = false; }
 
-void ButtonOptions() { SwitchMode(2); }
+void ButtonOptions() { OpenOptionsOverLevel(); }
 
 void ButtonSpecials() {
   Buttons[PAUSE_SLOT_SPECIALS].x = -100;

@@ -128,7 +128,10 @@ void CXGameplayWindow::Draw() {
       int tint = (int)(current->fadeAlpha * 255) - 50;
       display->SetBlending(tint < 0 ? 0 : tint);
       display->DisableSetBlending();
+      // The screen left is shown as it goes, not run: it neither switches nor moves its animators.
+      g_fadingOutDraw = true;
       previous->Draw(dt);
+      g_fadingOutDraw = false;
       g_glScaleX = sx;
       g_glScaleY = sy;
       display->UnforceMode();

@@ -1,6 +1,7 @@
 // The mode framework: every screen of the game, created into the mode table by its id.
 #include "mode_framework.h"
 
+#include "animator.h"
 #include "credits.h"
 #include "display.h"
 #include "dormant_screens.h"
@@ -19,6 +20,8 @@
 #include "world_map.h"
 
 void InitGameModes() {
+  // A screen's animators are its own: the shutters of a level it was starting go with it.
+  g_screenLeftHook = ClearEffectAnimators;
   GameModes[0] = new mainMenu();
   GameModes[1] = new newGame();
   GameModes[2] = new options();

@@ -1,5 +1,6 @@
 // Files the stand-in writes (screenshots, recorded journals, the store's purchases): encoded in
-// memory, then written through a temporary file that replaces the target only when complete.
+// memory, then written through a temporary file that replaces the target only when complete; and
+// the keeping aside of a file that will not be used.
 #include "standin/standin.h"
 
 #include <png.h>
@@ -67,6 +68,33 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
   return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+std::string KeepFileAside(const std::string& path) {
+  if (path.empty()) {
+    errno = EINVAL;
+    return std::string();
+  }
+  for (int n = 1; n <= 99; n++) {
+    std::string to = path + (n == 1 ? std::string(".damaged") : ".damaged" + std::to_string(n));
+    // A hard link never replaces an earlier copy; where the file system has none, a rename to a
+    // name that is free does the same.
+    if (link(path.c_str(), to.c_str()) == 0) {
+      if (unlink(path.c_str()) == 0) return to;
+      int saved = errno;
+      unlink(to.c_str());
+      errno = saved;
+      return std::string();
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) return std::string();
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) continue;
+    if (rename(path.c_str(), to.c_str()) == 0) return to;
+    return std::string();
+  }
+  errno = EEXIST;
+  return std::string();
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <bps/paymentservice.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -26,35 +28,60 @@ bool ValidSku(const std::string& sku) {
   return true;
 }
 
-// The remembered SKUs; a damaged file is reported once and read as empty.
-std::vector<std::string> LoadPurchases() {
-  std::vector<std::string> skus;
-  std::ifstream in(kStoreFile);
-  if (!in) return skus;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    if (!ValidSku(line)) {
-      static bool reported = false;
-      if (!reported) fprintf(stderr, "store: ignoring damaged %s\n", kStoreFile);
-      reported = true;
-      return {};
-    }
-    if (std::find(skus.begin(), skus.end(), line) == skus.end()) skus.push_back(line);
-  }
-  return skus;
-}
-
-void RememberPurchase(const std::string& sku) {
-  std::vector<std::string> skus = LoadPurchases();
-  if (std::find(skus.begin(), skus.end(), sku) != skus.end()) return;
-  skus.push_back(sku);
+bool WritePurchases(const std::vector<std::string>& skus) {
   std::string text;
   for (const std::string& s : skus)
     text += s + "\n";
   mkdir(kStoreDir, 0755);
   std::string error;
-  if (!WriteFileAtomically(kStoreFile, text, &error)) fprintf(stderr, "store: %s\n", error.c_str());
+  if (WriteFileAtomically(kStoreFile, text, &error)) return true;
+  fprintf(stderr, "store: %s\n", error.c_str());
+  return false;
+}
+
+// The remembered SKUs. A damaged file (a line that is no SKU) keeps its good lines: the file is
+// kept aside as it was, as the game keeps a refused progress file, and its good lines are written
+// back in its place, so that no later purchase is remembered without them. One that cannot be moved
+// aside is not written over (*writable false).
+std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
+  if (writable) *writable = true;
+  std::vector<std::string> skus;
+  std::ifstream in(kStoreFile);
+  if (!in) return skus;
+  std::string line;
+  int number = 0, damaged = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty()) continue;
+    if (!ValidSku(line)) {
+      if (!damaged) damaged = number;
+      continue;
+    }
+    if (std::find(skus.begin(), skus.end(), line) == skus.end()) skus.push_back(line);
+  }
+  in.close();
+  if (!damaged) return skus;
+  std::string kept = KeepFileAside(kStoreFile);
+  if (kept.empty()) {
+    fprintf(stderr,
+            "store: %s is damaged (line %d is no product id) and cannot be moved aside (%s); it is not "
+            "written over\n",
+            kStoreFile, damaged, strerror(errno));
+    if (writable) *writable = false;
+    return skus;
+  }
+  fprintf(stderr, "store: %s is damaged (line %d is no product id); it is kept as %s and its %zu good %s\n",
+          kStoreFile, damaged, kept.c_str(), skus.size(), skus.size() == 1 ? "line stays" : "lines stay");
+  WritePurchases(skus);
+  return skus;
+}
+
+void RememberPurchase(const std::string& sku) {
+  bool writable = true;
+  std::vector<std::string> skus = LoadPurchases(&writable);
+  if (!writable || std::find(skus.begin(), skus.end(), sku) != skus.end()) return;
+  skus.push_back(sku);
+  WritePurchases(skus);
 }
 
 void ApplyFailure(const StoreRule& rule, bps_event_t* e) {

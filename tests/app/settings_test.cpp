@@ -1,13 +1,16 @@
-// The engine settings file: exact layout, round trip, fallback to the backup, defaults.
+// The engine settings file: exact layout, round trip, fallback to the backup, defaults; values the
+// engine never writes refuse a file, which is kept aside.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "app_data.h"
+#include "sound_system.h"
 #include "temp_dir.h"
 #include "test_application.h"
 
@@ -144,7 +147,9 @@ TEST_F(SettingsTest, AMissingFileIsNormalWhileOtherOpenFailuresAreReported) {
   auto damaged = Load();
   std::string damagedErr = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(damaged->m_bAppDataFresh);
-  EXPECT_EQ(damagedErr, "settings: 'data/global.opt' is damaged and was not used\n");
+  EXPECT_EQ(
+      damagedErr,
+      "settings: 'data/global.opt' is damaged and was not used; it is kept as 'data/global.opt.damaged'\n");
 
   std::filesystem::remove_all("data");
   WriteAll("data", {0}); // a file where the directory should be: opening fails with ENOTDIR
@@ -161,6 +166,95 @@ TEST_F(SettingsTest, AMissingFileIsNormalWhileOtherOpenFailuresAreReported) {
   EXPECT_NE(blockedErr.find("settings: cannot open 'data/global_backup.opt' (" + reason + ")"),
             std::string::npos)
       << blockedErr;
+}
+
+// A value the engine never writes (a volume of INT_MAX was undefined behaviour in the silent sound
+// system) refuses the file: the backup or the defaults are used, and the file is kept aside as it was.
+struct BadSetting {
+  const char* name;
+  size_t offset;
+  int value;
+  bool isByte;
+  const char* said;
+};
+
+void PrintTo(const BadSetting& b, std::ostream* os) { *os << b.name; }
+
+class SettingsRanges : public SettingsTest, public ::testing::WithParamInterface<BadSetting> {};
+
+TEST_P(SettingsRanges, AValueTheEngineNeverWritesRefusesTheFileWhichIsKeptAside) {
+  const BadSetting& c = GetParam();
+  std::vector<unsigned char> file = ExpectedFile(80, 90, 0, 0);
+  if (c.isByte)
+    file[c.offset] = (unsigned char)c.value;
+  else
+    memcpy(&file[c.offset], &c.value, 4);
+  WriteAll("data/global.opt", file);
+  for (bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "with a backup" : "alone");
+    if (backup) {
+      WriteAll("data/global_backup.opt", ExpectedFile(11, 22, 0, 0));
+      WriteAll("data/global.opt", file);
+    }
+    ::testing::internal::CaptureStderr();
+    auto app = Load();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(std::string("settings: 'data/global.opt' is damaged (") + c.said +
+                       ") and was not used; it "
+                       "is kept as 'data/global.opt.damaged"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadAll(backup ? "data/global.opt.damaged2" : "data/global.opt.damaged"), file);
+    EXPECT_FALSE(std::filesystem::exists("data/global.opt"));
+    EXPECT_EQ(app->GetVolume(), backup ? 11 : 50);
+    EXPECT_EQ(app->GetMusicVolume(), backup ? 22 : 50);
+    EXPECT_EQ(app->m_pAppData->m_bSoundOn, 1);
+    EXPECT_EQ(app->m_pAppData->m_nOrientation, 0);
+    // The next save writes a fresh file, which loads.
+    ASSERT_TRUE(app->SaveAppData());
+    ::testing::internal::CaptureStderr();
+    auto again = Load();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(again->m_bAppDataFresh);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsRanges,
+    ::testing::Values(
+        BadSetting{"volume INT_MAX", 5, INT_MAX, false, "the volume is 2147483647 where it is 0..100"},
+        BadSetting{"volume -1", 5, -1, false, "the volume is -1 where it is 0..100"},
+        BadSetting{"music volume 101", 10, 101, false, "the music volume is 101 where it is 0..100"},
+        BadSetting{"orientation 7", 15, 7, false, "the orientation is 7 where it is -2, 0, 1 or 2"},
+        BadSetting{"orientation -1", 15, -1, false, "the orientation is -1 where it is -2, 0, 1 or 2"},
+        BadSetting{"sound switch 2", 4, 2, true, "the sound switch is 2 where it is 0 or 1"},
+        BadSetting{"music switch 255", 9, 255, true, "the music switch is 255 where it is 0 or 1"},
+        BadSetting{"mute switch 9", 14, 9, true, "the mute switch is 9 where it is 0 or 1"}),
+    [](const ::testing::TestParamInfo<BadSetting>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ' || ch == '-') ch = '_';
+      return n;
+    });
+
+// What the engine is given it keeps within what its settings file takes, so the file loads again;
+// the silent sound system holds any volume to its range.
+TEST_F(SettingsTest, VolumesAreHeldToWhatTheFileTakes) {
+  auto app = Load();
+  app->SetVolume(INT_MAX);
+  app->SetMusicVolume(INT_MIN);
+  EXPECT_EQ(app->GetVolume(), 100);
+  EXPECT_EQ(app->GetMusicVolume(), 0);
+  ASSERT_TRUE(app->SaveAppData());
+  auto again = Load();
+  EXPECT_FALSE(again->m_bAppDataFresh);
+  EXPECT_EQ(again->GetVolume(), 100);
+  CSilentSoundSystem silent;
+  silent.SetVolume(INT_MAX);
+  silent.SetMusicVolume(INT_MIN);
+  EXPECT_EQ(silent.m_nVolume, 64);
+  EXPECT_EQ(silent.m_nMusicVolume, 0);
 }
 
 TEST_F(SettingsTest, SaveReportsAFailedDiskWrite) {
@@ -189,6 +283,15 @@ TEST(AppDataRawTest, RawBlockRoundTripAndShortFileRestoresSignatures) {
   ASSERT_TRUE(back.ReadAppData(&app));
   EXPECT_EQ(back.m_nOrientation, 2);
   EXPECT_EQ(back.m_aValues[31], 12345);
+
+  // A raw block holding a value the engine never writes is refused as well.
+  std::vector<unsigned char> loud = bytes;
+  loud[8] = 0xFF; // volume 255
+  WriteAll("data/global.opt", loud);
+  ::testing::internal::CaptureStderr();
+  CBasicApplicationData tooLoud;
+  EXPECT_FALSE(tooLoud.ReadAppData(&app));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the volume is 255"), std::string::npos);
 
   bytes.resize(191);
   WriteAll("data/global.opt", bytes);

@@ -1,6 +1,10 @@
 // The in-app purchase engine against the simulated store: answers after the store's delay, the
-// pending-request list, error mapping, restores, and the local emulation.
+// pending-request list, error mapping, restores, the local emulation, and a damaged store file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "fake_game.h"
 #include "inapp_purchase.h"
@@ -101,6 +105,41 @@ TEST_F(PurchaseTest, PurchaseIsAnsweredAfterTheDelayAndFoundByALaterRestore) {
   ASSERT_TRUE(engine->TryToRestorePurchases());
   Frames(31);
   EXPECT_EQ(g_fakeLog, (Log{"purchase sku.medium 0", "restore finished"}));
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A store file with one damaged line keeps its good purchases: the next purchase is remembered with
+// them, the damaged file is kept aside as it was, and a later restore finds them all.
+TEST_F(PurchaseTest, ADamagedStoreFileKeepsItsGoodPurchasesAndIsKeptAside) {
+  std::filesystem::create_directories("store");
+  const std::string damaged = "sku.small\nsku with a blank\nsku.old\n";
+  std::ofstream("store/purchases.txt", std::ios::binary) << damaged;
+  StoreAnswers("purchase success 5");
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("1_99")));
+  Frames(6);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_fakeLog, Log{"purchase sku.medium 0"});
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("store/purchases.txt is damaged (line 2 is no product id); it is kept as "
+                     "store/purchases.txt.damaged and its 2 good lines stay"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Slurp("store/purchases.txt.damaged"), damaged);
+  EXPECT_EQ(Slurp("store/purchases.txt"), "sku.small\nsku.old\nsku.medium\n");
+
+  StartRun();
+  g_fakeLog.clear();
+  ASSERT_TRUE(engine->TryToRestorePurchases());
+  Frames(31);
+  EXPECT_EQ(g_fakeLog,
+            (Log{"purchase sku.small 0", "purchase sku.old 0", "purchase sku.medium 0", "restore finished"}));
 }
 
 TEST_F(PurchaseTest, AnswersInReverseOrderEachRemoveOnlyTheirOwnRequest) {

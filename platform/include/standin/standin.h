@@ -118,4 +118,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
+// Moves a file that will not be used out of the way, to "<path>.damaged" beside it, or
+// "<path>.damaged2" up to "<path>.damaged99" while earlier copies are there: no kept copy is ever
+// replaced. Answers the path it took, or an empty string (errno set) when the file stays where it is.
+std::string KeepFileAside(const std::string& path);
+
 } // namespace standin

@@ -1,5 +1,6 @@
 // Level completion: the run booked into the records and missions, the ghost kept only for a new
-// best, the score, the level-end taps and buttons, and the navigation actions.
+// best, the score, the level-end taps and buttons, and the navigation actions; counts that stop
+// where the progress files' readers stop taking them.
 #include "completion_fixture.h"
 
 #include <cstdint>
@@ -294,6 +295,46 @@ TEST_F(LevelCompleteTest, TheThreeMushroomSkipCountsACompletionAndOpensBothLevel
   EXPECT_EQ(g_levelSelected, 8);
   for (const helpDialog& d : HelpDialogs)
     EXPECT_EQ(d.active, 0);
+}
+
+// What the game writes loads again: a level finished as often as its record takes, a mission's
+// count, a stock and a skipped level's completions stop at the top instead of passing it, and the
+// files saved then load without a word.
+TEST_F(LevelCompleteTest, CountsStopWhereTheirFilesReadersStop) {
+  g_levelAchievements[1][LEVEL_WORD_COMPLETIONS] = PROGRESS_COUNT_MAX;
+  g_levelAchievements[7][LEVEL_WORD_COMPLETIONS] = PROGRESS_COUNT_MAX;
+  g_levelCurrentData.deaths = PROGRESS_COUNT_MAX + 5;
+  ASSERT_EQ(Missions[0].active, 1);
+  Missions[0].counter = PROGRESS_COUNT_MAX;
+  Missions[0].accumulator = (float)PROGRESS_COUNT_MAX;
+  g_superItemsUnlocked[0] = PROGRESS_COUNT_MAX - 2;
+  GlobalData.ConsumeShield(-5); // bought five
+  Finish(12.5f, 4);
+  g_levelSelected = 7;
+  g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = 5;
+  NextLevelSpendShroom();
+  EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
+  EXPECT_EQ(g_levelAchievements[7][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[0].counter, PROGRESS_COUNT_MAX);
+  EXPECT_EQ(g_superItemsUnlocked[0], PROGRESS_COUNT_MAX);
+  SaveAllData();
+
+  g_levelAchievements[1][LEVEL_WORD_COMPLETIONS] = 0;
+  Missions[0].counter = 0;
+  g_superItemsUnlocked[0] = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadAllLevelsInfo() + LoadMissions() + LoadImportantData(), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[0].counter, PROGRESS_COUNT_MAX);
+  EXPECT_EQ(g_superItemsUnlocked[0], PROGRESS_COUNT_MAX);
+
+  // A first completion after more deaths than the record takes keeps the most it takes.
+  g_levelSelected = 2;
+  g_levelCurrentData.deaths = PROGRESS_COUNT_MAX + 5;
+  Finish(12.5f, 4);
+  EXPECT_EQ(g_levelAchievements[2][LEVEL_WORD_DEATHS], PROGRESS_COUNT_MAX);
+  g_superItemsUnlocked[0] = 0;
 }
 
 } // namespace

@@ -138,14 +138,41 @@ TEST_P(GhostReader, ReadsWhatTheBytesHoldUpToTheTable) {
 INSTANTIATE_TEST_SUITE_P(Recordings, GhostReader,
                          ::testing::Values(ReadCase{"whole", 5, 5, 0, true, 5},
                                            ReadCase{"empty", 0, 0, 0, true, 0},
-                                           ReadCase{"countBeyondTheBytes", 10, 3, 20, true, 3},
-                                           ReadCase{"fewerThanTheBytes", 2, 4, 0, true, 2},
+                                           // Cut short in a frame or at one, or longer than its
+                                           // count: no run the game saved.
+                                           ReadCase{"cutInAFrame", 10, 3, 20, false, 77},
+                                           ReadCase{"cutAtAFrame", 5, 4, 0, false, 77},
+                                           ReadCase{"fewerThanTheBytes", 2, 4, 0, false, 77},
+                                           ReadCase{"aByteMore", 4, 4, 1, false, 77},
                                            ReadCase{"negativeCount", -1, 4, 0, false, 77},
                                            ReadCase{"noCount", 0, 0, -1, false, 77},
                                            ReadCase{"beyondTheTable", 100000, 7300, 0, true, 7200}),
                          [](const ::testing::TestParamInfo<ReadCase>& i) {
                            return std::string(i.param.name);
                          });
+
+// A ghost cut in its last frame is no run the game saved: it does not play, it is said in a line and
+// kept aside, and the next best run is saved afresh.
+TEST_F(RecordingsTest, ACutGhostDoesNotPlayAndIsKeptAside) {
+  Bytes b = File(40, 40, -20);
+  g_levelSelected = 12;
+  g_characterID = 0;
+  std::ofstream(DataPath("record12--0.r"), std::ios::binary)
+      .write((const char*)b.data(), (std::streamsize)b.size());
+  testing::internal::CaptureStderr();
+  LoadShadowRecording();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(shadowRecordingLoaded);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(
+      err.find("the run record12--0.r is not used (40 frames where its 1944 bytes hold fewer); it is kept "
+               "as data/record12--0.r.damaged"),
+      std::string::npos)
+      << err;
+  std::ifstream kept(DataPath("record12--0.r.damaged"), std::ios::binary);
+  EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), b);
+  EXPECT_FALSE(std::filesystem::exists(DataPath("record12--0.r")));
+}
 
 TEST_F(RecordingsTest, AFrameThatIsNotANumberEndsTheRunThere) {
   Bytes b = File(4, 4);

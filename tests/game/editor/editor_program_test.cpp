@@ -1,8 +1,10 @@
 // The developer build end to end, headless with a journal: into the editor from play's developer
 // corner and from the mini-game's, an object dragged, and the exit corner that writes the level into
-// data/ and starts play of it, with its buttons.
+// data/ and starts play of it, with its buttons; nothing picked on entry, after "Sel" or after a
+// double tap; a damaged level of the developer's kept aside before the editor saves over it.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,21 +37,26 @@ std::vector<gameRectData> Records(const std::string& path) {
   return out;
 }
 
-// The saved level is the pack's with one object moved dx to the right (to the grid of 2).
-void ExpectOneMovedRight(const std::string& packLevel, const std::string& saved, float dx) {
+// The saved level is the pack's with one object moved dx to the right (to the grid of 2); the
+// pack's y of the object moved, or 0.
+float ExpectOneMovedRight(const std::string& packLevel, const std::string& saved, float dx) {
   std::vector<gameRectData> before = Records(packLevel), after = Records(saved);
-  ASSERT_EQ(before.size(), after.size());
+  EXPECT_EQ(before.size(), after.size());
+  if (before.size() != after.size()) return 0;
   int moved = 0;
+  float y = 0;
   for (size_t i = 0; i < before.size(); ++i) {
     float mx = after[i].Float(LW_X) - before[i].Float(LW_X),
           my = after[i].Float(LW_Y) - before[i].Float(LW_Y);
     EXPECT_EQ(after[i].Int(LW_TYPE), before[i].Int(LW_TYPE)) << i;
     if (mx == 0 && my == 0) continue;
     ++moved;
+    y = before[i].Float(LW_Y);
     EXPECT_NEAR(mx, dx, 1) << i;
     EXPECT_NEAR(my, 0, 1) << i;
   }
   EXPECT_EQ(moved, 1);
+  return y;
 }
 
 // Only the finished file is left in data/, no temporary beside it.
@@ -146,6 +153,68 @@ TEST(EditorProgram, FromTheMiniGamesCornerIntoTheEditorAndOnIntoPlay) {
   const unsigned pause = screen_colours::AtlasFill("allcommon", "gui_pause_pas", Counted::Bright);
   EXPECT_GT(CountNear(play, pause, play.width - 60, 0, play.width, 60), 400) << "the pause button";
   program_run::KeepShotsOnFailure(dir.path(), "editor");
+}
+
+// Level 1 in the editor, entered at frame 60 from play's corner: a block of the top row is centred
+// near (60, 42), the lowest of the column near (160, 162); "Sel" is at the left edge near y 185.
+// Each journal ends with a touch on the column's lowest block that picks it (its move) and is
+// confirmed by its release, then a drag of it 40 pixels right, and the exit corner.
+struct Steps {
+  const char* name;
+  std::string before; // what is done in the editor from frame 70 to 115
+};
+
+void PrintTo(const Steps& s, std::ostream* os) { *os << s.name; }
+
+class EditorPicks : public ::testing::TestWithParam<Steps> {};
+
+TEST_P(EditorPicks, NothingStaysPickedOnEntryAfterSelOrAfterADoubleTap) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string journal = program_run::Tap(60, 470, 10) + GetParam().before;
+  journal += "120 touch down 0 160 160\n121 touch move 0 163 160\n122 touch up 0 163 160\n";
+  journal += "135 touch down 0 160 160\n136 touch move 0 200 160\n137 touch up 0 200 160\n";
+  journal += program_run::Tap(160, 470, 10);
+  program_run::Run run = program_run::RunHeadless(dir.path(), journal,
+                                                  "--developer --level 1 --seed 1 --frames 190 --data '" +
+                                                      std::string(SPROCKLET_DATA_DIR) + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(program_run::ModePath(run.out), (std::vector<int>{18, 9, 10, 9})) << run.out;
+  const std::string saved = dir.path() + "/root/data/level1.txt";
+  ASSERT_TRUE(fs::exists(saved)) << run.out;
+  // The column's block moved, no block of the top row; the hero is no record of the file.
+  float y = ExpectOneMovedRight(kLevels + "/level1.txt", saved, 40);
+  EXPECT_GT(y, 5100) << "a block of the top row moved";
+}
+
+// A pick of the top row's block, then what should drop it.
+const std::string kPickTop = "80 touch down 0 60 42\n81 touch move 0 63 42\n82 touch up 0 63 42\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, EditorPicks,
+    ::testing::Values(Steps{"entry", ""}, Steps{"sel", kPickTop + program_run::Tap(100, 8, 185)},
+                      Steps{"doubletap", kPickTop + "100 touch down 0 300 100\n101 touch up 0 300 100\n"
+                                                    "102 touch down 0 300 100\n103 touch up 0 300 100\n"}),
+    [](const ::testing::TestParamInfo<Steps>& i) { return std::string(i.param.name); });
+
+// A developer's level file that is damaged gives way to the pack's level; the editor's first save
+// keeps the damaged file aside before writing the level over it.
+TEST(EditorProgram, ADamagedLevelOfTheDevelopersIsKeptAsideBeforeTheEditorSavesOverIt) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  fs::create_directories(dir.path() + "/root/data");
+  const std::string damaged = "not a level, but someone's afternoon of work";
+  std::ofstream(dir.path() + "/root/data/level1.txt", std::ios::binary) << damaged;
+  std::string journal = program_run::Tap(60, 470, 10) + program_run::Tap(100, 470, 10);
+  program_run::Run run = program_run::RunHeadless(dir.path(), journal,
+                                                  "--developer --level 1 --seed 1 --frames 130 --data '" +
+                                                      std::string(SPROCKLET_DATA_DIR) + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(program_run::ModePath(run.out), (std::vector<int>{18, 9, 10, 9})) << run.out;
+  EXPECT_EQ(program_run::Slurp(dir.path() + "/root/data/level1.txt.damaged"), damaged);
+  EXPECT_EQ(program_run::Slurp(dir.path() + "/root/data/level1.txt"),
+            program_run::Slurp(kLevels + "/level1.txt"));
+  EXPECT_NE(run.err.find("it is kept as data/level1.txt.damaged"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -80,6 +80,48 @@ TEST_F(EditorTouch, TheDeleteCornerDeletesEveryMarkedObjectOfAMultiSelection) {
   EXPECT_EQ(GameRects[3].active, 1);
 }
 
+// The value panel's hide mark stays clear of the delete corner wherever the panel is dragged: hiding
+// the panel keeps the picked object.
+TEST_F(EditorTouch, HidingTheValuePanelKeepsThePickedObject) {
+  EnterOn({{5100, 5100}, {5300, 5100}});
+  Pick(SX(GameRects[1].centerX), SY(GameRects[1].centerY));
+  ASSERT_EQ(draggingID, 1);
+  const int corner = EDITOR_DELETE_CORNER, reach = VALUE_LIST_HIDE_REACH;
+  auto markClear = [&] { return ValueList.x - reach >= corner || ValueList.y - reach >= corner; };
+  TapButton("Edit");
+  ASSERT_EQ(ValueList.visible, 1);
+  EXPECT_TRUE(markClear()) << ValueList.x << ", " << ValueList.y;
+  Tap(ValueList.x + 8, ValueList.y + 8);
+  EXPECT_EQ(ValueList.visible, 0);
+  EXPECT_EQ(GameRects[1].active, 1) << "hiding the panel deleted the picked object";
+
+  // Dragged by its title bar into the corner, from the right or from below, the panel stops short
+  // of it; its mark still hides it and nothing else. A drag of the panel that ends with the finger
+  // in the corner is the panel's too.
+  struct Drag {
+    int fromX, fromY, toX, toY;
+  } drags[] = {{200, 150, 10, 10}, {200, 30, 30, 0}, {5, 200, 5, 10}, {200, 150, -55, -5}};
+  for (const Drag& d : drags) {
+    TapButton("Edit");
+    ValueList.x = d.fromX;
+    ValueList.y = d.fromY;
+    const int tx = d.fromX + 60, ty = d.fromY + 10;
+    Down(tx, ty);
+    Move(tx + d.toX - d.fromX, ty + d.toY - d.fromY);
+    Up(tx + d.toX - d.fromX, ty + d.toY - d.fromY);
+    Cycles(15);
+    EXPECT_TRUE(markClear()) << ValueList.x << ", " << ValueList.y;
+    EXPECT_EQ(GameRects[1].active, 1) << d.toX << ", " << d.toY;
+    if (ValueList.x + 3 < 0) {
+      ValueList.Hide(); // its mark is off the screen
+      continue;
+    }
+    Tap(ValueList.x + 3, ValueList.y + 3);
+    EXPECT_EQ(ValueList.visible, 0);
+    EXPECT_EQ(GameRects[1].active, 1) << d.toX << ", " << d.toY;
+  }
+}
+
 TEST_F(EditorTouch, ADoubleTapResetsTheSelectionAndTheScreenMove) {
   EnterOn({{5100, 5100}});
   Pick(SX(GameRects[1].centerX), SY(GameRects[1].centerY));

@@ -1,6 +1,7 @@
 // The program headless from a fresh root, driven by a journal of taps: the splash, the menu's play
 // button, the world map's centre picture, level selection's first box and into play: the tutorial's
-// level 41, and world 1's level 1 after the carousel is dragged on by one world.
+// level 41, and world 1's level 1 after the carousel is dragged on by one world; a screen left while
+// the shutters close does not start the level.
 #include <string>
 #include <vector>
 
@@ -75,6 +76,32 @@ TEST_F(LevelSelectionProgram, WorldOnesFirstBoxPlaysLevel1) {
                                                                          << r.out;
   for (const char* shot : {"map.png", "levels.png", "play.png"})
     ExpectDrawn(shot);
+}
+
+// Back to the map, or into the shop, while the shutters of a tapped box close: the level is not
+// started, neither by the screen left as it fades out nor by the one entered, and the shutters go
+// with the screen that closed them: the screen entered looks as it does when no box was tapped.
+TEST_F(LevelSelectionProgram, AScreenLeftWhileTheShuttersCloseStartsNoLevel) {
+  struct Case {
+    const char* name;
+    int x, y, mode;
+  } cases[] = {{"back", 31, 296, 1}, {"shop", 40, 10, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int leave = kBoxTap + 6;
+    const std::string before = Tap(2, 240, 160) + Tap(kMenuTap, 240, 264) + Tap(kMapTap, 240, 160);
+    Picture shot[2];
+    for (int tapped = 0; tapped < 2; ++tapped) {
+      std::filesystem::remove_all(dir.path() + "/root");
+      std::string journal = before + (tapped ? Tap(kBoxTap, 56, 80) : "") + Tap(leave, c.x, c.y);
+      program_run::Run r = program_run::RunHeadless(dir.path(), journal, "--frames 300 --shot 295:left.png");
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, c.mode})) << r.out;
+      EXPECT_EQ(r.out.find("started"), std::string::npos) << r.out;
+      ASSERT_TRUE(ReadPng(dir.path() + "/left.png", &shot[tapped]));
+    }
+    EXPECT_TRUE(shot[0].rgba == shot[1].rgba) << "the screen entered is not as it is without the tap";
+  }
 }
 
 } // namespace

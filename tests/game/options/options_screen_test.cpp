@@ -397,7 +397,9 @@ TEST_F(OptionsScreen, FromThePausePanelTheLevelsMusicPlaysOnAndStaysWhenPlayResu
   EXPECT_EQ(sounds->system.music, level);
   EXPECT_EQ(GetCurrentTrackID(), 1);
   EXPECT_EQ(g_prev_music_stream, stream);
-  EXPECT_FALSE(g_paused);
+  // Back at the pause panel over the same run, whose buttons react again.
+  EXPECT_TRUE(g_paused);
+  EXPECT_EQ(Buttons[PAUSE_SLOT_RESUME].disabled, 0);
 }
 
 TEST_F(OptionsScreen, TheBackButtonAndTheBackKeyReturnAndLeavingFreesTheArrowAndTheButton) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "animator.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -245,6 +246,39 @@ TEST_F(GameplayWindowTest, CrossFadeDrawsThePreviousModeSixteenFramesFadingToNot
   EXPECT_EQ(lastBlendA, 255);
   EXPECT_FALSE(forceNormalMode);
   EXPECT_FALSE(noChangeBlending);
+}
+
+// A screen being faded out is drawn, not run: what its frame would start (a switch of screen, the
+// animators it runs) does not happen; and the animators of a screen left go with it.
+TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
+  struct ActingMode : gamemode {
+    void Draw(float dt) override {
+      ++draws;
+      ProcessEffectAnimators(dt);
+      if (switchTo >= 0) SwitchMode(switchTo);
+    }
+    int draws = 0, switchTo = -1;
+  };
+  delete GameModes[11];
+  ActingMode* leaving = new ActingMode();
+  GameModes[11] = leaving;
+  Watch(1);
+  Watch(9);
+  g_currentMode = 11;
+  ClearEffectAnimators();
+  EffectAnimators[2].Init(nullptr, 0, 0, 10, 10, 0, 0.5f, 1, 1, 255, 255, 0, 0, 0, 0);
+  SwitchMode(1);
+  EXPECT_EQ(EffectAnimators[2].active, 0) << "the screen left keeps its animators";
+
+  EffectAnimators[2].Init(nullptr, 0, 0, 10, 10, 0, 0.5f, 1, 1, 255, 255, 0, 0, 0, 0);
+  leaving->switchTo = 9;
+  for (int i = 0; i < 20; ++i)
+    window->Draw();
+  EXPECT_EQ(leaving->draws, 16);
+  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(EffectAnimators[2].time, 0.0f) << "the screen fading out ran an animator";
+  EXPECT_FALSE(g_fadingOutDraw);
+  ClearEffectAnimators();
 }
 
 TEST_F(GameplayWindowTest, CrossFadeIsSuppressedInPlayTheEditorAndOnLeavingPlay) {

@@ -104,10 +104,11 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
       {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), 1, 2000, 0.8f, 0},
       {"zoom 0.6 kept", 4, 0, true, 0.6f, 1, 2000, 0.6f, 0},
       {"world -3", 10, -3, false, 0, 1, 2000, 0.8f, 0},
-      {"world 25", 10, 25, false, 0, 1, 2000, 0.8f, 19},
+      {"world 25 refused", 10, 25, false, 0, 1, 2000, 0.8f, 0},
       {"world 7", 10, 7, false, 0, 1, 2000, 0.8f, 7},
       {"scheme 10", 2, 10, false, 0, 10, 2000, 0.8f, 0},
-      {"scheme 7 unknown", 2, 7, false, 0, 1, 2000, 0.8f, 0},
+      {"scheme 7 refused", 2, 7, false, 0, 1, 2000, 0.8f, 0},
+      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, 1, 2000, 0.8f, 0},
   };
   for (auto& c : cases) {
     ResetProgress();
@@ -191,7 +192,7 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_muteMusic = 1;
   g_accelerometerControl = 0;
   g_accelerometerSensitivity = 3100.5f;
-  g_iphoneCustomZoom = 1.25f;
+  g_iphoneCustomZoom = 0.65f;
   g_ghostMode = 0;
   g_ratemeShownOrCompleted[1] = 1;
   g_worldSelected = 12;
@@ -207,16 +208,17 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   Missions[30].counter = 150;
   Missions[30].accumulator = 2.5f;
   Missions[30].completed = 1;
+  Missions[30].justCompleted = 1; // completed, its unlock not yet played: still current
   Missions[30].bannerTimer = 0.75f;
   Missions[30].active = 1;
-  Missions[99].justCompleted = 1;
+  Missions[2].accumulator = -1234.5f;
   SaveAllData();
   ResetProgress();
   EXPECT_EQ(LoadOptions() + LoadImportantData() + LoadGlobalData() + LoadAllLevelsInfo() + LoadMissions(), 5);
   EXPECT_EQ(g_muteMusic, 1);
   EXPECT_EQ(g_accelerometerControl, 0);
   EXPECT_EQ(g_accelerometerSensitivity, 3100.5f);
-  EXPECT_EQ(g_iphoneCustomZoom, 1.25f);
+  EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_EQ(g_ghostMode, 0);
   EXPECT_EQ(g_ratemeShownOrCompleted[1], 1);
   EXPECT_EQ(g_worldSelected, 12);
@@ -234,14 +236,8 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   EXPECT_EQ(Missions[30].completed, 1);
   EXPECT_EQ(Missions[30].bannerTimer, 0.75f);
   EXPECT_EQ(Missions[30].active, 1);
-  EXPECT_EQ(Missions[99].justCompleted, 1);
-  // Words of the options file nobody uses come back as they were read.
-  Bytes options = ReadFileBytes("data/options.cfg");
-  SetWord(options, 50, 0x1234);
-  WriteFileBytes("data/options.cfg", options);
-  LoadOptions();
-  SaveOptions();
-  EXPECT_EQ(WordOf(ReadFileBytes("data/options.cfg"), 50), 0x1234);
+  EXPECT_EQ(Missions[30].justCompleted, 1);
+  EXPECT_EQ(Missions[2].accumulator, -1234.5f);
 }
 
 // Numbers gone wrong in play are never saved as what the readers refuse: the files still load and

@@ -165,6 +165,8 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 9);
   EXPECT_EQ(Missions[4].counter, 6);
   EXPECT_EQ(g_charactersUnlocked[3], 0);
+  EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
+  EXPECT_TRUE(std::filesystem::exists(std::string("data/") + c.name + ".damaged"));
 }
 
 const size_t kLevelWord = 4 * (50 * LEVEL_RECORD_WORDS); // level 50's record
@@ -173,44 +175,80 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ProgressRanges,
-    ::testing::Values(BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 21, false,
-                              9, 0, "word 4821, level 50's rank, is 9"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 20, false,
-                              -1, 0, "level 50's completions, is -1"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 47, false,
-                              2000000, 0, "level 50's deaths, is 2000000"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 25, false,
-                              7, 0, "level 50's mushroom flag, is 7"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 46, false,
-                              -5, 0, "level 50's opened flag, is -5"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 2, true, 0,
-                              -3.5f, "level 50's best time of character 2, is -3.5"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 0, true, 0,
-                              1.0e30f, "level 50's best time of character 0"},
-                      BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 7, true, 0,
-                              kNaN, "level 50's best time of character 7, is nan"},
-                      BadWord{"global.cfg", LoadGlobalData, GLOBAL_FILE_SIZE, 4 * 2, false, -40, 0,
-                              "the mushroom balance, is -40"},
-                      BadWord{"global.cfg", LoadGlobalData, GLOBAL_FILE_SIZE, 4 * 150, false, 3, 0,
-                              "word 150, secret item 32, is 3"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 12, false, -8, 0,
-                              "the counter of mission 12, is -8"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 12 + 8, false, 2, 0,
-                              "byte 188 of mission 12 is 2"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 99 + 14, false, 255, 0,
-                              "of mission 99 is 255"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 3 + 10, true, 0, -1.0f,
-                              "the banner time of mission 3"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 9 + 10, true, 0, kInf,
-                              "byte 145, the banner time of mission 9, is inf"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 7 + 4, true, 0, -kInf,
-                              "byte 109, the accumulator of mission 7, is -inf"},
-                      BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 2 + 4, true, 0, kNaN,
-                              "the accumulator of mission 2, is nan"},
-                      BadWord{"date.cfg", LoadImportantData, IMPORTANT_DATA_FILE_SIZE, 4 * 20, false, 2, 0,
-                              "word 20 is 2 where an unlock flag"},
-                      BadWord{"date.cfg", LoadImportantData, IMPORTANT_DATA_FILE_SIZE, 4 * 35, false, -1, 0,
-                              "word 35 is -1 where a count"}));
+    ::testing::Values(
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 21, false, 9, 0,
+                "word 4821, level 50's rank, is 9"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 20, false, -1, 0,
+                "level 50's completions, is -1"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 47, false, 2000000, 0,
+                "level 50's deaths, is 2000000"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 25, false, 7, 0,
+                "level 50's mushroom flag, is 7"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 46, false, -5, 0,
+                "level 50's opened flag, is -5"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 2, true, 0, -3.5f,
+                "level 50's best time of character 2, is -3.5"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 0, true, 0, 1.0e30f,
+                "level 50's best time of character 0"},
+        BadWord{"allinfo.dat", LoadAllLevelsInfo, LEVELS_FILE_SIZE, kLevelWord + 4 * 7, true, 0, kNaN,
+                "level 50's best time of character 7, is nan"},
+        BadWord{"global.cfg", LoadGlobalData, GLOBAL_FILE_SIZE, 4 * 2, false, -40, 0,
+                "the mushroom balance, is -40"},
+        BadWord{"global.cfg", LoadGlobalData, GLOBAL_FILE_SIZE, 4 * 150, false, 3, 0,
+                "word 150, secret item 32, is 3"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 12, false, -8, 0,
+                "the counter of mission 12, is -8"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 12 + 8, false, 2, 0,
+                "byte 188 of mission 12 is 2"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 99 + 14, false, 255, 0,
+                "of slot 99 where the game has no mission, is 255"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 3 + 10, true, 0, -1.0f,
+                "the banner time of mission 3"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 9 + 10, true, 0, kInf,
+                "byte 145, the banner time of mission 9, is inf"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 7 + 4, true, 0, -kInf,
+                "byte 109, the accumulator of mission 7, is -inf"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 2 + 4, true, 0, kNaN,
+                "the accumulator of mission 2, is nan"},
+        // Values the game never writes in the missions: a total past a goal or
+        // beyond the counts (1e30 completed the mission unplayed), a mission marked
+        // just completed that is not (its reward was paid at every level end), a
+        // banner over a mission still open, a slot where the game has no mission.
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 16 + 4, true, 0, 1.0e30f,
+                "byte 244, the total of mission 16, is 1e+30 where it is 0..10800"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 2 + 4, true, 0, 30001.0f,
+                "the total of mission 2, is 30001 where it is -1e+06..30000"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 4 + 4, true, 0, 2.0e6f,
+                "the total of mission 4, is 2e+06"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 5 + 9, false, 1, 0,
+                "byte 84 marks mission 5 just completed where it is not completed"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 6 + 10, true, 0, 1.5f,
+                "the banner time of mission 6, is 1.5 where it is 0 until the mission is completed"},
+        BadWord{"missions.cfg", LoadMissions, MISSIONS_FILE_SIZE, 15 * 40 + 2, false, 9, 0,
+                "byte 602, of slot 40 where the game has no mission, is 9"},
+        // And in the options: a zoom of 50 blew the level up.
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 4, true, 0, 50.0f,
+                "word 4, the zoom, is 50 where it is 0.5..1"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 4, true, 0, kNaN,
+                "word 4, the zoom, is nan"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 3, true, 0, 1.0e9f,
+                "word 3, the sensitivity, is 1e+09 where it is 1000..6000"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 3, true, 0, 500.0f,
+                "word 3, the sensitivity, is 500"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 0, false, 2, 0,
+                "word 0, the sound's mute switch, is 2 where it is 0 or 1"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 5, false, 256, 0,
+                "word 5, the ghost switch, is 256"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 2, false, 3, 0,
+                "word 2, the control scheme, is 3"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 10, false, -3, 0,
+                "word 10, the world, is -3 where it is 0..19"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 50, false, 0x1234, 0,
+                "word 50 is 4660 where the game writes 0"},
+        BadWord{"date.cfg", LoadImportantData, IMPORTANT_DATA_FILE_SIZE, 4 * 20, false, 2, 0,
+                "word 20 is 2 where an unlock flag"},
+        BadWord{"date.cfg", LoadImportantData, IMPORTANT_DATA_FILE_SIZE, 4 * 35, false, -1, 0,
+                "word 35 is -1 where a count"}));
 
 // Random bytes of the right size (and marker) are never taken as progress.
 TEST_F(ProgressKeep, RandomBytesOfTheRightSizeAreRefused) {
@@ -261,6 +299,85 @@ TEST_F(ProgressKeep, TheEdgesOfEveryRangeLoad) {
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], INT32_MAX);
   EXPECT_EQ(g_globalAchievements[600], -77);
   EXPECT_EQ(Missions[2].accumulator, -5000);
+}
+
+// A changed byte of an options file is taken only where it gives a value the game writes there too
+// (a switch turned, a slider a hair further); every other one is refused in a line, the file kept
+// aside, the options left at their defaults.
+TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
+  g_accelerometerControl = 10;
+  g_accelerometerSensitivity = 3100.5f;
+  g_iphoneCustomZoom = 0.65f;
+  g_worldSelected = 12;
+  g_ghostMode = 0;
+  SaveOptions();
+  const Bytes saved = ReadFileBytes("data/options.cfg");
+  int taken = 0, tried = 0;
+  for (size_t at = 0; at < saved.size(); ++at)
+    for (unsigned char flip : {0x01, 0x10, 0x80, 0xFF}) {
+      Bytes file = saved;
+      file[at] ^= flip;
+      WriteFileBytes("data/options.cfg", file);
+      g_accelerometerControl = 1;
+      g_accelerometerSensitivity = 2000.0f;
+      g_iphoneCustomZoom = 0.8f;
+      g_worldSelected = 0;
+      testing::internal::CaptureStderr();
+      LoadOptions();
+      std::string err = testing::internal::GetCapturedStderr();
+      SCOPED_TRACE("byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+      ++tried;
+      if (err.empty()) {
+        ++taken;
+        EXPECT_TRUE(g_accelerometerControl == 0 || g_accelerometerControl == 1 ||
+                    g_accelerometerControl == 10 || g_accelerometerControl == 11);
+        EXPECT_TRUE(g_accelerometerSensitivity >= SENSITIVITY_MIN &&
+                    g_accelerometerSensitivity <= SENSITIVITY_MAX);
+        EXPECT_TRUE(g_iphoneCustomZoom >= ZOOM_MIN && g_iphoneCustomZoom <= ZOOM_MAX);
+        EXPECT_TRUE(g_worldSelected >= 0 && g_worldSelected < WORLDS);
+        for (int w = 11; w < OPTIONS_WORDS; ++w)
+          EXPECT_EQ(OptionsSaved[w], 0);
+        continue;
+      }
+      ASSERT_EQ(Lines(err), 1u) << err;
+      EXPECT_EQ(g_accelerometerControl, 1);
+      EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
+      EXPECT_EQ(g_worldSelected, 0);
+      for (const auto& entry : std::filesystem::directory_iterator("data"))
+        if (entry.path().filename().string().rfind("options.cfg.damaged", 0) == 0)
+          std::filesystem::remove(entry.path());
+    }
+  EXPECT_LT(taken * 20, tried) << taken << " of " << tried << " changed bytes taken";
+}
+
+// The missions and options saved load again, whatever numbers their globals went through.
+TEST_F(ProgressKeep, WhatTheGameSavesLoadsAgainWhateverItsNumbersWentThrough) {
+  Missions[16].accumulator = 1.0e30f; // open: held to its goal
+  Missions[2].accumulator = -1.0e30f;
+  Missions[5].justCompleted = 1; // not completed: not kept
+  Missions[6].bannerTimer = 3;   // open: no banner
+  for (int i = 7; i < 12; ++i)
+    Missions[i].active = 1; // five current: three kept
+  Missions[50].counter = 4; // no mission there
+  g_accelerometerSensitivity = 9000;
+  g_iphoneCustomZoom = 0.2f;
+  g_worldSelected = 33;
+  g_muteSound = 5;
+  SaveAllData();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadMissions() + LoadOptions(), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Missions[16].accumulator, MISSION_PLAY_TIME_GOAL);
+  EXPECT_EQ(Missions[2].accumulator, -(float)PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[5].justCompleted, 0);
+  EXPECT_EQ(g_accelerometerSensitivity, SENSITIVITY_MAX);
+  EXPECT_EQ(g_iphoneCustomZoom, ZOOM_MIN);
+  EXPECT_EQ(g_worldSelected, WORLDS - 1);
+  EXPECT_EQ(g_muteSound, 1);
+  g_accelerometerSensitivity = 2000.0f;
+  g_iphoneCustomZoom = 0.8f;
+  g_worldSelected = 0;
+  g_muteSound = 0;
 }
 
 // A root that cannot be written says why, once per file, however often the game saves.
