@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -244,17 +245,21 @@ bool ApplyOptionsFile(const unsigned char* data, size_t size, const char** why) 
   }
   if (!IsControlScheme(Word(data + 8)))
     return Refuse(why, "word 2, the control scheme, is %d where it is 0, 1, 10 or 11", Word(data + 8));
-  // The sliders' ranges (and the editor's rows): a value outside them, or no number, is none the
-  // game gives.
+  // The sliders' ranges (and the editor's rows): a value above them, or no number, is none the game
+  // gives. Below them the old rules still hold: a sensitivity under 1000 is read as 2000, a zoom
+  // under 0.45 as 0.8 (one from 0.45 is kept: play draws a zoom under 0.5 at 0.7) and a world
+  // under 0 as 0.
   float sensitivity = WordAsFloat(Word(data + 12)), zoom = WordAsFloat(Word(data + 16));
+  if (sensitivity < SENSITIVITY_MIN) sensitivity = 2000.0f;
+  if (zoom < 0.45f) zoom = 0.8f;
   if (!(sensitivity >= SENSITIVITY_MIN && sensitivity <= SENSITIVITY_MAX))
     return Refuse(why, "word 3, the sensitivity, is %g where it is %g..%g", (double)sensitivity,
                   (double)SENSITIVITY_MIN, (double)SENSITIVITY_MAX);
-  if (!(zoom >= ZOOM_MIN && zoom <= ZOOM_MAX))
-    return Refuse(why, "word 4, the zoom, is %g where it is %g..%g", (double)zoom, (double)ZOOM_MIN,
+  if (!(zoom >= 0.45f && zoom <= ZOOM_MAX))
+    return Refuse(why, "word 4, the zoom, is %g where it is %g..%g", (double)zoom, 0.45,
                   (double)ZOOM_MAX);
-  s32 world = Word(data + 40);
-  if (world < 0 || world >= WORLDS)
+  s32 world = std::max(Word(data + 40), 0);
+  if (world >= WORLDS)
     return Refuse(why, "word 10, the world, is %d where it is 0..%d", world, (int)WORLDS - 1);
   ReadWords(data, OptionsSaved, OPTIONS_WORDS);
   g_muteSound = OptionsSaved[0];

@@ -228,21 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "byte 602, of slot 40 where the game has no mission, is 9"},
         // And in the options: a zoom of 50 blew the level up.
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 4, true, 0, 50.0f,
-                "word 4, the zoom, is 50 where it is 0.5..1"},
+                "word 4, the zoom, is 50 where it is 0.45..1"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 3, true, 0, 6000.5f,
+                "word 3, the sensitivity, is 6000.5 where it is 1000..6000"},
+        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 10, false, 20, 0,
+                "word 10, the world, is 20 where it is 0..19"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 4, true, 0, kNaN,
                 "word 4, the zoom, is nan"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 3, true, 0, 1.0e9f,
                 "word 3, the sensitivity, is 1e+09 where it is 1000..6000"},
-        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 3, true, 0, 500.0f,
-                "word 3, the sensitivity, is 500"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 0, false, 2, 0,
                 "word 0, the sound's mute switch, is 2 where it is 0 or 1"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 5, false, 256, 0,
                 "word 5, the ghost switch, is 256"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 2, false, 3, 0,
                 "word 2, the control scheme, is 3"},
-        BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 10, false, -3, 0,
-                "word 10, the world, is -3 where it is 0..19"},
         BadWord{"options.cfg", LoadOptions, OPTIONS_FILE_SIZE, 4 * 50, false, 0x1234, 0,
                 "word 50 is 4660 where the game writes 0"},
         BadWord{"date.cfg", LoadImportantData, IMPORTANT_DATA_FILE_SIZE, 4 * 20, false, 2, 0,
@@ -333,7 +333,7 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
                     g_accelerometerControl == 10 || g_accelerometerControl == 11);
         EXPECT_TRUE(g_accelerometerSensitivity >= SENSITIVITY_MIN &&
                     g_accelerometerSensitivity <= SENSITIVITY_MAX);
-        EXPECT_TRUE(g_iphoneCustomZoom >= ZOOM_MIN && g_iphoneCustomZoom <= ZOOM_MAX);
+        EXPECT_TRUE(g_iphoneCustomZoom >= 0.45f && g_iphoneCustomZoom <= ZOOM_MAX);
         EXPECT_TRUE(g_worldSelected >= 0 && g_worldSelected < WORLDS);
         for (int w = 11; w < OPTIONS_WORDS; ++w)
           EXPECT_EQ(OptionsSaved[w], 0);
