@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app_graphics.h"
+#include "frame_hold.h"
 #include "gl_renderer.h"
 #include "image_loaders.h"
 
@@ -117,6 +118,7 @@ void CBitmapHW::FillAlphaNoStretchAdditive(IDibBitmap* dest, int r, int g, int b
 }
 
 void CBitmapHW::DrawToDeviceScreen() {
+  FrameHold_EndOfFrame();
   GLES_FlushBuffer();
   GLES_RenderToScreenOrSwapBuffers();
 }
@@ -317,7 +319,6 @@ int CBitmapHW::HWUpdateTexture() {
 int CBitmapHW::GLES_UpdateTexture() {
   if (!GetBits() && !GetAlphaBits()) return 0;
   GLES_FlushBuffer();
-  m_TextureData.NoteOpaqueCells(this);
   return m_TextureData.CreateTextureData(this, false);
 }
 
