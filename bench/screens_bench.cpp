@@ -43,6 +43,7 @@ namespace {
 int g_displayW = 1024, g_displayH = 600;
 int g_depth = 16;
 bool g_both = false;
+int g_bothOnly = -1; // with --both=NAME: only that speed-up off in the second half
 
 // --- the frame: the swap ends the game's update and batching; the driver then finishes it ---
 double g_cpuAtSwap = 0, g_wallAfterFinish = 0;
@@ -257,12 +258,16 @@ public:
     }
     // The same screen straight on with the speed-ups off: what they save of its process's work.
     const bool plain = PlainDraw();
-    SetPlainDraw(true);
+    if (g_bothOnly >= 0)
+      SetSpeedUpOff((SpeedUp)g_bothOnly, true);
+    else
+      SetPlainDraw(true);
     for (int i = 0; g_both && i < m_Frames && g_currentMode == mode; ++i, ++f) {
       if (input) input(f);
       s.plain.push_back(Frame(m_Game));
     }
     SetPlainDraw(plain);
+    if (g_bothOnly >= 0) SetSpeedUpOff((SpeedUp)g_bothOnly, false);
     s.residentMiB = ResidentMiB();
     m_Screens.push_back(s);
     if (!m_Shots.empty()) {
@@ -432,11 +437,14 @@ int main(int argc, char** argv) {
       SetPlainDraw(true);
     else if (a == "--both")
       g_both = true;
-    else {
+    else if (a == "--both=background" || a == "--both=hold") {
+      g_both = true;
+      g_bothOnly = (int)(a == "--both=hold" ? SpeedUp::FrameHold : SpeedUp::OpaqueBackground);
+    } else {
       fprintf(
           stderr,
           "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both]\n",
+          "       [--plain | --both | --both=background | --both=hold]\n",
           argv[0]);
       return 2;
     }
@@ -457,9 +465,11 @@ int main(int argc, char** argv) {
   // Start-up, each in a fresh process: the median of the runs.
   printf("screens: %dx%d headless, %s, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured%s\n",
          g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
-         g_both        ? ", then as many plain"
-         : PlainDraw() ? ", plain"
-                       : "");
+         g_bothOnly == (int)SpeedUp::FrameHold          ? ", then as many without the frame hold"
+         : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
+         : g_both                                       ? ", then as many plain"
+         : PlainDraw()                                  ? ", plain"
+                                                        : "");
   for (int level : {-1, 1}) {
     if (startups == 0) break;
     std::vector<double> ms;

@@ -139,9 +139,21 @@ void SendOp(const HeldOp& o, bool draws) {
   }
 }
 
-void SendOps(size_t from, size_t to, bool draws = true) {
+void SendOps(size_t from, size_t to) {
   for (size_t i = from; i < to; ++i)
-    SendOp(s_held.ops[i], draws);
+    SendOp(s_held.ops[i], true);
+}
+
+// The state the calls up to `to` leave GL in, each kind of call sent once: the last of its kind.
+void SendStateOf(size_t to) {
+  int last[7];
+  for (int& k : last)
+    k = -1;
+  for (size_t i = 0; i < to; ++i)
+    last[(int)s_held.ops[i].op] = (int)i;
+  // Texturing before the binding, as the batcher sends them; the draws themselves are left out.
+  for (Op op : {Op::Blending, Op::BlendFunc, Op::EnvMode, Op::EnvColour, Op::Texturing, Op::Bind})
+    if (last[(int)op] >= 0) SendOp(s_held.ops[(size_t)last[(int)op]], false);
 }
 
 // The combined projection and model-view, column-major; false when it brings in perspective.
@@ -400,7 +412,7 @@ void EndFrame() {
   bool used = false;
   if (s_copy.made && s_copy.index < n && s_held.ops[s_copy.index].hash == s_copy.hash && CopyFits()) {
     DrawCopy();
-    SendOps(0, s_copy.index + 1, false);
+    SendStateOf(s_copy.index + 1);
     from = s_copy.index + 1;
     used = true;
   }
@@ -456,7 +468,7 @@ void SendCall(HeldCall call, u32 a, u32 b, const GLfixed* colour) {
 void FrameHold_Begin(bool allowed) {
   if (g_frameHolding) FrameHold_Release();
   s_ending = false;
-  if (PlainDraw() || !allowed || !g_bRenderingMode2D) {
+  if (!SpeedUpOn(SpeedUp::FrameHold) || !allowed || !g_bRenderingMode2D) {
     s_lastValid = false;
     return;
   }

@@ -8,6 +8,7 @@
 #include "dib_bitmap.h"
 #include "frame_hold.h"
 #include "gl_calls.h"
+#include "plain_draw.h"
 #include "texture_data.h"
 
 GLfixed g_GLES_Coords[GLES_MAX_VERTICES * 3];
@@ -174,6 +175,11 @@ void SendState() {
   s_sent.envKey = g_TextEnvironmentColorARGB;
 }
 
+// Plain drawing sends a change as it is made, the batch drawn first.
+void SendNowWhenPlain() {
+  if (PlainDraw() && StatePending()) SendState();
+}
+
 void PrepareAppend(u32 flushAt) {
   if (StatePending()) SendState();
   if (g_GLES_NumIndexesUsed >= flushAt) FlushBatch();
@@ -261,9 +267,13 @@ void GLES_BlendMode(int enable, GLenum src, GLenum dst) {
   } else {
     g_GLES_BlendModeEnabled = 0;
   }
+  SendNowWhenPlain();
 }
 
-void GLES_SetTextEnvironmentMode(GLint mode) { g_GLES_TextEnvironmentMode = mode; }
+void GLES_SetTextEnvironmentMode(GLint mode) {
+  g_GLES_TextEnvironmentMode = mode;
+  SendNowWhenPlain();
+}
 
 void GLES_SetTextEnvironmentColor(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
   u32 key = (u32)g | ((u32)r >> 8) | ((u32)b << 8) | ((u32)a << 16);
@@ -273,6 +283,7 @@ void GLES_SetTextEnvironmentColor(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
   s_envColour[1] = g;
   s_envColour[2] = b;
   s_envColour[3] = a;
+  SendNowWhenPlain();
 }
 
 void GLES_SelectTexture(GLuint name, GLint /*filter*/) {

@@ -2,7 +2,8 @@
 // through one set of vertex arrays and one glDrawElements per batch, with the blend function,
 // texture environment and bound texture cached so that only real changes reach GL. Blending and
 // the texture environment reach GL with the first triangle that needs them: a change and its
-// undoing with nothing drawn between cost nothing.
+// undoing with nothing drawn between cost nothing (SPROCKLET_PLAIN_DRAW=1 sends each change as it
+// is made, the batch drawn first).
 #pragma once
 
 #include <GLES/gl.h>

@@ -12,9 +12,14 @@ bool FromEnvironment() {
 }
 
 bool s_plain = FromEnvironment();
+bool s_off[2] = {false, false};
 
 } // namespace
 
 bool PlainDraw() { return s_plain; }
 
 void SetPlainDraw(bool plain) { s_plain = plain; }
+
+bool SpeedUpOn(SpeedUp s) { return !s_plain && !s_off[(int)s]; }
+
+void SetSpeedUpOff(SpeedUp s, bool off) { s_off[(int)s] = off; }

@@ -8,3 +8,9 @@
 bool PlainDraw();
 // Turns them off or on from now on, whatever the environment said (benchmarks measure both ways).
 void SetPlainDraw(bool plain);
+
+// The speed-ups, each of which can be turned off alone (benchmarks measure what each one saves).
+enum class SpeedUp { OpaqueBackground, FrameHold };
+// Whether a speed-up is on: the switch leaves them on and it was not turned off alone.
+bool SpeedUpOn(SpeedUp s);
+void SetSpeedUpOff(SpeedUp s, bool off);

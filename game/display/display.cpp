@@ -8,6 +8,7 @@
 #include "drawing_helpers.h"
 #include "game_globals.h"
 #include "gl_renderer.h"
+#include "plain_draw.h"
 #include "surface.h"
 #include "texture2d.h"
 
@@ -48,7 +49,10 @@ void Display::SetBlending(int a, int r, int g, int b) {
   if (noChangeBlending) return;
   if (a < 0) a = 0;
   alpha = a;
-  // Triangles already queued keep the colour they were built with: their vertices carry it.
+  // Triangles already queued keep the colour they were built with: their vertices carry it. Plain
+  // drawing ends the batch at a change all the same.
+  if (PlainDraw() && (a != lastBlendA || r != lastBlendR || g != lastBlendG || b != lastBlendB))
+    GLES_FlushBuffer();
   lastBlendR = r;
   lastBlendG = g;
   lastBlendB = b;
@@ -58,6 +62,8 @@ void Display::SetBlending(int a, int r, int g, int b) {
 void Display::SetBlending(int a) {
   if (noChangeBlending) return;
   alpha = a;
+  if (PlainDraw() && (a != lastBlendA || lastBlendR != 255 || lastBlendG != 255 || lastBlendB != 255))
+    GLES_FlushBuffer();
   lastBlendR = lastBlendG = lastBlendB = 255;
   lastBlendA = a;
 }

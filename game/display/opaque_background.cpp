@@ -10,7 +10,7 @@
 
 OpaqueBackground::OpaqueBackground(Surface* s) {
   const GLenum src = g_GLES_BlendSourceFactor, dst = g_GLES_BlendDestFactor;
-  if (PlainDraw() || !g_GLES_BlendModeEnabled || lastBlendA < 255 ||
+  if (!SpeedUpOn(SpeedUp::OpaqueBackground) || !g_GLES_BlendModeEnabled || lastBlendA < 255 ||
       g_GLES_TextEnvironmentMode != GL_MODULATE || dst != GL_ONE_MINUS_SRC_ALPHA ||
       (src != GL_SRC_ALPHA && src != GL_ONE) || !s || !s->texture || !s->texture->bitmap ||
       s->texture->bitmap->GetAlphaBits())
