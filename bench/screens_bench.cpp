@@ -23,12 +23,14 @@
 #include "alloc_count.h"
 #include "animator.h"
 #include "buttons.h"
+#include "frame_hold.h"
 #include "game_globals.h"
 #include "game_modes.h"
 #include "game_rect.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
 #include "pause_panel.h"
+#include "plain_draw.h"
 #include "platform_services.h"
 #include "progress_files.h"
 #include "texture2d.h"
@@ -36,7 +38,12 @@
 
 namespace {
 
-const int kDisplayW = 1024, kDisplayH = 600;
+// The display the walk runs on (--display), its colour depth (--depth) and whether the drawing's
+// speed-ups are off (--plain) or measured both ways (--both).
+int g_displayW = 1024, g_displayH = 600;
+int g_depth = 16;
+bool g_both = false;
+int g_bothOnly = -1; // with --both=NAME: only that speed-up off in the second half
 
 // --- the frame: the swap ends the game's update and batching; the driver then finishes it ---
 double g_cpuAtSwap = 0, g_wallAfterFinish = 0;
@@ -67,19 +74,19 @@ long ResidentMiB() {
 class BenchGame {
 public:
   bool Start() {
-    if (!m_GL.Open(kDisplayW, kDisplayH)) return false;
+    if (!m_GL.Open(g_displayW, g_displayH, g_depth == 24)) return false;
     GLES_ResetStateCache();
     m_Game = new CTheGame();
     g_pGame = m_Game;
     m_Game->m_pApp = m_Game;
     g_bGameRunsInPortait = m_Game->GetIPhoneOrientation() == 0;
     int w = 0, h = 0;
-    if (g_bGameRunsInPortait || !m_Game->SelectAndroidInGameResolution(kDisplayW, kDisplayH, w, h))
+    if (g_bGameRunsInPortait || !m_Game->SelectAndroidInGameResolution(g_displayW, g_displayH, w, h))
       return false;
     m_Game->m_b2xImages = 1;
-    m_Game->m_nDeviceScreenWidth = kDisplayW;
-    m_Game->m_nDeviceScreenHeight = kDisplayH;
-    g_PixelScale = (float)w / (float)kDisplayW;
+    m_Game->m_nDeviceScreenWidth = g_displayW;
+    m_Game->m_nDeviceScreenHeight = g_displayH;
+    g_PixelScale = (float)w / (float)g_displayW;
     g_prefer_GL_NEAREST = 0x2601;
     g_pfnGLES_SwapBuffers = SwapAndFinish;
     return m_Game->Init(w, h);
@@ -178,29 +185,31 @@ struct Sample {
   double frame;   // the whole frame, the driver's finish included
   double process; // every thread of the process, the driver's rasterisers included
   long draws, textures, allocations;
-  long unblended;         // pictures drawn with their opaque part unblended, each in a draw of its own
   double opaque, blended; // screens filled with blending off and on
+  long copied;            // frames that drew the copy of their first layers (frame_hold.h)
 };
 
 struct Screen {
   std::string name;
   std::vector<Sample> samples;
   long residentMiB = 0;
+  std::vector<Sample> plain; // with --both: the same screen's frames with the speed-ups off
 };
 
 // The picture the last frame left in the pbuffer, as an RGB PNG of the display's size (for comparing
 // a screen before and after a change to its drawing); false when it cannot be written.
 bool WriteShot(const std::string& path) {
-  std::vector<unsigned char> rgba((size_t)kDisplayW * kDisplayH * 4), rgb((size_t)kDisplayW * kDisplayH * 3);
+  std::vector<unsigned char> rgba((size_t)g_displayW * g_displayH * 4),
+      rgb((size_t)g_displayW * g_displayH * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kDisplayW, kDisplayH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  for (int y = 0; y < kDisplayH; ++y) // GL's rows run bottom-up
-    for (int x = 0; x < kDisplayW; ++x)
+  glReadPixels(0, 0, g_displayW, g_displayH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (int y = 0; y < g_displayH; ++y) // GL's rows run bottom-up
+    for (int x = 0; x < g_displayW; ++x)
       for (int c = 0; c < 3; ++c)
-        rgb[((size_t)y * kDisplayW + x) * 3 + c] =
-            rgba[((size_t)(kDisplayH - 1 - y) * kDisplayW + x) * 4 + c];
+        rgb[((size_t)y * g_displayW + x) * 3 + c] =
+            rgba[((size_t)(g_displayH - 1 - y) * g_displayW + x) * 4 + c];
   std::string error;
-  if (standin::WritePng(path, kDisplayW, kDisplayH, rgb, &error)) return true;
+  if (standin::WritePng(path, g_displayW, g_displayH, rgb, &error)) return true;
   fprintf(stderr, "screens: %s\n", error.c_str());
   return false;
 }
@@ -210,7 +219,7 @@ typedef std::function<void(int)> Input;
 
 Sample Frame(BenchGame& game) {
   GLES_CallCounts before = g_GLES_CallCounts;
-  const unsigned unblended = g_opaqueMiddles.count;
+  const u32 copies = g_FrameHoldCounts.copiesDrawn;
   g_GLES_FillCounts = GLES_FillCounts{};
   AllocationMark mark;
   double cpu0 = ThreadCpuMs(), wall0 = WallMs(), process0 = ProcessCpuMs();
@@ -221,8 +230,8 @@ Sample Frame(BenchGame& game) {
   s.process = ProcessCpuMs() - process0;
   s.draws = (long)(g_GLES_CallCounts.drawCalls - before.drawCalls);
   s.textures = (long)(g_GLES_CallCounts.textureBinds - before.textureBinds);
-  s.unblended = (long)(g_opaqueMiddles.count - unblended);
   s.allocations = mark.Own();
+  s.copied = (long)(g_FrameHoldCounts.copiesDrawn - copies);
   s.opaque = g_GLES_FillCounts.opaque;
   s.blended = g_GLES_FillCounts.blended;
   return s;
@@ -242,11 +251,23 @@ public:
       if (input) input(f);
       m_Game.Cycle();
     }
-    Screen s{name, {}, 0};
+    Screen s{name, {}, 0, {}};
     for (int i = 0; i < m_Frames && g_currentMode == mode; ++i, ++f) {
       if (input) input(f);
       s.samples.push_back(Frame(m_Game));
     }
+    // The same screen straight on with the speed-ups off: what they save of its process's work.
+    const bool plain = PlainDraw();
+    if (g_bothOnly >= 0)
+      SetSpeedUpOff((SpeedUp)g_bothOnly, true);
+    else
+      SetPlainDraw(true);
+    for (int i = 0; g_both && i < m_Frames && g_currentMode == mode; ++i, ++f) {
+      if (input) input(f);
+      s.plain.push_back(Frame(m_Game));
+    }
+    SetPlainDraw(plain);
+    if (g_bothOnly >= 0) SetSpeedUpOff((SpeedUp)g_bothOnly, false);
     s.residentMiB = ResidentMiB();
     m_Screens.push_back(s);
     if (!m_Shots.empty()) {
@@ -337,8 +358,7 @@ void PrintTable(const std::vector<Screen>& screens) {
 // the game's own in any measured frame of a steady screen, no more draws than texture changes + 1.
 int PrintTargets(const std::vector<Screen>& screens) {
   printf(
-      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; draws <= textures + 1\n"
-      "         (and one more for each picture whose opaque part is drawn without blending)\n");
+      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; draws <= textures + 1\n");
   int missed = 0;
   for (const Screen& s : screens) {
     std::vector<double> cpu;
@@ -346,7 +366,7 @@ int PrintTargets(const std::vector<Screen>& screens) {
     for (const Sample& x : s.samples) {
       cpu.push_back(x.cpu);
       allocs = std::max(allocs, x.allocations);
-      excess = std::max(excess, x.draws - x.textures - 1 - x.unblended);
+      excess = std::max(excess, x.draws - x.textures - 1);
     }
     std::string misses;
     if (Percentile(cpu, 0.99) > 1.0) misses += " update+batch";
@@ -359,6 +379,31 @@ int PrintTargets(const std::vector<Screen>& screens) {
   }
   if (!missed) printf("  every screen meets them\n");
   return missed;
+}
+
+// What the speed-ups save: each screen's process CPU per frame with them and without, and the share
+// of the plain frame they spare, against play's cost with them.
+void PrintSavings(const std::vector<Screen>& screens) {
+  auto mean = [](const std::vector<Sample>& v) {
+    double sum = 0;
+    for (const Sample& x : v)
+      sum += x.process;
+    return v.empty() ? 0.0 : sum / (double)v.size();
+  };
+  double play = 0;
+  for (const Screen& s : screens)
+    if (s.name == "level (play)") play = mean(s.samples);
+  printf("\n%-24s %12s %12s %8s %10s %8s\n", "screen", "process on", "process off", "saved", "on / play",
+         "copied");
+  for (const Screen& s : screens) {
+    const double on = mean(s.samples), off = mean(s.plain);
+    long copied = 0;
+    for (const Sample& x : s.samples)
+      copied += x.copied;
+    printf("%-24s %12.2f %12.2f %7.0f%% %10.2f %7.0f%%\n", s.name.c_str(), on, off,
+           off > 0 ? 100 * (off - on) / off : 0.0, play > 0 ? on / play : 0.0,
+           s.samples.empty() ? 0.0 : 100.0 * (double)copied / (double)s.samples.size());
+  }
 }
 
 } // namespace
@@ -376,13 +421,36 @@ int main(int argc, char** argv) {
       startups = atoi(argv[++i]);
     else if (a == "--shots" && i + 1 < argc)
       shots = argv[++i];
-    else {
-      fprintf(stderr, "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR]\n", argv[0]);
+    else if (a == "--display" && i + 1 < argc) {
+      if (sscanf(argv[++i], "%dx%d", &g_displayW, &g_displayH) != 2 || g_displayW < 320 || g_displayH < 200 ||
+          g_displayW > 4096 || g_displayH > 4096) {
+        fprintf(stderr, "screens: --display takes WxH, from 320x200 to 4096x4096\n");
+        return 2;
+      }
+    } else if (a == "--depth" && i + 1 < argc) {
+      g_depth = atoi(argv[++i]);
+      if (g_depth != 16 && g_depth != 24) {
+        fprintf(stderr, "screens: --depth takes 16 (5-6-5) or 24 (8-8-8)\n");
+        return 2;
+      }
+    } else if (a == "--plain")
+      SetPlainDraw(true);
+    else if (a == "--both")
+      g_both = true;
+    else if (a == "--both=background" || a == "--both=hold") {
+      g_both = true;
+      g_bothOnly = (int)(a == "--both=hold" ? SpeedUp::FrameHold : SpeedUp::OpaqueBackground);
+    } else {
+      fprintf(
+          stderr,
+          "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
+          "       [--plain | --both | --both=background | --both=hold]\n",
+          argv[0]);
       return 2;
     }
   }
-  if (frames < 1 || warmup < 0 || startups < 1) {
-    fprintf(stderr, "screens: --frames and --startups take 1 or more, --warmup 0 or more\n");
+  if (frames < 1 || warmup < 0 || startups < 0) {
+    fprintf(stderr, "screens: --frames takes 1 or more, --warmup and --startups 0 or more\n");
     return 2;
   }
   if (!shots.empty()) {
@@ -395,9 +463,15 @@ int main(int argc, char** argv) {
   g_hostGameOptions.dataDirectory = SPROCKLET_DATA_DIR;
 
   // Start-up, each in a fresh process: the median of the runs.
-  printf("screens: %dx%d headless, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured\n", kDisplayW,
-         kDisplayH, getenv("LP_NUM_THREADS"), frames, warmup);
+  printf("screens: %dx%d headless, %s, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured%s\n",
+         g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
+         g_bothOnly == (int)SpeedUp::FrameHold          ? ", then as many without the frame hold"
+         : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
+         : g_both                                       ? ", then as many plain"
+         : PlainDraw()                                  ? ", plain"
+                                                        : "");
   for (int level : {-1, 1}) {
+    if (startups == 0) break;
     std::vector<double> ms;
     int n = 0;
     for (int i = 0; i < startups; ++i) {
@@ -496,5 +570,6 @@ int main(int argc, char** argv) {
 
   PrintTable(walk.Screens());
   PrintTargets(walk.Screens());
+  if (g_both) PrintSavings(walk.Screens());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app_graphics.h"
+#include "frame_hold.h"
 #include "gl_renderer.h"
 #include "image_loaders.h"
 
@@ -117,6 +118,7 @@ void CBitmapHW::FillAlphaNoStretchAdditive(IDibBitmap* dest, int r, int g, int b
 }
 
 void CBitmapHW::DrawToDeviceScreen() {
+  FrameHold_EndOfFrame();
   GLES_FlushBuffer();
   GLES_RenderToScreenOrSwapBuffers();
 }
@@ -216,8 +218,7 @@ void CBitmapHW::HWBeginScene() {
   Set2DRenderingMode();
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
-  // Smooth: a shape drawn in shades runs its corners' colours across itself; a blit's corners share one.
-  glShadeModel(GL_SMOOTH);
+  glShadeModel(GL_FLAT);
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_CULL_FACE);
   // Front faces are counter-clockwise and culled: only triangles wound clockwise on screen show.
@@ -290,12 +291,13 @@ void CBitmapHW::Set3DRenderingMode() {
   bool rotate = m_pGame && m_pGame->m_bRotateProjection && m_nDeviceWidth > m_nDeviceHeight;
   const double tan15 = std::tan(15.0 * M_PI / 180.0);
   double aspect = m_nDeviceHeight ? (double)m_nDeviceWidth / m_nDeviceHeight : 1.0;
-  // Like every coordinate here, the frustum is in pixels x 256: near 1 and far 1000 pixels.
-  GLfixed xr = (GLfixed)(aspect * tan15 * 256.0), yr = (GLfixed)(tan15 * 256.0);
+  // The frustum in GL units (16.16): a vertex's 24.8 pixels are 1/256 of a unit, so the scene, half
+  // the screen's height over tan 15 degrees away, lies between near 1 and far 1000 on any screen.
+  GLfixed xr = (GLfixed)(aspect * tan15 * 65536.0), yr = (GLfixed)(tan15 * 65536.0);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (rotate) glRotatex(-90 * 65536, 0, 0, 65536);
-  glFrustumx(-xr, xr, -yr, yr, 256, 1000 * 256);
+  glFrustumx(-xr, xr, -yr, yr, 1 << 16, 1000 << 16);
   if (rotate) glRotatex((m_pGame->m_nRotationAngle + 90 * 256) * 256, 0, 0, 65536);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -317,7 +319,6 @@ int CBitmapHW::HWUpdateTexture() {
 int CBitmapHW::GLES_UpdateTexture() {
   if (!GetBits() && !GetAlphaBits()) return 0;
   GLES_FlushBuffer();
-  m_TextureData.NoteOpaqueCells(this);
   return m_TextureData.CreateTextureData(this, false);
 }
 

@@ -38,9 +38,9 @@ rgbcolor hsl2rgb(hslcolor c) {
     double fract = h - sextant;
     double vsf = v * sv * fract;
     double mid1 = m + vsf, mid2 = v - vsf;
-    // Red-dominant colours convert to hue 255, exactly sextant 6: it is sextant 0 again, or a
-    // round trip would turn pure reds grey.
-    if (sextant == 6) sextant = 0;
+    // Red-dominant colours convert to hue 255, exactly sextant 6 with nothing over: it is sextant 0
+    // again, or a round trip would turn pure reds grey. Any hue further on is out of range: grey.
+    if (sextant == 6 && fract == 0) sextant = 0;
     switch (sextant) {
     case 0:
       r = v, g = mid1, b = m;

@@ -1,10 +1,12 @@
 // The GL calls of the renderer, the textures and the GL drawing helpers, each counted in
-// g_GLES_CallCounts on its way to GL.
+// g_GLES_CallCounts on its way to GL. While a frame is held (frame_hold.h) the renderer's state
+// calls are held with it and counted when they are sent.
 #pragma once
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include "frame_hold.h"
 #include "gl_renderer.h"
 
 inline void GLC_DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
@@ -13,26 +15,32 @@ inline void GLC_DrawElements(GLenum mode, GLsizei count, GLenum type, const void
   glDrawElements(mode, count, type, indices);
 }
 inline void GLC_BlendFunc(GLenum src, GLenum dst) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::BlendFunc, src, dst);
   ++g_GLES_CallCounts.blendFuncs;
   glBlendFunc(src, dst);
 }
 inline void GLC_SetBlending(bool on) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::Blending, on);
   ++g_GLES_CallCounts.blendSwitches;
   on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 inline void GLC_TexEnvMode(GLint mode) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::EnvMode, (u32)mode);
   ++g_GLES_CallCounts.texEnvs;
   glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
 }
 inline void GLC_TexEnvColor(const GLfixed* rgba) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::EnvColour, 0, 0, rgba);
   ++g_GLES_CallCounts.texEnvs;
   glTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba);
 }
 inline void GLC_BindTexture(GLuint name) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::Bind, name);
   ++g_GLES_CallCounts.textureBinds;
   glBindTexture(GL_TEXTURE_2D, name);
 }
 inline void GLC_SetTexturing(bool on) {
+  if (g_frameHolding) return FrameHold_Call(HeldCall::Texturing, on);
   ++g_GLES_CallCounts.textureSwitches;
   on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
 }

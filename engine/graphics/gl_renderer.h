@@ -2,13 +2,13 @@
 // through one set of vertex arrays and one glDrawElements per batch, with the blend function,
 // texture environment and bound texture cached so that only real changes reach GL. Blending and
 // the texture environment reach GL with the first triangle that needs them: a change and its
-// undoing with nothing drawn between cost nothing.
+// undoing with nothing drawn between cost nothing (SPROCKLET_PLAIN_DRAW=1 sends each change as it
+// is made, the batch drawn first).
 #pragma once
 
 #include <GLES/gl.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "quellar_types.h"
 
@@ -88,6 +88,10 @@ struct GLES_FillCounts {
 extern GLES_FillCounts g_GLES_FillCounts;
 // Counts from now on against a screen of w x h pixels of the 2D projection; 0 x 0 stops counting.
 void GLES_CountFill(int w, int h);
+// Counts a part of a screen as drawn, with blending or without.
+void GLES_CountScreenFill(double screens, bool blended);
+// Counts a batch of triangles (24.8 positions) as drawn, with blending or without.
+void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended);
 
 // Appends a quad: xy = 4 x (x, y) in 24.8, uv = 4 x (u, v) in 16.16, rgba = 16 bytes or null
 // for opaque white. Corners go top-left, top-right, bottom-right, bottom-left (clockwise).
@@ -97,107 +101,6 @@ int GLES_RenderTRIANGLE_3D(const int* xyz, const int* uv, const unsigned char* r
 void GLES_FlushBuffer();
 // Turns texturing off and appends a quad of one colour over pixels x0..x1, y0..y1.
 void GLES_RenderFilledQuad(int x0, int y0, int x1, int y1, int r, int g, int b, int a);
-
-// Deferring: from GLES_BeginDeferring on, the batches and state changes bound for GL are held
-// back in order and hashed with the key, so that a caller can tell whether a stretch of drawing is
-// the same as before (same hash) and then drop it in favour of a copy of its picture. Anything
-// that drives GL itself (a public flush, a texture made, uploaded or deleted, a wrap mode) sends
-// what was held first and ends the deferring, so that GL sees every call in its order.
-void GLES_BeginDeferring(uint64_t key);
-bool GLES_Deferring();
-uint64_t GLES_DeferredHash();
-// Sends what was held to GL, in order, and stops deferring; nothing when not deferring.
-void GLES_SendDeferred();
-// Forgets what was held (and the batch being built) and stops deferring.
-void GLES_DropDeferred();
-// While deferring: should what is held be sent to GL as it is (by GLES_SendDeferred, or by anything
-// that drives GL itself), the copy is drawn just before it. Forgotten once the held calls are kept,
-// dropped or sent. (A picture that is to lie under the held calls, drawn only if they are.)
-struct GLES_ScreenCopy;
-void GLES_DrawFirstIfSent(const GLES_ScreenCopy* copy);
-// A stretch of held drawing kept to be sent to GL later, as often as needed.
-struct GLES_HeldOp {
-  u8 op;
-  u32 a, b;   // the call's values; for a draw, its first vertex and index in the store
-  u32 c;      // for a draw, its index count; for an environment colour, its place in the store
-  bool blend; // a draw's blending, for the fill count
-};
-struct GLES_HeldDrawing {
-  uint64_t hash = 0;       // the deferring's hash when it was kept
-  GLuint startTexture = 0; // bound when the deferring began (0: texturing off)
-  std::vector<GLES_HeldOp> ops;
-  std::vector<GLfixed> coords, texCoords, envColours;
-  std::vector<GLubyte> colours;
-  std::vector<GLushort> indexes;
-};
-// Stops deferring and keeps what was held, and its hash, in `into` instead of sending it: GL stays
-// as it was when the deferring began. Without deferring `into` is left empty.
-void GLES_KeepDeferred(GLES_HeldDrawing& into);
-// Sends a kept stretch to GL, in its order.
-void GLES_SendHeld(const GLES_HeldDrawing& held);
-// Counts the contexts the state cache has been reset for: textures of another generation are gone.
-u32 GLES_ContextGeneration();
-
-// A copy of the pixels of the viewport in a texture of its own, drawn back pixel for pixel over
-// the viewport whatever projection the screen has (the copy is of the colour buffer as it is, turned
-// or not): for a screen that would otherwise draw the same layers again and again.
-struct GLES_ScreenCopy {
-  GLuint name = 0;
-  int texW = 0, texH = 0;
-  GLint view[4] = {0, 0, 0, 0};
-  uint32_t generation = 0; // of the context the texture was made in
-};
-// Copies what was drawn so far into the copy's texture, made or remade as needed; false when
-// there is no viewport or no texture could be had.
-bool GLES_CopyScreen(GLES_ScreenCopy& copy);
-// True when the copy was made in this context for the viewport as it is now.
-bool GLES_ScreenCopyFits(const GLES_ScreenCopy& copy);
-// Draws the copy over the viewport without blending, and puts GL back as the cache says.
-void GLES_DrawScreenCopy(const GLES_ScreenCopy& copy);
-// Deletes the copy's texture where its context still stands.
-void GLES_ReleaseScreenCopy(GLES_ScreenCopy& copy);
-
-// A cover: layers that stand above a glow (a picture added over what lies below it), made once
-// from their held drawing over the copy below them. A glow that turns between that copy and the
-// layers is then drawn over the cover, as much of it added as the layers let through.
-struct GLES_Cover {
-  GLES_ScreenCopy whole;   // the layers over the copy below, as the screen showed them
-  GLES_ScreenCopy through; // alpha: how much of what lies below the layers shows through them
-  // Rectangles (x0, y0, x1, y1 in viewport pixels, in 16 x 16 pixel blocks) where the layers let
-  // all of the glow through, and where some of it: under opaque ones it is not drawn at all.
-  std::vector<GLint> clear, mixed;
-};
-// Makes the cover of `front` over `below`: `through` is found by drawing the layers over grey and
-// over black. The viewport is drawn over on the way.
-bool GLES_CaptureCover(const GLES_HeldDrawing& front, const GLES_ScreenCopy& below, GLES_Cover& cover);
-// Makes room in the cover for the viewport as it is, so that making it later allocates nothing.
-void GLES_ReserveCover(GLES_Cover& cover);
-// Draws the cover's whole over the viewport and the glow under its layers, cut to the rectangles
-// where they let it through. Only a glow each draw of which adds its modulated colour times its
-// alpha (the additive mode) can be drawn so: false, and nothing drawn, for any other, for one
-// drawn in perspective, for a cover not made for the viewport as it is, or where GL has a single
-// texture unit and the layers let only part of the glow through somewhere.
-bool GLES_DrawCoverWithGlow(const GLES_Cover& cover, const GLES_HeldDrawing& glow);
-void GLES_ReleaseCover(GLES_Cover& cover);
-
-// Layers that stand still over others that move, made once from their held drawing into one
-// premultiplied picture: its colour over black, its alpha how much they cover. Drawn over the
-// viewport in pieces of 16 x 16 pixel blocks: the opaque ones without blending, the clear ones not
-// at all, see-through ones of one colour all over (a darkening) in that colour without the texture.
-struct GLES_Layers {
-  GLES_ScreenCopy picture;
-  std::vector<GLfloat> opaque, mixed; // triangles of (x, y, u, v), x and y in viewport pixels
-  std::vector<GLfloat> flat;          // triangles of (x, y)
-  std::vector<GLubyte> flatColours;   // their corners' premultiplied colours
-};
-// Makes the picture of `front`; the viewport is drawn over on the way.
-bool GLES_CaptureLayers(const GLES_HeldDrawing& front, GLES_Layers& layers);
-// Makes room in the layers for the viewport as it is, so that making them later allocates nothing.
-void GLES_ReserveLayers(GLES_Layers& layers);
-// Draws the layers over what the viewport shows; false, and nothing drawn, when they were not made
-// for the viewport as it is.
-bool GLES_DrawLayers(const GLES_Layers& layers);
-void GLES_ReleaseLayers(GLES_Layers& layers);
 
 // These record the state the next triangles are drawn under; see above.
 void GLES_BlendMode(int enable, GLenum src, GLenum dst);
@@ -210,6 +113,9 @@ void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMo
 void GLES_SetupXY_UV_Pointers();
 // After code that drove GL directly: forces GL back into the state the cache describes.
 void GLES_RestoreCachingSupport();
+// Blending and the texture environment are sent again with the next triangle, whatever GL was
+// sent before (the held frame starts from a state of its own).
+void GLES_ForgetSentState();
 // Forgets everything cached about GL, for a new context: the next frame sets GL up from scratch.
 void GLES_ResetStateCache();
 

@@ -25,6 +25,7 @@ const char* HostUsage() {
          "                        without an end (--frames, a journal's nav exit) 60 frames a\n"
          "                        second until SIGINT or SIGTERM\n"
          "  --display WxH         display size in pixels (default 1024x600)\n"
+         "  --rgb888              headless: an 8-8-8 screen, as a window has (default 5-6-5)\n"
          "  --fullscreen          a window over the whole desktop, whose size is the display's\n"
          "  --orientation ANGLE   orientation the navigator reports: 0, 90, 180 or 270 (default 0)\n"
          "  --frames N            exit after frame N\n"
@@ -65,7 +66,7 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
       inlineValue = true;
     }
     bool flag = name == "--headless" || name == "--help" || name == "--developer" || name == "--verbose" ||
-                name == "--fullscreen";
+                name == "--fullscreen" || name == "--rgb888";
     bool known = flag || name == "--display" || name == "--orientation" || name == "--frames" ||
                  name == "--journal" || name == "--record" || name == "--shot" || name == "--root" ||
                  name == "--seed" || name == "--audio" || name == "--level" || name == "--character" ||
@@ -84,6 +85,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
         o->verbose = true;
       else if (name == "--fullscreen")
         o->fullscreen = true;
+      else if (name == "--rgb888")
+        o->rgb888 = true;
       else
         o->help = true;
       continue;
@@ -146,6 +149,7 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
   }
   if (o->character >= 0 && o->level < 0) return fail("--character needs --level");
   if (o->fullscreen && o->headless) return fail("--fullscreen needs a window, not --headless");
+  if (o->rgb888 && !o->headless) return fail("--rgb888 is for --headless: a window is 8-8-8 already");
   if (o->fullscreen && displayGiven)
     return fail("--fullscreen takes the desktop's size: give no --display with it");
   return true;

@@ -12,6 +12,7 @@ struct HostOptions {
   int displayHeight = 600;
   // The window covers the desktop, whose size is the display's (so --display is not given).
   bool fullscreen = false;
+  bool rgb888 = false; // headless: an 8-8-8 screen
   int orientation = 0;
   int frames = -1; // negative: run until the navigator's exit
   std::string journal;

@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   config.displayWidth = options.displayWidth;
   config.displayHeight = options.displayHeight;
   config.fullscreen = options.fullscreen;
+  config.rgb888 = options.rgb888;
   config.exitAfterFrames = options.frames;
   config.hasSeed = options.hasSeed;
   config.seed = options.seed;

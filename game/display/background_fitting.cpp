@@ -3,12 +3,10 @@
 
 #include <cmath>
 
-#include "dib_bitmap.h"
 #include "display.h"
 #include "game_globals.h"
-#include "gl_renderer.h"
+#include "opaque_background.h"
 #include "surface.h"
-#include "texture2d.h"
 
 u8 g_iphone5 = 0;
 
@@ -20,35 +18,11 @@ float CentreScale() { return g_ratio_is_less_1_5 ? (float)MAXY / 320.0f / 2.0f :
 // wrap by a zero span for ever.
 bool Fits(Surface* s) { return s && s->texture && s->GetWidth() > 0; }
 
-// A background without an alpha channel (a JPEG) hides what lies under it when it is drawn unfaded
-// in a blend that only fades: as the engine's own bitmaps draw such pictures, it goes without
-// blending, which gives the same pixels for a fraction of the rasteriser's work and lets it drop
-// what the picture covers.
-class OpaqueWhereItCovers {
-public:
-  explicit OpaqueWhereItCovers(Surface* s) {
-    const GLenum src = g_GLES_BlendSourceFactor, dst = g_GLES_BlendDestFactor;
-    if (!g_GLES_BlendModeEnabled || lastBlendA < 255 || g_GLES_TextEnvironmentMode != GL_MODULATE ||
-        dst != GL_ONE_MINUS_SRC_ALPHA || (src != GL_SRC_ALPHA && src != GL_ONE) ||
-        s->texture->bitmap == nullptr || s->texture->bitmap->GetAlphaBits())
-      return;
-    m_src = src;
-    m_dst = dst;
-    GLES_BlendMode(0, src, dst);
-  }
-  ~OpaqueWhereItCovers() {
-    if (m_src) GLES_BlendMode(1, m_src, m_dst);
-  }
-
-private:
-  GLenum m_src = 0, m_dst = 0;
-};
-
 } // namespace
 
 void SmartDrawBackgroundIphone5(int dx, int dy, Surface* s, bool, bool) {
   if (!Fits(s)) return;
-  OpaqueWhereItCovers opaque(s);
+  OpaqueBackground opaque(s);
   bool sides = g_iphone5 || g_ratio_is_more_1_5;
   if (sides) DrawScaled((float)(MAXX / 2 - 479 + dx), (float)(MAXY / 2 + dy), 0.5f, s);
   float k = CentreScale();
@@ -61,7 +35,7 @@ void SmartDrawBackgroundIphone5_F(float dx, float dy, Surface* s, bool, bool sid
   float k = CentreScale();
   float span = (float)s->GetWidth() * k, half = span / 2;
   if (!(span > 0) || !std::isfinite(dx)) return;
-  OpaqueWhereItCovers opaque(s);
+  OpaqueBackground opaque(s);
   // A camera far out in a level is first brought within a few spans: steps of one span vanish in a
   // float that large and would never end.
   if (std::fabs(dx) > 64 * span) dx = std::fmod(dx, span);

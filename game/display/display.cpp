@@ -8,6 +8,7 @@
 #include "drawing_helpers.h"
 #include "game_globals.h"
 #include "gl_renderer.h"
+#include "plain_draw.h"
 #include "surface.h"
 #include "texture2d.h"
 
@@ -48,7 +49,10 @@ void Display::SetBlending(int a, int r, int g, int b) {
   if (noChangeBlending) return;
   if (a < 0) a = 0;
   alpha = a;
-  // Triangles already queued keep the colour they were built with: their vertices carry it.
+  // Triangles already queued keep the colour they were built with: their vertices carry it. Plain
+  // drawing ends the batch at a change all the same.
+  if (PlainDraw() && (a != lastBlendA || r != lastBlendR || g != lastBlendG || b != lastBlendB))
+    GLES_FlushBuffer();
   lastBlendR = r;
   lastBlendG = g;
   lastBlendB = b;
@@ -58,6 +62,8 @@ void Display::SetBlending(int a, int r, int g, int b) {
 void Display::SetBlending(int a) {
   if (noChangeBlending) return;
   alpha = a;
+  if (PlainDraw() && (a != lastBlendA || lastBlendR != 255 || lastBlendG != 255 || lastBlendB != 255))
+    GLES_FlushBuffer();
   lastBlendR = lastBlendG = lastBlendB = 255;
   lastBlendA = a;
 }
@@ -90,22 +96,8 @@ void Display::EnableGLBlend() { Renderer_SetBlendMode(RENDERER_BLEND_NORMAL, nul
 
 // --- fills ---
 
-// Placed where the white picture stretched over the rectangle would lie, which it stands for: it
-// needs no texture (full-screen fills darken whole screens). Blits captured instead of drawn see
-// that picture.
 void Display::Fill(float x1, float y1, float x2, float y2) {
-  if (!Drawable(g_white)) return;
-  if (g_drawTexturedTriangles != DrawTexturedTriangles_AbsoluteUV) {
-    BlitStretch(x1, y1, x2, y2, g_white);
-    return;
-  }
-  float w = (float)g_white->width, h = (float)g_white->height;
-  float sx = (x2 - x1) / w, sy = (y2 - y1) / h;
-  if (scaleOverride) {
-    sx *= scaleOverrideX;
-    sy *= scaleOverrideY;
-  }
-  FillAtPointFlipY(_CGPointMake((x1 + x2) / 2 - w * sx / 2, (y1 + y2) / 2 - h * sy / 2), w * sx, h * sy);
+  if (Drawable(g_white)) BlitStretch(x1, y1, x2, y2, g_white);
 }
 
 void Display::FillRect(int x1, int y1, int x2, int y2, ColorRGB c) {
@@ -201,12 +193,11 @@ void Display::BlitStretch(float x1, float y1, float x2, float y2, Surface* s) {
 
 namespace {
 
-// Where BlitScaled puts the picture unturned: the top-left, the texels it reads and the picture's
-// own texels among them, at the scales it draws with (cy: the height's scale before the override,
-// which places it).
+// Where BlitScaled puts the picture unturned: the top-left and the texels it reads, at the scales
+// it draws with (cy: the height's scale before the override, which places it).
 struct ScaledPlacing {
   _CGPoint p;
-  _CGRect r, picture;
+  _CGRect r;
   float sx, sy, cy;
 };
 
@@ -221,15 +212,12 @@ ScaledPlacing ScaledPlace(const Surface* s, float x, float y, float scaleX, floa
   }
   if (!s->fromAtlas) {
     const _CGRect r = _CGRectMake((float)s->atlasX, (float)s->atlasY, w, h);
-    return {_CGPointMake(x - w * sx / 2, y - h * cy / 2), r, r, sx, sy, cy};
+    return {_CGPointMake(x - w * sx / 2, y - h * cy / 2), r, sx, sy, cy};
   }
   // Atlas entries draw one extra texel on the left and top and are placed by their centre offsets.
   float cx = (float)s->centerOffsetX, cy0 = (float)s->centerOffsetY;
   return {_CGPointMake(x - w * sx / 2 - (cx / fs + 1) * sx, y - h * cy / 2 - (cy0 / fs + 0.5f) * sy),
-          _CGRectMake((float)s->atlasX / fs - 1, (float)s->atlasY / fs - 1, w / fs + 1, h / fs + 1),
-          _CGRectMake((float)s->atlasX / fs, (float)s->atlasY / fs, w / fs, h / fs),
-          sx,
-          sy,
+          _CGRectMake((float)s->atlasX / fs - 1, (float)s->atlasY / fs - 1, w / fs + 1, h / fs + 1), sx, sy,
           cy};
 }
 
@@ -251,14 +239,6 @@ void Display::BlitScaled(float x, float y, float scaleX, float scaleY, Surface*&
     p.y += ((float)s->centerOffsetX / fs - 1) * q.sy;
   }
   s->texture->BlitAtPointUsingRectFlipYAndRotated90(p, q.r, false, q.sx, q.sy);
-}
-
-bool Display::ShadeScaled(float x, float y, float scaleX, float scaleY, Surface*& s, const ShapeCorner* shape,
-                          int count) {
-  ReloadSurfaceIfRequired(&s);
-  if (!Drawable(s)) return false;
-  const ScaledPlacing q = ScaledPlace(s, x, y, scaleX, scaleY, scaleOverride, scaleOverrideX, scaleOverrideY);
-  return s->texture->ShadeAtPointUsingRectFlipY(q.p, q.r, q.picture, q.sx, q.sy, shape, count);
 }
 
 namespace {
@@ -295,19 +275,6 @@ void Display::BlitRotatedScale(float x, float y, float angle, float scaleX, floa
   const TurnedPlacing q =
       TurnedPlace(s, x, y, angle, scaleX, scaleY, scaleOverride, scaleOverrideX, scaleOverrideY);
   s->texture->BlitAtPointUsingRectFlipYWithAngle(q.p, q.r, false, q.sx, q.sy, q.degrees, _CGPointMake(x, y));
-}
-
-bool Display::ShadeRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s,
-                                const ShapeCorner* shape, int count) {
-  ReloadSurfaceIfRequired(&s);
-  if (!Drawable(s)) return false;
-  const TurnedPlacing q =
-      TurnedPlace(s, x, y, angle, scaleX, scaleY, scaleOverride, scaleOverrideX, scaleOverrideY);
-  const float fs = g_forceScale;
-  const _CGRect picture =
-      _CGRectMake((float)s->atlasX / fs, (float)s->atlasY / fs, (float)s->width / fs, (float)s->height / fs);
-  return s->texture->ShadeAtPointUsingRectFlipYWithAngle(q.p, q.r, picture, q.sx, q.sy, q.degrees,
-                                                         _CGPointMake(x, y), shape, count);
 }
 
 void DrawLightningBetween(int x1, int y1, int x2, int y2, int halfWidth, float f, Surface* s) {

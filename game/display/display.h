@@ -7,7 +7,6 @@
 
 class Surface;
 class Texture2D;
-struct ShapeCorner;
 
 // The tint cache: every blit's vertex colour (each channel clamped to 0..255 when drawn).
 extern int lastBlendR;
@@ -48,7 +47,7 @@ public:
   void EnableGLBlend();
   void RestoreBlendingMode() {}
 
-  // --- fills (untextured, where g_white stretched would lie; nothing before it is loaded) ---
+  // --- fills: g_white stretched over the rectangle, tinted (nothing before it is loaded) ---
   void Fill(float x1, float y1, float x2, float y2);
   void FillRect(int x1, int y1, int x2, int y2, ColorRGB c);
   void FillRect(int x1, int y1, int x2, int y2, int colour);
@@ -67,13 +66,6 @@ public:
   void BlitStretch(float x1, float y1, float x2, float y2, Surface* s);
   void BlitScaled(float x, float y, float scaleX, float scaleY, Surface*& s, bool rotated = false);
   void BlitRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s, bool = false);
-  // The shape's triangles (ShapeCorner, texture2d.h) in place of the sprite, placed and tinted as
-  // BlitScaled (unturned) or BlitRotatedScale would draw it. False, drawing nothing, where that
-  // cannot be.
-  bool ShadeScaled(float x, float y, float scaleX, float scaleY, Surface*& s, const ShapeCorner* shape,
-                   int count);
-  bool ShadeRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s,
-                         const ShapeCorner* shape, int count);
   void ReloadSurfaceIfRequired(Surface**) {}
 
   // --- kept for other builds; they draw nothing in this game ---

@@ -56,27 +56,6 @@ void FinishPendingPictures();
 void AddPendingPicture(Texture2D* texture, std::function<void()> damaged);
 bool PicturePending(const Texture2D* texture);
 
-// A rectangle of the tint's colour without a texture, placed as BlitAtPointUsingRectFlipY places
-// a picture of W x H texels at scale 1 (a negative size mirrors): a fill costs the rasteriser no
-// texture reads.
-void FillAtPointFlipY(_CGPoint p, float W, float H);
-
-// The opaque pieces blits have drawn without blending, counted by blit, and the largest one's
-// rectangle in the drawing's coordinates (after the global transform) of the last axis-aligned
-// blit that had any: what that blit hid of all drawn before.
-struct OpaqueMiddles {
-  unsigned count;
-  float x0, y0, x1, y1;
-};
-extern OpaqueMiddles g_opaqueMiddles;
-
-// A corner of a shape drawn in place of a picture: where it lies across the picture (s from its
-// left edge, t from its top, 0 to 1) and the colour of the texels it stands for, premultiplied.
-struct ShapeCorner {
-  float s, t;
-  float r, g, b, a;
-};
-
 // r is the source rectangle in texels of the bitmap, p the destination's top-left before scaling.
 class Texture2D {
 public:
@@ -94,24 +73,12 @@ public:
   // Turned clockwise by degrees about the pivot; a positive scaleY samples the source bottom-up.
   void BlitAtPointUsingRectFlipYWithAngle(_CGPoint p, _CGRect r, bool, float scaleX, float scaleY,
                                           float degrees, _CGPoint pivot);
-  // Draws triangles of corners in place of the picture whose texels are picture, placed as the blit
-  // above places it from r: the colours modulated by the tint as the texels would be, no texture
-  // read. False, drawing nothing, where the blits are captured or the texture does not modulate.
-  bool ShadeAtPointUsingRectFlipYWithAngle(_CGPoint p, _CGRect r, _CGRect picture, float scaleX, float scaleY,
-                                           float degrees, _CGPoint pivot, const ShapeCorner* shape,
-                                           int count);
-  // The same in place of BlitAtPointUsingRectFlipY's picture.
-  bool ShadeAtPointUsingRectFlipY(_CGPoint p, _CGRect r, _CGRect picture, float scaleX, float scaleY,
-                                  const ShapeCorner* shape, int count);
 
   IDibBitmap* bitmap; // owned
   TCoord2D size;
 
 private:
   void Send(const QuellarVertex (&quad)[4]);
-  bool SendSolid(const QuellarVertex (&tris)[2][3]);
   // An axis-aligned blit of (px, py) and W x H after the global scale, corners' texels uv.
   void SendAxis(float px, float py, float W, float H, const float (&uv)[4][2]);
-  // x0, y0 and x1, y1 opposite corners on screen, after the global transform; uv the corners' texels.
-  bool SendInPieces(float x0, float y0, float x1, float y1, const float (&uv)[4][2]);
 };

@@ -20,7 +20,6 @@
 #include "quellar_array.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
-#include "static_backdrop.h"
 #include "surface.h"
 
 Surface* opt_arrow = nullptr;
@@ -98,7 +97,6 @@ void options::InitMode() {
 
 void options::DeInitMode() {
   SafeDelete(opt_arrow);
-  FrameBackdrop().Release(); // the panel's picture
   Buttons[OPTIONS_SLOT_BACK].active = 0;
 }
 
@@ -117,9 +115,6 @@ void options::Draw(float dt) {
                           : nullptr;
     // The screen below, which keeps moving, and the darkening over it.
     if (below) below->Draw(dt);
-    FrameBackdrop().End();
-    // The screen below may have begun them with what stands over its own moving part.
-    if (!FrameBackdrop().LayersOpen()) FrameBackdrop().BeginLayers();
     if (display) {
       display->SetBlending(200);
       display->FillRect(0, 0, MAXX, MAXY, ColorRGB(0, 0, 0));
@@ -132,10 +127,7 @@ void options::Draw(float dt) {
   if (appear < 0.0f) appear = 0.0f;
   if (appear < 1.0f) pageOffset = 400 * appear - 400;
   if (g_accelerometerSensitivity < 1000) g_accelerometerSensitivity = 1000;
-  if (!display) {
-    FrameBackdrop().EndLayers();
-    return;
-  }
+  if (!display) return;
 
   const float offset = pageOffset;
   const float ox = offset + WideShift();
@@ -198,9 +190,7 @@ void options::Draw(float dt) {
 
   if (Buttons[OPTIONS_SLOT_BACK].active) Buttons[OPTIONS_SLOT_BACK].Draw();
 
-  // The panel and all on it stand still while the screen below moves: shown as one picture of
-  // them. The arrows sway every frame, over the panel's edges and nothing else.
-  FrameBackdrop().EndLayers();
+  // The arrows sway every frame, over the panel's edges.
   const float sway = 3 * std::sin(5 * g_timef);
   if (opt_arrow) {
     display->BlitScaled(offset + MAXX - 25 + sway, midY, s, s, opt_arrow);

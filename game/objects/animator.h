@@ -6,8 +6,6 @@
 
 class Surface;
 
-struct ShapeCorner;
-
 struct effect_animator {
   u8 active;
   float startX, startY;
@@ -35,9 +33,6 @@ struct effect_animator {
   float* boundY;
   float boundOffsetX, boundOffsetY;
   Surface* sprite;
-  // Drawn in its place where it can be: triangles of corners standing for the sprite's texels.
-  const ShapeCorner* shape;
-  int shapeCorners;
 
   void Init(Surface* sprite, int x0, int y0, int x1, int y1, float t0, float t1, float scaleFrom,
             float scaleTo, float alphaFrom, float alphaTo, float angleFrom, float angleTo, float spin,
@@ -56,11 +51,8 @@ extern u8 g_effectProcessStopHack;
 
 // Stands still while a screen being faded out draws (g_fadingOutDraw).
 void ProcessEffectAnimators(float dt);
-class StaticBackdrop;
-// A sprite that the opaque middles of the standing slots above it hid last frame, and hide still,
-// is not drawn (it goes on running). below, when given, is ended before the first slot drawn that
-// may draw differently next frame: what stands still under that slot goes into its copy.
-void DrawEffectAnimators(StaticBackdrop* below = nullptr);
+// Draws the active slots in index order, so that higher slots draw on top.
+void DrawEffectAnimators();
 void ClearEffectAnimators();
 // Slots 0-28: the level-end script's first phase.
 void ClearAnimators0_to_29();

@@ -26,7 +26,6 @@
 #include "quest_state.h"
 #include "recordings.h"
 #include "smoke.h"
-#include "static_backdrop.h"
 #include "terminal_log.h"
 #include "texture2d.h"
 #include "touch_controls.h"
@@ -85,7 +84,6 @@ void questGame::DeInitMode() {
   LogReport("level %d left after %d frames: hero at (%.1f, %.1f), %s", playedLevel, g_levelCurrentData.frames,
             hero.x, hero.y, hero.dead ? "dead" : "alive");
   playedLevel = -1;
-  PauseBackdrop().Release();
 }
 
 void questGame::Draw(float dt) {
@@ -168,14 +166,6 @@ void DrawQuestMode(float dt, bool noHud) {
   ProcessKeyboardControls();
   ProcessCurrentLevel(step);
   PlayShadowRecording();
-  // Paused, the level usually stands still under the panel's darkening: the pause panel shows a
-  // copy of both while nothing drawn there changes. At the level end the level stands still under
-  // the show's darkening or its closed shutters: the animators end the copy where the show moves.
-  const bool levelEnd = GameRects[0].levelFinished && !g_paused;
-  if (g_paused || levelEnd)
-    PauseBackdrop().Begin();
-  else if (PauseBackdrop().Held())
-    PauseBackdrop().Release();
   if (display) display->SetBlending(255);
   DrawBackgrounds(step);
 
@@ -214,11 +204,10 @@ void DrawQuestMode(float dt, bool noHud) {
     DrawButtons();
   }
   g_questAnimatorsHook(dt);
-  DrawEffectAnimators(levelEnd ? &PauseBackdrop() : nullptr);
+  DrawEffectAnimators();
   ProcessFlyTexts(step);
   if (display) DrawFlyTexts(display);
   g_questPausePanelHook(dt);
-  PauseBackdrop().End(); // when the panel did not end the layers itself
 
   UpdateQuestCamera(step, noHud);
   const gameRect& hero = GameRects[0];

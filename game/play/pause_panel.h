@@ -18,11 +18,6 @@ enum {
   PAUSE_SLOT_SPECIALS = 17,
 };
 
-class StaticBackdrop;
-// The frozen level and what stands still over it (the panel's darkening, the level end's darkening
-// or shutters), begun by the in-level mode while paused or at the level end.
-StaticBackdrop& PauseBackdrop();
-
 void ButtonResume();
 void ButtonOptions();
 void ButtonSpecials();

@@ -50,11 +50,13 @@ bool FindEglConfig(EGLDisplay display, int red, int green, int blue, int alpha, 
 }
 
 bool ChooseEglConfig(EGLDisplay display, EGLConfig* config) {
-  // Headless renders into an exact 5-6-5 pbuffer like the tablet's screen; Mesa lists deeper
-  // configurations first, so it is searched for. The desktop window has the screen's default
-  // 24-bit visual, which only an 8-8-8 configuration matches.
-  if (S().config.backend == Backend::Headless)
-    return FindEglConfig(display, 5, 6, 5, 0, EGL_PBUFFER_BIT, config);
+  // Headless renders into an exact 5-6-5 pbuffer like the tablet's screen (or 8-8-8 like a window,
+  // when asked); Mesa lists deeper configurations first, so it is searched for. The desktop window
+  // has the screen's default 24-bit visual, which only an 8-8-8 configuration matches.
+  if (S().config.backend == Backend::Headless) {
+    const bool deep = S().config.rgb888;
+    return FindEglConfig(display, deep ? 8 : 5, deep ? 8 : 6, deep ? 8 : 5, 0, EGL_PBUFFER_BIT, config);
+  }
   return FindEglConfig(display, 8, 8, 8, 0, EGL_WINDOW_BIT, config);
 }
 

@@ -1,5 +1,6 @@
 // Textured triangles: culling by winding and drawing across texture tile borders.
 #include "drawing_helpers.h"
+#include "gl_required.h"
 #include "gl_scene.h"
 
 namespace {
@@ -130,3 +131,52 @@ TEST_F(Triangles, RepeatWrapTilesASingleTileTexture) {
 }
 
 } // namespace
+
+namespace {
+
+// A triangle through the batcher with a colour per corner, corners in pixels.
+void ShadedTriangle(const int (&xy)[6], const unsigned char (&rgba)[12]) {
+  GLES_SelectTexture(0, GL_LINEAR);
+  const int xyz[9] = {xy[0] * 256, xy[1] * 256, 0, xy[2] * 256, xy[3] * 256, 0, xy[4] * 256, xy[5] * 256, 0};
+  const int uv[6] = {};
+  GLES_RenderTRIANGLE_3D(xyz, uv, rgba);
+}
+
+} // namespace
+
+// Shading is flat: a triangle whose corners differ takes one colour all over, its last corner's.
+TEST_F(Triangles, ATriangleIsShadedFlatInItsLastCornersColour) {
+  screen->ClearBitmap(0, 0, 0);
+  Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+  const unsigned char rgba[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+  ShadedTriangle({4, 4, 90, 4, 4, 60}, rgba);
+  for (auto p : {std::pair<int, int>{8, 8}, {60, 8}, {8, 40}, {30, 25}})
+    EXPECT_TRUE(Near(At(p.first, p.second), Quantized(0, 0, 255))) << p.first << "," << p.second;
+}
+
+// The 3D projection shows the plane z = 0 as the 2D one shows the screen, on a screen of any
+// height: a triangle in the middle of a 1024 x 768 screen lands there.
+TEST(Triangles3D, ATriangleInTheMiddleOfATallScreenIsDrawnWhereTheFlatOneIs) {
+  HeadlessGL gl;
+  BitmapTestGame game;
+  std::unique_ptr<CBitmapHW> screen(OpenGLScreen(gl, game, 1024, 768));
+  if (!screen) SKIP_OR_FAIL_WITHOUT_GL(gl);
+  for (bool threeD : {false, true}) {
+    SCOPED_TRACE(threeD ? "3D" : "2D");
+    if (threeD) GLES_Set3DRenderingMode(&game, screen.get());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+    Triangle(400, 300, 640, 300, 400, 500);
+    GLES_FlushBuffer();
+    const HeadlessGL::Pixel in = gl.At(440, 340), out = gl.At(700, 340), below = gl.At(440, 560);
+    EXPECT_GE(in.r, 248);
+    EXPECT_GE(in.g, 248);
+    EXPECT_EQ(out.r, 0);
+    EXPECT_EQ(below.r, 0);
+  }
+  GLES_Set2DRenderingMode(&game, screen.get());
+  CloseGLScreen(game);
+  screen.reset();
+  GLES_ResetStateCache();
+}

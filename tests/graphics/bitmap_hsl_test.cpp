@@ -41,10 +41,17 @@ TEST(Hsl, NoSaturationIsGreyWhateverTheHue) {
   }
 }
 
-TEST(Hsl, HueFarOutOfRangeGivesGrey) {
-  // An adjustment may push the hue past a full turn; the colour then loses its hue.
-  rgbcolor c = hsl2rgb(hslcolor{255 + 60, 255, 127});
-  EXPECT_EQ(c.r, 127);
-  EXPECT_EQ(c.g, 127);
-  EXPECT_EQ(c.b, 127);
+TEST(Hsl, HueOutOfRangeGivesGrey) {
+  // An adjustment may push the hue past a full turn, by as little as one step; the colour then
+  // loses its hue. Only 255 itself, where red-dominant colours convert to, stays red.
+  for (int h : {256, 270, 297, 298, 255 + 60}) {
+    rgbcolor c = hsl2rgb(hslcolor{h, 255, 127});
+    EXPECT_EQ(c.r, 127) << h;
+    EXPECT_EQ(c.g, 127) << h;
+    EXPECT_EQ(c.b, 127) << h;
+  }
+  rgbcolor red = hsl2rgb(hslcolor{255, 255, 127});
+  EXPECT_EQ(red.r, 254);
+  EXPECT_EQ(red.g, 0);
+  EXPECT_EQ(red.b, 0);
 }

@@ -195,7 +195,7 @@ void Turn(Painter& p, const Box& b, double lw) {
   cairo_new_path(cr);
 }
 
-// The beams as the game draws them too (beams_look.h): over the whole picture, not the icon's box.
+// The beams (beams_look.h): over the whole picture, not the icon's box.
 void Beams(Painter& p) {
   const double cx = p.width() / 2, cy = p.height() / 2, r = beams::kReach * std::min(cx, cy);
   const beams::Rgba top = beams::WedgeAt(0), bottom = beams::WedgeAt(1);

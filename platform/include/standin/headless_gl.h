@@ -1,5 +1,6 @@
 // A headless GL ES 1.1 context for tests, tools and benchmarks: Mesa's surfaceless EGL platform, a
-// pbuffer with the exact RGB565 configuration the game uses, and read-back of the picture.
+// pbuffer with the exact RGB565 configuration the game uses (or 8-8-8, as a desktop window has),
+// and read-back of the picture.
 #pragma once
 
 #include <EGL/egl.h>
@@ -26,8 +27,9 @@ public:
   HeadlessGL& operator=(const HeadlessGL&) = delete;
   ~HeadlessGL() { Close(); }
 
-  // Makes a w x h pbuffer current; false when no such context can be had (Why says where).
-  bool Open(int w, int h) {
+  // Makes a w x h pbuffer current, 5-6-5 or with rgb888 8-8-8; false when no such context can be had
+  // (Why says where).
+  bool Open(int w, int h, bool rgb888 = false) {
     Close();
     // The software rasteriser: the same pixels on every machine, with or without a GPU.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -38,7 +40,10 @@ public:
     EGLint major = 0, minor = 0;
     if (!eglInitialize(m_display, &major, &minor)) return Failed("eglInitialize");
     EGLConfig config = nullptr;
-    if (!Choose565(&config)) return Failed("choosing an RGB565 pbuffer configuration");
+    if (!standin::FindEglConfig(m_display, rgb888 ? 8 : 5, rgb888 ? 8 : 6, rgb888 ? 8 : 5, 0, EGL_PBUFFER_BIT,
+                                &config))
+      return Failed(rgb888 ? "choosing an 8-8-8 pbuffer configuration"
+                           : "choosing an RGB565 pbuffer configuration");
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint surfaceAttribs[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
     m_surface = eglCreatePbufferSurface(m_display, config, surfaceAttribs);
@@ -101,9 +106,6 @@ private:
     snprintf(code, sizeof code, "0x%04x", (unsigned)eglGetError());
     m_why = std::string(step) + " failed (EGL error " + code + ")";
     return false;
-  }
-  bool Choose565(EGLConfig* out) {
-    return standin::FindEglConfig(m_display, 5, 6, 5, 0, EGL_PBUFFER_BIT, out);
   }
 
   EGLDisplay m_display = EGL_NO_DISPLAY;

@@ -29,6 +29,8 @@ struct Config {
   int displayHeight = 600;
   // Desktop: the window covers the desktop, and the display has the desktop's size instead.
   bool fullscreen = false;
+  // Headless: the pbuffer is 8-8-8, as a desktop window is, instead of the tablet's 5-6-5.
+  bool rgb888 = false;
   // The navigator's exit is posted when this many frames have run; negative: never.
   int exitAfterFrames = -1;
   std::vector<JournalEvent> journal;
@@ -67,8 +69,9 @@ void Post(const JournalEvent& event);
 // While stalled, the PCM output takes no more data, as a hung device would (tests).
 void StallAudioOutput(bool stalled);
 
-// EGL binding of the active backend: the display, a configuration of exactly 5-6-5 (headless)
-// or matching the window (desktop), and the surface for a window at its current buffer size.
+// EGL binding of the active backend: the display, a configuration of exactly 5-6-5 (headless; 8-8-8
+// with Config::rgb888) or matching the window (desktop), and the surface for a window at its current
+// buffer size.
 EGLDisplay GetEglDisplay();
 bool ChooseEglConfig(EGLDisplay display, EGLConfig* config);
 EGLSurface CreateEglSurface(EGLDisplay display, EGLConfig config, screen_window_t window);

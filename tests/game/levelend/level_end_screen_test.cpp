@@ -9,7 +9,6 @@
 #include <string>
 
 #include "animator.h"
-#include "beams_look.h"
 #include "buttons.h"
 #include "catalogue.h"
 #include "display.h"
@@ -27,9 +26,9 @@
 #include "progress_files.h"
 #include "sprite_tables.h"
 #include "startup_pack.h"
-#include "static_backdrop.h"
 #include "surface.h"
 #include "texture2d.h"
+#include "texture_paint.h"
 
 namespace {
 
@@ -95,17 +94,6 @@ protected:
     d.SetNormalMode();
     d.FillRect(0, 0, MAXX, MAXY, ColorRGB(0, 0, 0));
     DrawEffectAnimators();
-  }
-  // The show over a level of two colours, through the backdrop when one is given: its fill.
-  GLES_FillCounts DrawOverLevel(StaticBackdrop* backdrop, ColorRGB left, ColorRGB right) {
-    g_GLES_FillCounts = {};
-    if (backdrop) backdrop->Begin();
-    d.SetBlending(255);
-    d.SetNormalMode();
-    d.FillRect(0, 0, MAXX / 2, MAXY, left);
-    d.FillRect(MAXX / 2, 0, MAXX, MAXY, right);
-    DrawEffectAnimators(backdrop);
-    return g_GLES_FillCounts;
   }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i)
@@ -262,228 +250,28 @@ TEST_P(LevelEndScreen, PhaseOneShowsTheShuttersThePodAndTheButtonsAtTheirPlacesA
   }
 }
 
-// Over a level that stands still, each phase shows one copy of the level and of the slots that stand
-// still on it, with the same pixels as drawn in full and far fewer of them blended; what moves
-// above (phase 0's spinning beams, phase 1's golden-joystick loop) is drawn anew every frame.
-TEST_P(LevelEndScreen, WhatStandsStillIsShownAsOneCopyWithTheSamePixels) {
-  g_levelCurrentData.levelTime = 5; // three stars and the golden joystick's loop
+// The beams are the pack's own picture: a pack whose "fxend_beams" is clear shows no rays, one with
+// rays of another colour shows those.
+TEST_P(LevelEndScreen, TheBeamsAreDrawnFromThePacksPicture) {
+  g_levelCurrentData.levelTime = 35;
   AddLevelEndAnimation(false);
   Run(120);
-  StaticBackdrop backdrop;
-  GLES_CountFill(c.w, c.h);
-  auto draw = [&](bool copy) {
-    return DrawOverLevel(copy ? &backdrop : nullptr, ColorRGB(90, 140, 60), ColorRGB(40, 60, 150));
-  };
-  for (int phase = 0; phase < 2; ++phase) {
-    SCOPED_TRACE(phase);
-    if (phase == 1) {
-      ClearAnimators0_to_29();
-      AddLevelEndAnimation(true);
-      Run(40);
-    }
-    // Copied once the same drawing came twice, though the show moved on between the frames (the
-    // first frame makes the fonts' textures).
-    GLES_FillCounts copied = {};
-    for (int i = 0; i < 4; ++i) {
-      ProcessEffectAnimators(0.016f);
-      copied = draw(true);
-    }
-    const std::vector<uint8_t> fromCopy = Shot("copy" + std::to_string(phase));
-    draw(false);
-    const GLES_FillCounts drawn = draw(false);
-    const std::vector<uint8_t> inFull = Shot("full" + std::to_string(phase));
-    EXPECT_TRUE(backdrop.Held());
-    int differ = 0, x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
-    for (size_t i = 0; i < fromCopy.size(); i += 4)
-      if (memcmp(&fromCopy[i], &inFull[i], 4) != 0) {
-        ++differ;
-        const int x = (int)(i / 4 % c.w), y = (int)(i / 4 / c.w);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-    EXPECT_EQ(differ, 0) << "pixels of the copy differ from the show drawn in full, within " << x0 << ","
-                         << y0 << " - " << x1 << "," << y1;
-    EXPECT_LT(copied.blended, drawn.blended - (phase == 0 ? 2.0 : 1.2))
-        << copied.blended << " of " << drawn.blended;
-  }
-  GLES_CountFill(0, 0);
-}
+  Surface* beams = g_levelEndFXs[2];
+  ASSERT_TRUE(beams && beams->texture && beams->texture->bitmap) << "fxend_beams";
+  Frame();
+  const std::vector<uint8_t> with = Shot("beams");
+  const std::vector<uint8_t> without = Without("beams", {8});
+  float cx, cy;
+  const int rays = Difference(with, without, 0, 0, c.w, c.h, &cx, &cy);
+  ASSERT_GT(rays, c.w * c.h / 50) << "the rays show";
 
-// Phase 0's beams turn between the copy and the slots that stand above them: once those have stood
-// still a while they are drawn as one cover with the beams added beneath them, and every frame shows
-// the picture of every slot drawn in turn (to two 5-bit steps: a 5-6-5 screen rounds the colour
-// below them and over them, the cover the colour over the copy and with the beams; a pixel on a
-// beam's sharp side may take its neighbour's colour, the two ways placing it a fraction of a pixel
-// apart). The turning
-// record badge stays above the beams and below what overlaps it. The level here is dark and the
-// splashes and streaks below the beams are left out: where the beams take a bright colour past white
-// beneath a see-through edge, the cover adds there what the screen would have cut off.
-TEST_P(LevelEndScreen, AboveTheTurningBeamsWhatStandsStillIsOneCoverWithThePictureDrawnInFull) {
-  g_levelCurrentData.levelTime = 5;
-  AddLevelEndAnimation(false);
-  Run(120);
-  for (int slot = 1; slot < 8; ++slot)
-    EffectAnimators[slot].active = 0;
-  StaticBackdrop backdrop;
-  GLES_CountFill(c.w, c.h);
-  auto draw = [&](bool copy) {
-    return DrawOverLevel(copy ? &backdrop : nullptr, ColorRGB(30, 50, 20), ColorRGB(20, 30, 60));
-  };
-  double least = 1e9, full = 0;
-  for (int i = 0; i < 30; ++i) {
-    SCOPED_TRACE(i);
-    ProcessEffectAnimators(0.016f);
-    least = std::min(least, draw(true).blended);
-    const std::vector<uint8_t> fromCover = Shot("cover");
-    full = draw(false).blended;
-    const std::vector<uint8_t> inFull = Shot("full");
-    // A pixel further apart than that must be on a side of the beams that the cover's way put a
-    // fraction of a pixel away: its colour lies within what the pixels around it take in full.
-    auto onSide = [&](int x, int y) {
-      const size_t a = ((size_t)y * c.w + x) * 4;
-      for (int ch = 0; ch < 3; ++ch) {
-        int lo = 255, hi = 0;
-        for (int ny = std::max(0, y - 1); ny <= std::min(c.h - 1, y + 1); ++ny)
-          for (int nx = std::max(0, x - 1); nx <= std::min(c.w - 1, x + 1); ++nx) {
-            const int v = inFull[((size_t)ny * c.w + nx) * 4 + ch];
-            lo = std::min(lo, v), hi = std::max(hi, v);
-          }
-        if (fromCover[a + ch] < lo - 17 || fromCover[a + ch] > hi + 17) return false;
-      }
-      return true;
-    };
-    int most = 0, bx0 = c.w, by0 = c.h, bx1 = -1, by1 = -1, many = 0;
-    for (int y = 0; y < c.h; ++y)
-      for (int x = 0; x < c.w; ++x) {
-        const size_t k = ((size_t)y * c.w + x) * 4;
-        int dd = 0;
-        for (int ch = 0; ch < 3; ++ch)
-          dd = std::max(dd, std::abs((int)fromCover[k + ch] - (int)inFull[k + ch]));
-        if (dd <= 17) continue;
-        if (onSide(x, y)) continue;
-        most = std::max(most, dd);
-        ++many;
-        bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x), by1 = std::max(by1, y);
-      }
-    EXPECT_EQ(many, 0) << "most apart " << most << ", within " << bx0 << "," << by0 << " - " << bx1 << ","
-                       << by1;
-  }
-  EXPECT_LT(least, full - 1.0) << "the slots above the beams are in the cover";
-  backdrop.Release();
-  GLES_CountFill(0, 0);
-}
-
-// Phase 0's beams are drawn as their shape, without a texture, and look like their picture blitted:
-// over a light and a dark level, at several turns, hardly a pixel differs by more than an edge's
-// smoothing, and they are drawn at all.
-TEST_P(LevelEndScreen, TheBeamsDrawnAsTheirShapeLookLikeTheirPicture) {
-  g_levelCurrentData.levelTime = 5;
-  AddLevelEndAnimation(false);
-  effect_animator& beams = EffectAnimators[8];
-  ASSERT_NE(beams.shape, nullptr);
-  const ShapeCorner* shape = beams.shape;
-  Run(30);
-  for (int slot = 0; slot < EFFECT_ANIMATORS; ++slot)
-    if (slot != 8) EffectAnimators[slot].active = 0;
-  for (ColorRGB level : {ColorRGB(40, 60, 30), ColorRGB(150, 110, 90)})
-    for (int turn = 0; turn < 3; ++turn) {
-      SCOPED_TRACE(turn);
-      Run(7);
-      auto draw = [&](bool on, const ShapeCorner* as) {
-        beams.active = on;
-        beams.shape = as;
-        DrawOverLevel(nullptr, level, level);
-        DrawOverLevel(nullptr, level, level);
-        return Shot(std::string("beams-") + (as ? "shape" : on ? "picture" : "none"));
-      };
-      const std::vector<uint8_t> none = draw(false, nullptr), picture = draw(true, nullptr),
-                                 drawn = draw(true, shape);
-      long lit = 0, apart = 0, far = 0;
-      double sum = 0;
-      for (size_t k = 0; k < picture.size(); k += 4) {
-        int most = 0, seen = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-          most = std::max(most, std::abs((int)picture[k + ch] - (int)drawn[k + ch]));
-          seen = std::max(seen, std::abs((int)picture[k + ch] - (int)none[k + ch]));
-        }
-        lit += seen > 16;
-        apart += most > 12;
-        far += most > 40;
-        sum += most;
-      }
-      // The picture's sides are smoothed over a texel or two, the shape's are sharp: only pixels on
-      // them differ much, fewer than the sides are long.
-      const double pixels = (double)picture.size() / 4;
-      const double reach = beams::kReach * g_levelEndFXs[2]->width * 0.5 / 2; // drawn at half its size
-      const double sides = beams::kCount * (2 + 2 * std::sin(beams::kHalfAngle)) * reach +
-                           2 * beams::kPi * beams::kGlowEdge * reach;
-      EXPECT_GT(lit, pixels / 4) << "the beams light a good part of the screen";
-      EXPECT_LT(sum / pixels, 1.5) << "mean difference";
-      EXPECT_LT(apart, sides) << "pixels more than 12 apart, off the sides";
-      EXPECT_LT(far, sides / 4) << "pixels more than 40 apart";
-    }
-  beams.shape = shape;
-}
-
-// Phase 0's pieces that go on moving beneath phase 1's closed shutters (the turning record badge,
-// the golden joystick's loop) are left out while the opaque middles of the standing shutters above
-// them hide all that they may reach, however turned; one that reaches past those is drawn. Either
-// way the picture is the one of every slot drawn in turn.
-TEST_P(LevelEndScreen, WhatMovesUnderTheClosedShuttersIsLeftOutOnlyWhileTheyHideIt) {
-  g_levelCurrentData.levelTime = 5;
-  AddLevelEndAnimation(false);
-  Run(120);
-  ClearAnimators0_to_29();
-  AddLevelEndAnimation(true);
-  Run(40);
-  GLES_CountFill(c.w, c.h);
-  auto frame = [&](bool inTurn) {
-    g_GLES_FillCounts = {};
-    d.SetBlending(255);
-    d.SetNormalMode();
-    d.FillRect(0, 0, MAXX, MAXY, ColorRGB(90, 140, 60));
-    if (inTurn) {
-      d.SetNoBlackEdgesMode();
-      for (effect_animator& a : EffectAnimators)
-        if (a.active) a.Draw();
-      d.SetBlending(255);
-      d.SetNormalMode();
-    } else {
-      DrawEffectAnimators();
-    }
-    return g_GLES_FillCounts;
-  };
-  const struct {
-    const char* where;
-    float x, y; // y < 0: where the badge stands
-    bool hidden;
-  } cases[] = {{"under the lower jaw", 79, -1, true}, {"across the upper jaw's left edge", 0, 100, false}};
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.where);
-    effect_animator& badge = EffectAnimators[33];
-    ASSERT_NE(badge.spin, 0);
-    badge.x = badge.startX = badge.targetX = k.x;
-    if (k.y >= 0) badge.y = badge.startY = badge.targetY = k.y;
-    frame(false); // notes the shutters' opaque middles
-    ProcessEffectAnimators(0.016f);
-    const GLES_FillCounts left = frame(false);
-    const std::vector<uint8_t> shown = Shot(std::string("hiding-") + (k.hidden ? "under" : "across"));
-    const GLES_FillCounts all = frame(true);
-    EXPECT_TRUE(shown == screen.ReadRGBA()) << "the picture differs from every slot drawn in turn";
-    if (k.hidden)
-      EXPECT_LT(left.blended, all.blended - 0.05) << "the badge and the joystick's loop left out";
-    else
-      EXPECT_LT(left.blended, all.blended - 0.02) << "the joystick's loop left out";
-    if (!k.hidden) {
-      // Drawn, the badge adds its own pixels to what is left.
-      badge.active = 0;
-      frame(false);
-      const GLES_FillCounts without = frame(false);
-      badge.active = 1;
-      EXPECT_GT(left.opaque + left.blended, without.opaque + without.blended + 0.005)
-          << "the badge reaching past the shutters was drawn";
-    }
-  }
-  GLES_CountFill(0, 0);
+  // The same entry of the atlas page, its texels all clear (and one more all round, which
+  // filtering reads).
+  ASSERT_TRUE(PaintTexels(beams->texture->bitmap, beams->atlasX - 2, beams->atlasY - 2,
+                          beams->atlasX + beams->width + 2, beams->atlasY + beams->height + 2, 0, 0, 0, 0));
+  Frame();
+  const std::vector<uint8_t> clear = Shot("beams-clear");
+  EXPECT_TRUE(clear == Without("beams-clear", {8})) << "a clear picture draws no rays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, LevelEndScreen,

@@ -27,6 +27,9 @@
 #include "progress_files.h"
 #include "running_game.h"
 #include "sprite_tables.h"
+#include "surface.h"
+#include "texture2d.h"
+#include "texture_paint.h"
 #include "the_game.h"
 
 namespace {
@@ -95,41 +98,29 @@ protected:
   void (*keepCount)(mission&, float) = nullptr;
 };
 
-// The sides are drawn as their shape, without a texture, and look like their picture: over a light
-// screen, tinted as a level tints them, left and mirrored right, no pixel more than a 5-bit step
-// or two apart, and they are drawn at all.
-TEST_F(MiniGame, TheSidesDrawnAsTheirShapeLookLikeTheirPicture) {
+// The sides are the pack's own picture ("hidgame_background_gradient"): painted one colour and then
+// another, the screen's left edge, which the opaque part of the left side covers, shows each.
+TEST_F(MiniGame, TheSidesAreDrawnFromThePacksPicture) {
   SwitchMode(14);
   Cycles(5);
-  ASSERT_NE(minBG1, nullptr);
-  ASSERT_NE(display, nullptr);
-  int corners = 0;
-  const ShapeCorner* shape = MiniGameSidesShape(&corners);
-  auto draw = [&](int how) { // 0 nothing, 1 the picture, 2 the shape
-    display->SetBlending(255);
-    display->SetNormalMode();
-    display->FillRect(0, 0, MAXX, MAXY, ColorRGB(230, 220, 200));
-    display->SetNoBlackEdgesMode();
-    display->SetBlending(255, 200, 230, 255);
-    for (float side : {1.0f, -1.0f}) {
-      const float x = side > 0 ? 61 : (float)(MAXX - 61);
-      if (how == 1) display->BlitScaled(x, (float)(MAXY / 2), 0.5f * side, 0.5f, minBG1);
-      if (how == 2) {
-        EXPECT_TRUE(display->ShadeScaled(x, (float)(MAXY / 2), 0.5f * side, 0.5f, minBG1, shape, corners));
-      }
-    }
-    display->SetNormalMode();
-    display->SetBlending(255);
-    GLES_FlushBuffer();
-    return gl.ReadRGBA();
+  ASSERT_TRUE(minBG1 && minBG1->texture && minBG1->texture->bitmap);
+  auto edgeAfterPainting = [&](uint8_t r, uint8_t g, uint8_t b) {
+    EXPECT_TRUE(PaintTexels(minBG1->texture->bitmap, 0, 0, minBG1->width, minBG1->height, r, g, b, 255));
+    Cycles(1);
+    const std::vector<uint8_t> px = gl.ReadRGBA();
+    std::vector<uint8_t> edge;
+    for (int y = MAXY / 4; y < 3 * MAXY / 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        edge.insert(edge.end(), &px[((size_t)y * MAXX + x) * 4], &px[((size_t)y * MAXX + x) * 4 + 3]);
+    return edge;
   };
-  const std::vector<uint8_t> none = draw(0), picture = draw(1), shaded = draw(2);
-  ASSERT_EQ(picture.size(), shaded.size());
-  long lit = 0;
-  for (size_t k = 0; k < picture.size(); k += 4)
-    lit += std::abs(picture[k] - none[k]) + std::abs(picture[k + 2] - none[k + 2]) > 60;
-  EXPECT_GT(lit, (long)(picture.size() / 4 / 5)) << "the sides cover a good part of the screen";
-  EXPECT_LE(MostApart(picture, shaded), 17);
+  const std::vector<uint8_t> magenta = edgeAfterPainting(255, 0, 255), green = edgeAfterPainting(0, 255, 0);
+  ASSERT_EQ(magenta.size(), green.size());
+  ASSERT_FALSE(magenta.empty());
+  long apart = 0;
+  for (size_t k = 0; k < magenta.size(); k += 3)
+    apart += green[k + 1] > magenta[k + 1] + 100;
+  EXPECT_EQ(apart, (long)(magenta.size() / 3)) << "every pixel of the edge shows the picture's colour";
 }
 
 TEST_F(MiniGame, EntryLoadsLevel20WithCharacter7AndItsOwnSpritesWhichLeavingFrees) {

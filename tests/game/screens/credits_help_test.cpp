@@ -1,8 +1,7 @@
 // The credits and the help screen: the lines rising at 70 px a second, appearing 20 px below the
 // middle's reach and gone after the last row; the ways back to the main menu; the help screen's
 // level frame drawn scaled into the television while the television is not, and its black bands
-// on a screen narrower than 3:2; the television, standing still over the moving demo, drawn as one
-// picture once it has stood for a while.
+// on a screen narrower than 3:2.
 #include <map>
 
 #include "credits.h"
@@ -12,7 +11,6 @@
 #include "recordings.h"
 #include "screens_fixture.h"
 #include "sprite_tables.h"
-#include "static_backdrop.h"
 
 namespace {
 
@@ -114,44 +112,6 @@ TEST_F(Help, TheLevelIsDrawnScaledIntoTheTelevisionAndTheTelevisionIsNot) {
   EXPECT_NEAR(blits[tv[0]].MaxX(), 480, 0.01);
   EXPECT_NEAR(blits[tv[0]].MinY(), 0, 0.01);
   EXPECT_NEAR(blits[tv[0]].MaxY(), 320, 0.01);
-}
-
-// On the benchmark's 1024 x 600 display, as the host starts the game on it.
-class HelpOnALargeScreen : public ScreensTest {
-protected:
-  int Width() const override { return 1024; }
-  int Height() const override { return 600; }
-  void SetUp() override {
-    StartGame(true);
-    if (!Running()) return;
-    ToTheMenu();
-    Cycles(10);
-  }
-};
-
-TEST_F(HelpOnALargeScreen, TheStandingTelevisionBecomesAPictureThatLooksAsDrawnAndBlendsLess) {
-  if (!Running()) return;
-  // From the first frame: the picture is made after the television has stood a few frames, well
-  // before the demo's first turn (whose fill changes less).
-  SwitchMode(16);
-  ASSERT_EQ(g_currentMode, 16);
-  // The top rows: the television's caption over its border, above the window the demo moves in.
-  const int first = Height() - 24, count = 24;
-  std::vector<uint8_t> drawn, shown;
-  double was = 0, is = 0;
-  ASSERT_TRUE(UntilPicture(60, first, count, &drawn, &was, &is)) << "the television never became a picture";
-  EXPECT_LT(is, was - 0.1) << "its edges are blended only where they let the demo through";
-  // Forgotten, it is drawn piece by piece again, then made again: the same look either way.
-  Cycles(30);
-  FrameBackdrop().Release();
-  const double asDrawn = FillAndRows(first, count, &drawn);
-  Cycles(20);
-  double again = 0;
-  for (int f = 0; f < 10; ++f) {
-    again = FillAndRows(first, count, &shown);
-    EXPECT_LE(MostApart(drawn, shown), kPictureStep) << "frame " << f;
-  }
-  EXPECT_LT(again, asDrawn - 0.1);
 }
 
 TEST_F(Help, ATapAnywhereOrBackReturnsToTheMenu) {

@@ -45,46 +45,7 @@ protected:
     ASSERT_EQ(g_currentMode, mode);
     Cycles(40);
   }
-
-  // One frame: its blended fill, in screens, and `count` rows of what it left on the screen from
-  // GL's row `first` up (GL's rows run up from the bottom).
-  double FillAndRows(int first, int count, std::vector<uint8_t>* rows) {
-    GLES_CountFill(MAXX, MAXY);
-    g_GLES_FillCounts = GLES_FillCounts{};
-    Cycles(1);
-    const double blended = g_GLES_FillCounts.blended;
-    GLES_CountFill(0, 0);
-    GLES_FlushBuffer();
-    rows->assign((size_t)Width() * count * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, first, Width(), count, GL_RGBA, GL_UNSIGNED_BYTE, rows->data());
-    return blended;
-  }
-  // Layers that stand still becoming a picture: the frames until the blended fill drops (the
-  // picture is made in the frame before, which draws over the screen on the way), at most `limit`.
-  // Gives the rows (as FillAndRows) of the frame before that, drawn piece by piece, and the fill of
-  // that frame and of the first one with the picture.
-  bool UntilPicture(int limit, int first, int count, std::vector<uint8_t>* before, double* was, double* is) {
-    std::vector<std::vector<uint8_t>> rows(3);
-    std::vector<double> fill;
-    for (int f = 0; f < limit; ++f) {
-      std::vector<uint8_t> now;
-      fill.push_back(FillAndRows(first, count, &now));
-      rows[f % 3] = now;
-      if (f >= 2 && fill[f] < fill[f - 1] - 0.05) {
-        *before = rows[(f + 1) % 3]; // frame f - 2
-        *was = fill[f - 2];
-        *is = fill[f];
-        return true;
-      }
-    }
-    return false;
-  }
 };
-
-// A see-through edge of a picture of layers is known to 6 bits of what shows through it: two 5-bit
-// steps at most.
-const int kPictureStep = 17;
 
 // The blits one frame of the current mode sends, drawn straight through its Draw.
 inline std::vector<CapturedBlit> FrameBlits(float dt = 0.016f) {

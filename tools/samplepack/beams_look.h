@@ -1,8 +1,6 @@
 // The level end's beams ("fxend_beams"): wedges out of the middle of a square picture, shaded from
 // the top of their reach to its bottom, under a round glow cut off short of their ends. The sample
-// pack paints the picture from this, and the game draws the same shapes as shaded triangles in its
-// place: a picture that large and mostly clear, turning over the whole screen, costs a software
-// rasteriser far more textured than shaded.
+// pack paints the picture from this; the game draws whatever picture the pack holds.
 #pragma once
 
 namespace beams {

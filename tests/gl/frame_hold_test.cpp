@@ -1,0 +1,129 @@
+// The frame hold on real GL, on a 5-6-5 and an 8-8-8 screen: frames whose first layers stand still
+// show the copy of them, and every frame has the bytes it has drawn plainly; a picture uploaded
+// anew, or a first draw that blends, leaves the copy out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../graphics/bitmap_test_support.h"
+#include "bitmap_hw.h"
+#include "frame_hold.h"
+#include "gl_renderer.h"
+#include "gl_required.h"
+#include "plain_draw.h"
+#include <standin/headless_gl.h>
+
+namespace {
+
+const int kW = 96, kH = 64;
+
+class FrameHold : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    if (!gl.Open(kW, kH, GetParam())) SKIP_OR_FAIL_WITHOUT_GL(gl);
+    GLES_ResetStateCache();
+    screen.reset(static_cast<CBitmapHW*>(OGLES_InitAndCreateRenderTarget(&game)));
+    ASSERT_TRUE(screen && screen->Create(kW, kH));
+    game.m_pDrawTarget = game.m_pDoubleBuffer = screen.get();
+    screen->HWReleasePixelDataInRAM();
+    screen->HWBeginScene();
+    picture = Picture(200);
+  }
+  void TearDown() override {
+    SetPlainDraw(false);
+    GLES_FlushBuffer();
+    picture.reset();
+    game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
+    screen.reset();
+    GLES_ResetStateCache();
+  }
+  // A 16 x 16 picture: a gradient of the given red, half see-through at its left.
+  std::unique_ptr<CBitmapHW> Picture(int red) {
+    auto bm = std::make_unique<CBitmapHW>(&game);
+    EXPECT_TRUE(bm->Create(16, 16));
+    u16* px = (u16*)bm->GetBits();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        px[y * 16 + x] = (u16)(((red >> 3) << 11) | ((x * 4) << 5) | (y * 2));
+        bm->GetAlphaBits()[y * 16 + x] = (u8)(x < 8 ? 120 : 255);
+      }
+    EXPECT_EQ(1, bm->HWUpdateTexture());
+    return bm;
+  }
+  static void Fill(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
+    GLES_RenderFilledQuad(x0, y0, x1, y1, r, g, b, a);
+  }
+  // One frame as the application draws it: a background (blended when asked), layers that stand
+  // still, then a square that moves to x.
+  std::vector<uint8_t> Frame(int x, bool blendedBackground = false) {
+    GLES_Set2DRenderingMode(&game, screen.get());
+    FrameHold_Begin(true);
+    Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
+    Fill(0, 0, kW, kH, 40, 80, 120, 255);
+    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+    Fill(5, 5, 70, 40, 250, 120, 30, 140);
+    picture->Draw(screen.get(), 30, 20, 0, 0, 0, -40);
+    Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
+    Fill(10, 30, 90, 60, 60, 10, 90, 100);
+    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+    Fill(x, 44, x + 9, 53, 255, 255, 255, 190); // moves
+    screen->DrawToDeviceScreen();
+    return gl.ReadRGBA();
+  }
+  std::vector<std::vector<uint8_t>> Frames(int n, int from = 0) {
+    std::vector<std::vector<uint8_t>> out;
+    for (int i = from; i < from + n; ++i)
+      out.push_back(Frame(3 + 7 * i));
+    return out;
+  }
+
+  HeadlessGL gl;
+  BitmapTestGame game;
+  std::unique_ptr<CBitmapHW> screen, picture;
+};
+
+TEST_P(FrameHold, StandingLayersAreShownAsTheirCopyWithThePlainPixels) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  const auto held = Frames(6);
+  EXPECT_EQ(g_FrameHoldCounts.copiesMade - before.copiesMade, 1u) << "made once the layers came twice";
+  EXPECT_GE(g_FrameHoldCounts.copiesDrawn - before.copiesDrawn, 3u);
+  SetPlainDraw(true);
+  const u32 drawn = g_FrameHoldCounts.copiesDrawn;
+  const auto plain = Frames(6);
+  EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, drawn) << "no copy drawn plainly";
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
+}
+
+TEST_P(FrameHold, APictureUploadedAnewIsDrawnNotTheOldCopy) {
+  Frames(5);
+  const u32 made = g_FrameHoldCounts.copiesMade;
+  // The same texture filled again with other pixels.
+  u16* px = (u16*)picture->GetBits();
+  for (int i = 0; i < 16 * 16; ++i)
+    px[i] = (u16)(px[i] ^ 0xF800);
+  picture->m_bPixelsChanged = 1;
+  ASSERT_EQ(1, picture->HWUpdateTexture());
+  const auto held = Frames(4, 5);
+  EXPECT_GT(g_FrameHoldCounts.copiesMade, made) << "copied again once the new picture stood";
+  SetPlainDraw(true);
+  const auto plain = Frames(4, 5);
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
+}
+
+TEST_P(FrameHold, LayersOverABlendedFirstDrawAreNeverCopied) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  for (int i = 0; i < 5; ++i)
+    Frame(3 + 7 * i, true);
+  EXPECT_EQ(g_FrameHoldCounts.copiesMade, before.copiesMade);
+  EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FrameHold, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "rgb888" : "rgb565");
+                         });
+
+} // namespace
