@@ -55,7 +55,7 @@ std::vector<Step> Walk() {
       {{{109, 286, kCentre}}, 2, "options", AtlasFill("options", "options_pan")},
       {{{394, 50, kCentre}}, 0, nullptr, 0},
       {{{42, 286, kCentre}}, -1, "menu-info", 0},
-      {{{42, 226, kCentre}}, 3, "credits", PictureFill("panel_about")},
+      {{{42, 226, kCentre}}, 3, "credits", PictureFill("panel_credits")},
       {{{460, 20, kRight}}, 0, nullptr, 0},
       {{{42, 286, kCentre}, {42, 166, kCentre}}, 16, "help", PictureFill("help_tv")},
       {{{240, 160, kCentre}}, 0, nullptr, 0},
