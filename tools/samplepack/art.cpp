@@ -613,7 +613,7 @@ Look ScreenLook(const ArtRequest& r) {
     return Make(Kind::Panel, "plate", frame ? kLilac : Colour{150, 120, 190, 255});
   case Screen::Credits:
     if (i == 0) return Make(Kind::Background, "", kWhite, 0);
-    if (i == 1) return Make(Kind::Panel, "aboutpanel", Colour{251, 251, 251, 255});
+    if (i == 1) return Make(Kind::Panel, "aboutpanel", kWhite);
     return Make(Kind::TextPicture, "Credits", Colour{90, 120, 180, 255}); // the title over the lines
   case Screen::Help:
     return Make(Kind::TextPicture, "help", Colour{70, 60, 90, 255});
