@@ -278,7 +278,7 @@ Look FrontEnd(const ArtRequest& r) {
     return Make(Kind::Background, "", kWhite, 8);
   case catalogue::NewGamePanel:
     if (frame == 1) return Make(Kind::Character, "wizard", kWhite, 6);
-    if (frame == 2) return Make(Kind::Panel, "hint", kPaper);
+    if (frame == 2) return Make(Kind::Panel, "hintpanel", kPaper);
     return Make(Kind::Panel, "topstrip", Colour{80, 170, 200, 255}, frame == 3 ? 1 : 0);
   case catalogue::NewGameItems:
     return WorldCard(frame);
@@ -302,9 +302,14 @@ Look FrontEnd(const ArtRequest& r) {
   case catalogue::SelectButtons:
     if (frame == 12) return Make(Kind::Panel, "pod", kPaper);
     if (frame == 9 || frame == 10) {
+      // A tab in the screen's top right corner: its plate runs on past the top and right edges,
+      // and its word stands left of the hero's picture, which covers the corner.
       Look l = ButtonLook(n);
-      l.inX = 0.04; // the hero's picture covers the rest, and the screen's edge cuts it
-      l.inW = 0.5;
+      l.beyondTop = l.beyondRight = true;
+      l.inX = 0.03;
+      l.inW = 0.33;
+      l.inY = 0.22;
+      l.inH = 0.72;
       return l;
     }
     if (frame >= 4) {
@@ -337,8 +342,8 @@ Look FrontEnd(const ArtRequest& r) {
     default:
       return IconLook("dot", frame == 12 ? kWhite : Colour{150, 150, 160, 255});
     }
-  case catalogue::LoaderBG:
-    return Make(Kind::TextPicture, frame == 0 ? "splash" : frame == 1 ? "maker" : "loading", kWhite, frame);
+  case catalogue::LoaderBG: // full-screen scenes (not a world's card, the variant the map's pictures take)
+    return Make(Kind::TextPicture, frame == 0 ? "splash" : frame == 1 ? "maker" : "loading", kWhite, 0);
   case catalogue::WhitePicture:
     return Make(Kind::Fill, "", kWhite);
   default:
@@ -378,9 +383,9 @@ Look LevelEnd(const ArtRequest& r) {
     return Make(Kind::TextPicture, "Level complete!", Colour{0, 0, 0, 0});
   case 15:
   case 16:
-    return Make(Kind::Panel, "shutter", Colour{50, 52, 72, 255}, r.slot.index == 15 ? 0 : 1);
+    return Make(Kind::Panel, "shutter", Colour{100, 108, 134, 255}, r.slot.index == 15 ? 0 : 1);
   case 17:
-    return Make(Kind::Panel, "pod", kSkyPlate);
+    return Make(Kind::Panel, "timepod", kSkyPlate);
   case 24:
     return Make(Kind::TextPicture, "new\nrecord!", Colour{220, 50, 50, 255}, 1);
   case 25:
@@ -465,9 +470,8 @@ Look Interface(const ArtRequest& r) {
       l.icon = "+" + std::to_string(i - 56);
       return l;
     } else {
-      Look l = IconLook("medal", Hsv(i * 0.618f, 0.6f, 0.9f));
-      l.icon = n.substr(std::strlen("ach_ico_"));
-      return l;
+      // The mission's name is written beside its medal wherever one is shown.
+      return IconLook("medal", Hsv(i * 0.618f, 0.6f, 0.9f));
     }
   case Target::GuiCross:
     return IconLook("star", i ? kGold : Colour{70, 70, 84, 255});
@@ -491,9 +495,10 @@ Look Interface(const ArtRequest& r) {
     return Make(Kind::Panel, "clockpod", Colour{60, 80, 120, 255});
   case Target::GuiShroom:
     return IconLook("mushroom", Colour{220, 40, 40, 255});
+  case Target::AchievementPanel2: // the level end's mission rows: the progress line on a dark band
+    return Make(Kind::Panel, "missionpod", kMint);
   case Target::GuiAchievement:
   case Target::AchievementPanel:
-  case Target::AchievementPanel2:
   case Target::CustomSmoke:
     return Make(Kind::Panel, "pod", kMint);
   case Target::GuiDeaths:
@@ -501,11 +506,12 @@ Look Interface(const ArtRequest& r) {
   case Target::GoldenStick:
     return IconLook("joystick", kGold);
   case Target::GuiPausePanel:
-    if (i == 0) return Make(Kind::Panel, "bar", Colour{60, 100, 110, 255});
-    if (i == 4) return Make(Kind::Panel, "barpiece", Colour{60, 100, 110, 255});
+    // The level's name and the balance are written in light colours over the bar and the pod.
+    if (i == 0) return Make(Kind::Panel, "bar", Colour{40, 78, 88, 255});
+    if (i == 4) return Make(Kind::Panel, "barpiece", Colour{40, 78, 88, 255});
     if (i == 1) return Make(Kind::Panel, "plate", kMint);
-    if (i == 2) return Make(Kind::Panel, "round", Colour{90, 150, 160, 255});
-    return Make(Kind::Panel, "mushroompod", kPaper);
+    if (i == 2) return Make(Kind::Panel, "tab", Colour{90, 150, 160, 255}); // at the left edge
+    return Make(Kind::Panel, "mushroompod", Colour{28, 54, 62, 255});
   case Target::ButPauseShield:
   case Target::ButPauseTime: {
     Look l = ButtonLook(n, r.slot.target == Target::ButPauseShield ? "shield" : "clock", true);
@@ -515,9 +521,11 @@ Look Interface(const ArtRequest& r) {
     return l;
   }
   case Target::ButPauseSpecial: {
+    // Its centre is close to the screen's left edge: a tab out of that edge, its word in sight.
     Look l = ButtonLook(n, "", true);
-    l.inX = 0.36; // it stands half off the screen's left edge
-    l.inW = 0.64;
+    l.beyondLeft = true;
+    l.inX = 0.4;
+    l.inW = 0.58;
     return l;
   }
   case Target::ButPauseMap:
@@ -565,7 +573,8 @@ Look ScreenLook(const ArtRequest& r) {
       return Make(Kind::Panel, frame >= 2 ? "barpiece" : "bar", frame % 2 ? kSand : Colour{120, 80, 50, 255});
     case 2: {
       Look l = ButtonLook(n);
-      l.inY = 0.5; // the price is written over its upper half
+      l.colour = Colour{40, 120, 50, 255}; // dark under the white price
+      l.inY = 0.5;                         // the price is written over its upper half
       l.inH = 0.5;
       return l;
     }
@@ -588,6 +597,8 @@ Look ScreenLook(const ArtRequest& r) {
         l.icon = std::to_string(world);
         return l;
       }
+    case 5:
+      return Make(Kind::Panel, "shoprow", Colour{38, 46, 66, 255});
     default:
       return Make(Kind::Panel, "plate", kSkyPlate);
     }
@@ -596,12 +607,14 @@ Look ScreenLook(const ArtRequest& r) {
   case Screen::Lists:
     if (i == 0 || i == 3) return Make(Kind::Background, "", kWhite, 10);
     if (i == 1 || i == 4) return Make(Kind::Panel, frame ? "barpiece" : "bar", kSkyPlate);
-    if (i == 2) return Make(Kind::Panel, "pod", frame ? kMint : Colour{170, 190, 220, 255});
+    if (i == 2)
+      return frame ? Make(Kind::Panel, "pod", kMint)
+                   : Make(Kind::Panel, "coverpod", Colour{170, 190, 220, 255});
     return Make(Kind::Panel, "plate", frame ? kLilac : Colour{150, 120, 190, 255});
   case Screen::Credits:
     if (i == 0) return Make(Kind::Background, "", kWhite, 0);
-    if (i == 1) return Make(Kind::Panel, "plate", kSkyPlate);
-    return Make(Kind::Panel, "pod", Colour{90, 120, 180, 255});
+    if (i == 1) return Make(Kind::Panel, "aboutpanel", kWhite);
+    return Make(Kind::TextPicture, "Credits", Colour{90, 120, 180, 255}); // the title over the lines
   case Screen::Help:
     return Make(Kind::TextPicture, "help", Colour{70, 60, 90, 255});
   case Screen::Dormant:
@@ -632,11 +645,13 @@ void DrawTextPicture(Painter& p, const Look& l) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   if (l.what == "splash" || l.what == "loading") {
     Background(p, 0, 3);
-    const double size = p.FitText("Sprocklet", w * 0.8, h * 0.3, h * 0.22);
-    p.Text("Sprocklet", w / 2, h * 0.26, size, Colour{255, 150, 30, 255}, kInk, size * 0.08);
+    // The title and signs in a 3:2 middle, the scene around it filling a wider or higher screen.
+    const double cw = std::min(w, h * 1.5), ch = cw / 1.5, x0 = (w - cw) / 2, y0 = (h - ch) / 2;
+    const double size = p.FitText("Sprocklet", cw * 0.8, ch * 0.3, ch * 0.22);
+    p.Text("Sprocklet", w / 2, y0 + ch * 0.26, size, Colour{255, 150, 30, 255}, kInk, size * 0.08);
     if (l.what == "splash") {
-      Icon(p, "star", w * 0.2, h * 0.42, h * 0.16, h * 0.16, kGold, 0);
-      Icon(p, "mushroom", w * 0.72, h * 0.42, h * 0.16, h * 0.16, Colour{220, 40, 40, 255}, 0);
+      Icon(p, "star", x0 + cw * 0.2, y0 + ch * 0.42, ch * 0.16, ch * 0.16, kGold, 0);
+      Icon(p, "mushroom", x0 + cw * 0.72, y0 + ch * 0.42, ch * 0.16, ch * 0.16, Colour{220, 40, 40, 255}, 0);
       return;
     }
     // A loading bar, a third filled; the screen writes "Loading..." under it.
@@ -758,6 +773,35 @@ void DrawIcon(Painter& p, const Look& l) {
   Icon(p, l.what, 0, 0, w, h, l.colour, l.detail);
 }
 
+// A pod's rounded plate in the box (x, y, w, h) of the picture, outlined.
+void Pod(Painter& p, double x, double y, double w, double h, Colour fill, double lw) {
+  p.RoundRect(x + lw, y + lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.35);
+  p.FillStroke(fill, Darker(fill, 0.55f), lw * 1.2);
+}
+
+// The same plate in two tones: the light fill above y split, the dark one below it (or, with
+// darkAbove, the other way round), for dark and light text on one plate.
+void TwoTonePod(Painter& p, double x, double y, double w, double h, Colour light, Colour dark, double split,
+                bool darkAbove, double lw) {
+  const double r = std::min(w, h) * 0.35;
+  p.RoundRect(x + lw, y + lw, w - 2 * lw, h - 2 * lw, r);
+  p.Fill(light);
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  p.RoundRect(x + lw, y + lw, w - 2 * lw, h - 2 * lw, r);
+  cairo_clip(cr);
+  p.RoundRect(x, darkAbove ? y : split, w, darkAbove ? split - y : y + h - split, 0);
+  p.Fill(dark);
+  cairo_restore(cr);
+  p.RoundRect(x + lw, y + lw, w - 2 * lw, h - 2 * lw, r);
+  p.Stroke(Darker(light, 0.45f), lw * 1.2);
+}
+
+// A short caption ending at x (right-aligned), centred on y.
+void Caption(Painter& p, const std::string& text, double right, double y, double size, Colour fill) {
+  p.Text(text, right - p.TextWidth(text, size) / 2, y, size, fill, kInk, std::max(1.0, size * 0.12));
+}
+
 void DrawPanel(Painter& p, const Look& l) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   if (l.what == "track") {
@@ -780,19 +824,79 @@ void DrawPanel(Painter& p, const Look& l) {
     return;
   }
   if (l.what == "starpanel") {
-    // The stars' plate: three star holes on its left, where the earned stars land.
-    Panel(p, "pod", l.colour, 0);
+    // The stars' plate: three star holes on its left, where the earned stars land; drawn centred
+    // right of them, it ends 100 px right of its centre, inside a 480-wide screen.
+    Pod(p, 0, 0, w / 2 + 200, h, l.colour, lw);
     for (double offset : {-182.0, -127.0, -71.5}) {
       const double x = w / 2 + offset * 2;
       Icon(p, "star", x - h * 0.32, h * 0.18, h * 0.64, h * 0.64, Colour{190, 200, 214, 255}, 0);
     }
     return;
   }
-  if (l.what == "clockpod" || l.what == "skullpod" || l.what == "mushroompod") {
+  if (l.what == "clockpod") {
+    // Drawn centred 84 px from the screen's left edge and wider than twice that, it starts 12 px
+    // into the picture, at the screen's edge: the rank's stars cover its left, the clock its right.
+    Pod(p, 24, 0, w - 24, h, l.colour, lw);
+    return;
+  }
+  if (l.what == "timepod") {
+    // The level end's pod: the best time and this run's on a dark band along its top, each
+    // captioned at its left (the times are centred 40 to 50 px right of the pod's centre, 44 and
+    // 22 px above it), the level's name on the light part below.
+    const double mid = h / 2, band = mid - 16;
+    TwoTonePod(p, 0, 0, w, h, l.colour, Colour{36, 44, 70, 255}, band, true, lw);
+    const double size = 22, right = w / 2 + 26;
+    Caption(p, "best time", right, mid - 88, size, Colour{235, 195, 0, 255});
+    Caption(p, "your time", right, mid - 44, size, Colour{235, 233, 233, 255});
+    return;
+  }
+  if (l.what == "missionpod") {
+    // A mission's row at the level end: its name and description dark on the light plate, its
+    // progress in gold on the dark band along the bottom.
+    // (Centred on the row: the description 2 px below the middle, the progress 16 px.)
+    TwoTonePod(p, 0, 0, w, h, l.colour, Colour{36, 44, 70, 255}, h / 2 + 18, false, lw);
+    return;
+  }
+  if (l.what == "coverpod") {
+    // The cover of an open mission in the list: its black name on the light upper part, its white
+    // description on the dark lower part.
+    // (Centred on the row: the name 8 px above the middle, the description 10 px below it.)
+    TwoTonePod(p, 0, 0, w, h, l.colour, Colour{44, 52, 82, 255}, h / 2 + 9, false, lw);
+    return;
+  }
+  if (l.what == "shoprow") {
+    // A shop row: dark under the white name and the yellow description, light under the item's
+    // icon and the black count of it owned, written over the icon's top right.
+    Pod(p, 0, 0, w, h, l.colour, lw);
+    p.RoundRect(12, 7, 116, h - 14, 22);
+    p.FillStroke(Colour{226, 232, 244, 255}, kInk, lw * 0.6);
+    return;
+  }
+  if (l.what == "aboutpanel") {
+    // The credits' panel, white under the lines of every colour and as high as the band in which
+    // they show on a screen up to 360 high (294 px, centred); the version, centred 131 px above
+    // the middle and from 205 px left of it, on a dark plate in its top left corner; in its top
+    // right corner a close mark where a tap goes back.
+    const double cx = w / 2, cy = h / 2;
+    p.RoundRect(lw, cy - 294 + lw, w - 2 * lw, 588 - 2 * lw, 40);
+    p.FillStroke(l.colour, Colour{110, 116, 130, 255}, lw * 1.2);
+    p.RoundRect(cx - 426, cy - 300, 248, 84, 16);
+    p.FillStroke(Colour{40, 44, 70, 255}, kInk, lw);
+    Icon(p, "close", cx + 410 - 34, cy - 200 - 34, 68, 68, Colour{220, 60, 50, 255}, 0);
+    return;
+  }
+  if (l.what == "hintpanel") {
+    // The hint's plate rises from the screen's bottom edge: the tip is written from 145 px left of
+    // its centre, wrapped at 240 px (a line set a little wider than measured), so the plate reaches
+    // 10 px further left and 30 px further right.
+    p.RoundRect(lw, lw, w - 2 * 30 - 2 * lw, h + 40, h * 0.3);
+    p.FillStroke(l.colour, Darker(l.colour, 0.55f), lw);
+    return;
+  }
+  if (l.what == "skullpod" || l.what == "mushroompod") {
     // A pod with its sign at the left; the screen writes the number right of it.
     Panel(p, "pod", l.colour, 0);
     const double s = h * 0.7;
-    if (l.what == "clockpod") return; // the rank's stars cover its left, the clock its right
     const std::string sign = l.what == "skullpod" ? "skull" : "mushroom";
     Icon(p, sign, h * 0.2, (h - s) / 2, s, s, Colour{220, 40, 40, 255}, 0);
     return;
@@ -836,7 +940,8 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
     p.Fill(l.colour);
     break;
   case Kind::Button:
-    Button(p, l.what, l.icon, l.colour, l.pressed, l.variant == 1, Within{l.inX, l.inY, l.inW, l.inH});
+    Button(p, l.what, l.icon, l.colour, l.pressed, l.variant == 1, Within{l.inX, l.inY, l.inW, l.inH},
+           Beyond{l.beyondLeft, l.beyondTop, l.beyondRight, l.beyondBottom});
     break;
   case Kind::Icon:
     DrawIcon(p, l);

@@ -35,6 +35,8 @@ struct Look {
   // The part of the picture its screen leaves in sight (fractions of its size), where its word or
   // shape goes: a button half off the screen's edge or half under another picture.
   double inX = 0, inY = 0, inW = 1, inH = 1;
+  // The sides past which a button's plate runs on: a tab its screen sets against that edge.
+  bool beyondLeft = false, beyondTop = false, beyondRight = false, beyondBottom = false;
 };
 
 Look LookOf(const ArtRequest& request);

@@ -538,30 +538,35 @@ void Icon(Painter& p, const std::string& shape, double x, double y, double w, do
 }
 
 void Button(Painter& p, const std::string& word, const std::string& icon, Colour fill, bool pressed,
-            bool round, Within within) {
+            bool round, Within within, Beyond beyond) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h), m = lw * 1.2;
   const double sink = pressed ? h * 0.05 : 0;
   const Colour face = pressed ? Darker(fill, 0.72f) : fill;
   const double r = round ? std::min(w, h) / 2 : std::min(w, h) * 0.24;
+  // The plate's box; on a side it runs beyond, it reaches past the picture's edge by its rounding.
+  const double out = r + 2 * lw;
+  const double px0 = beyond.left ? -out : m, px1 = beyond.right ? w + out : w - m;
+  const double py0 = beyond.top ? -out : m, py1 = beyond.bottom ? h + out : h - m - h * 0.05;
   // A shadow under the plate that the pressed plate sinks onto.
-  p.RoundRect(m, m + h * 0.05, w - 2 * m, h - 2 * m - h * 0.05, r);
+  p.RoundRect(px0, py0 + h * 0.05, px1 - px0, py1 - py0, r);
   p.Fill(Darker(fill, 0.4f));
-  p.RoundRect(m, m + sink, w - 2 * m, h - 2 * m - h * 0.05, r);
+  p.RoundRect(px0, py0 + sink, px1 - px0, py1 - py0, r);
   p.FillStroke(face, kInk, lw);
   if (!pressed) {
-    p.RoundRect(m + lw * 1.5, m + lw * 1.5, w - 2 * m - 3 * lw, (h - 2 * m) * 0.3, r * 0.7);
+    const double top = std::max(py0, m);
+    p.RoundRect(px0 + lw * 1.5, top + lw * 1.5, px1 - px0 - 3 * lw, (h - 2 * m) * 0.3, r * 0.7);
     p.Fill(Colour{255, 255, 255, 70});
   } else {
     // A bright ring inside the pressed plate.
-    p.RoundRect(m + lw * 1.6, m + sink + lw * 1.6, w - 2 * m - 3.2 * lw, h - 2 * m - h * 0.05 - 3.2 * lw,
+    p.RoundRect(px0 + lw * 1.6, py0 + sink + lw * 1.6, px1 - px0 - 3.2 * lw, py1 - py0 - 3.2 * lw,
                 std::max(0.0, r - lw * 1.6));
     p.Stroke(Colour{255, 240, 120, 255}, lw);
   }
   // The content box: the plate's face, cut to the part in sight.
-  const double faceTop = m + sink, faceH = h - 2 * m - h * 0.05;
-  const double x0 = std::max(m, w * within.x), x1 = std::min(w - m, w * (within.x + within.w));
-  const double y0 = std::max(faceTop, h * within.y),
-               y1 = std::min(faceTop + faceH, h * (within.y + within.h));
+  const double faceTop = std::max(py0, m) + sink, faceBottom = std::min(py1, h - m - h * 0.05) + sink;
+  const double x0 = std::max(std::max(px0, m), w * within.x),
+               x1 = std::min(std::min(px1, w - m), w * (within.x + within.w));
+  const double y0 = std::max(faceTop, h * within.y), y1 = std::min(faceBottom, h * (within.y + within.h));
   const double cw = x1 - x0, ch = y1 - y0, cx = (x0 + x1) / 2;
   double textY = (y0 + y1) / 2, textH = ch * 0.62;
   if (!icon.empty()) {
@@ -611,9 +616,9 @@ void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
     p.Fill(Lighter(fill, 0.4f));
     return;
   }
-  if (style == "topstrip") { // the world map's top: a thin strip and a tab under the page dots
-    p.RoundRect(0, 0, w, h * 0.22, 0);
-    p.Fill(fill);
+  if (style == "topstrip") { // the world map's top: a tab under the page dots; the pieces that
+    // lengthen it on a wide screen are left clear, as is the rest of its width, which the balance's
+    // counter below it would otherwise pass under
     if (variant == 0) {
       p.RoundRect(w / 2 - 90, -h, 180, h * 1.9, h * 0.45);
       p.FillStroke(fill, edge, lw);
@@ -621,18 +626,23 @@ void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
     return;
   }
   if (style == "shutter") { // a jaw: a plate with a row of teeth along its inner edge
+    // The jaw of a 480 x 240 screen area sits in the middle of the picture, its teeth where the
+    // level end's script expects them; its plate runs on to the picture's outer edge, so a screen
+    // higher than 320 stays covered.
     const bool top = variant == 0;
-    const double teeth = 12, tooth = h * 0.14, body = h - tooth;
+    const double w0 = std::min(w, 960.0), h0 = std::min(h, 480.0), ox = (w - w0) / 2, oy = (h - h0) / 2;
+    const double teeth = 12, period = w0 / teeth, tooth = h0 * 0.14, body = h0 - tooth;
+    const double yOuter = top ? 0 : h, yEdge = top ? oy + body : oy + tooth, yTip = top ? oy + h0 : oy;
+    const double first = ox - period * std::ceil(ox / period);
     std::vector<Point> pts;
-    const double y0 = top ? 0 : h, yEdge = top ? body : tooth, yTip = top ? h : 0;
-    pts.push_back({0, (float)y0});
+    pts.push_back({0, (float)yOuter});
     pts.push_back({0, (float)yEdge});
-    for (int k = 0; k < teeth; ++k) {
-      const double x0 = w * k / teeth, x1 = w * (k + 1) / teeth;
-      pts.push_back({(float)((x0 + x1) / 2), (float)yTip});
-      pts.push_back({(float)x1, (float)yEdge});
+    for (double x0 = first; x0 < w; x0 += period) {
+      pts.push_back({(float)(x0 + period / 2), (float)yTip});
+      pts.push_back({(float)(x0 + period), (float)yEdge});
     }
-    pts.push_back({(float)w, (float)y0});
+    pts.push_back({(float)w, (float)yEdge});
+    pts.push_back({(float)w, (float)yOuter});
     p.Polygon(pts);
     p.Fill(fill);
     // Only the teeth are outlined: three jaws side by side make one on a wide screen.
@@ -643,7 +653,7 @@ void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
     cairo_new_path(p.cr());
     // Rivets along the plate.
     for (int k = 0; k < 8; ++k) {
-      p.Circle(w * (k + 0.5) / 8, top ? body * 0.12 : h - body * 0.12, lw * 1.6);
+      p.Circle(ox + w0 * (k + 0.5) / 8, top ? oy + body * 0.12 : oy + h0 - body * 0.12, lw * 1.6);
       p.FillStroke(Lighter(fill, 0.3f), edge, lw * 0.5);
     }
     return;

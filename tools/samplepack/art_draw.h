@@ -30,8 +30,14 @@ void Icon(Painter& p, const std::string& shape, double x, double y, double w, do
 struct Within {
   double x = 0, y = 0, w = 1, h = 1;
 };
+// The sides of a picture whose plate runs on past its edge: a tab that its screen places against
+// that edge of the screen, so that the edge cuts a straight plate rather than a rounded one.
+struct Beyond {
+  bool left = false, top = false, right = false, bottom = false;
+  bool any() const { return left || top || right || bottom; }
+};
 void Button(Painter& p, const std::string& word, const std::string& icon, Colour fill, bool pressed,
-            bool round, Within within = Within());
+            bool round, Within within = Within(), Beyond beyond = Beyond());
 
 // --- Panels: plain plates, bars, pods and frames without a label; light where dark text goes. ---
 void Panel(Painter& p, const std::string& style, Colour fill, int variant);

@@ -18,7 +18,7 @@ FontStyle StyleOf(catalogue::FontId id) {
   case catalogue::FontId::LevelID:
     return {40, 3, 0.5f};
   case catalogue::FontId::Time:
-    return {48, 3, 0.5f}; // the clock, the one thing read while running
+    return {42, 3, 0.5f}; // the clock, the one thing read while running: 99:99 fits its pod
   case catalogue::FontId::TimeBig:
     return {56, 4, 0.5f};
   case catalogue::FontId::HintText:
@@ -26,7 +26,7 @@ FontStyle StyleOf(catalogue::FontId id) {
   case catalogue::FontId::STD:
     return {40, 3, 0.3f};
   case catalogue::FontId::Shroom:
-    return {40, 3, 0.48f};
+    return {32, 3, 0.48f}; // balances: 999 on the counters, 9999 in the shop and the pause panel
   }
   return {40, 3, 0.5f};
 }

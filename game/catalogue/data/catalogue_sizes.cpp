@@ -11,9 +11,9 @@ namespace {
 
 const ArtSize kSizes[] = {
     // --- The level end (g_levelEndFXs and its lists), drawn by the effect animators at half their
-    // scale. The shutters each cover 480 x 240 and close over the whole screen; the three of a wide
-    // screen tile its width.
-    {"fxend_teeth_%02d", 960, 480},
+    // scale. The shutters each close over 480 x 240 of a 320-high screen, their plates running on
+    // to cover a screen up to 384 high; the three of a wide screen tile its width.
+    {"fxend_teeth_%02d", 960, 680},
     {"black", 64, 64}, // stretched 72 times over the screen
     {"fxend_beams", 960, 960},
     {"fxend_grass", 960, 160},
@@ -31,12 +31,13 @@ const ArtSize kSizes[] = {
     {"red_baron_no_record", 120, 120},
     {"fxend_red_rounder", 140, 140},
     {"red_baron_no_record_color", 140, 140},
-    {"fxend_time_pod", 220, 80},        // the run's time is drawn over it
-    {"cross_joystick_panel", 860, 170}, // its centre right of the stars, which lie on its left part
+    {"fxend_time_pod", 220, 80}, // the run's time is drawn over it
+    {"cross_joystick_panel", 880,
+     170}, // the stars on its left part; its plate ends 100 px right of its centre
     {"cross_joystick_panel_gold", 120, 120},
     {"cross_joystick_panel_gold_fx", 120, 120},
     {"fxend_goldpad", 120, 120},
-    {"fxend_level_pod", 400, 160}, // the times and the level over it, its gears at its lower corners
+    {"fxend_level_pod", 400, 224}, // the two times over its upper half, the level over its lower
     {"fxend_level_pod_gear", 96, 96},
     // The buttons are drawn at 0.42 of their size: about 120 x 60 on the screen.
     {"fxend_button_restart_up", 286, 143},
@@ -50,13 +51,13 @@ const ArtSize kSizes[] = {
     {"fxend_missions2", 4, 440},
     {"fxend_leaderboards1", 80, 440},
     {"fxend_leaderboards2", 4, 440},
-    {"fxend_missions_pod", 720, 110}, // one of three rows, 63 apart, icon and reward at +-165
+    {"fxend_missions_pod", 720, 116}, // one of three rows, 63 apart, icon and reward at +-165
     {"fxend_smallarrow_green", 48, 48},
     {"fxend_smallarrow_red", 48, 48},
     {"fxend_smallarrow_act_%02d", 48, 48},
     {"fxend_redsmall", 36, 36},
-    {"fxend_mushroom_pan", 150, 60},  // the balance left-aligned right of its mushroom
-    {"fxend_mushroom_pan2", 170, 60}, // the balance centred
+    {"fxend_mushroom_pan", 170, 60},  // the balance left-aligned right of its mushroom, to 999
+    {"fxend_mushroom_pan2", 160, 60}, // the balance centred; 40 px from the left edge, it ends there
     {"fxend_mushroom_pan_shop1", 110, 56},
     {"fxend_mushroom_pan_shop2", 110, 56},
     // --- Dialogs: the panel holds four lines of dark text, a face peeks over its top edge.
@@ -70,9 +71,9 @@ const ArtSize kSizes[] = {
     {"gui_cross_black", 36, 36}, // three, 19 apart
     {"gui_cross_green", 36, 36},
     {"gui_goldpad", 48, 48},
-    {"gui_time_pod", 340, 70}, // the rank's stars lie on its left, the clock from x 90 on
+    {"gui_time_pod", 384, 70}, // the rank's stars lie on its left, the clock from x 90 to 99:99
     {"gui_mushroom", 48, 48},
-    {"gui_try", 140, 70}, // the deaths are counted over its right part
+    {"gui_try", 160, 70}, // the deaths are counted over its right part
     {"gui_pause_pas", 80, 80},
     {"gui_pause_act", 80, 80},
     {"gui_joystick_control", 100, 100},
@@ -95,8 +96,8 @@ const ArtSize kSizes[] = {
     {"gui_pause_button_options", 110, 110},
     {"gui_pause_button_restart", 110, 110},
     {"gui_pause_button_skiplevel", 110, 110},
-    {"gui_pause_button_play", 120, 120},
-    {"gui_pause_button_specials", 150, 150}, // half off the left edge: its word needs the room
+    {"gui_pause_button_play", 100, 100},     // 25 px from the top right corner
+    {"gui_pause_button_specials", 200, 120}, // a tab out of the left edge, 14 px from which it is centred
     {"gui_pause_button_shield_pas", 110, 110},
     {"gui_pause_button_shield", 110, 110},
     {"gui_pause_button_time_pas", 110, 110},
@@ -157,12 +158,13 @@ const ArtSize kSizes[] = {
     {"map_back_world_bonus6", 960, 640},
     {"help_tv", 960, 640},
     // --- The loader: the splash and the two loading pictures (the last drawn at MAXY / 500).
-    {"Default_Dunmarrow", 960, 640},
+    {"Default_Dunmarrow", 1140, 720}, // covering a screen up to 570 wide or 360 high
     {"preload_tavenmoor_logo", 480, 240},
-    {"loading", 750, 500},
+    {"loading", 890, 500}, // at MAXY / 500 of its size: 570 x 320, or 640 x 360
     {"white", 16, 16},
     // --- The main menu: the bar and its wide-screen ends, its buttons (hit boxes 110 x 66 and
-    // 55 x 55) and the sub-menus' column, stretched up to 1.28 of its height.
+    // 55 x 55, the round ones drawn smaller, so a sub-menu's labels under them stay clear of the
+    // next button) and the sub-menus' column, stretched up to 1.28 of its height.
     {"menu_yellow_pod", 960, 100},
     {"menu_yellow_pod_x5l", 120, 120}, // placed 5 px above the bar: reaching the screen's bottom
     {"menu_yellow_pod_x5r", 120, 120},
@@ -171,21 +173,21 @@ const ArtSize kSizes[] = {
     {"menu_ball_big", 28, 28},
     {"menu_button_play_pas", 220, 132},
     {"menu_button_play_act", 220, 132},
-    {"menu_button_1_info", 110, 110},
-    {"menu_button_1_options", 110, 110},
-    {"menu_button_1_box", 110, 110},
-    {"menu_button_world", 110, 110},
-    {"menu_button_credits", 110, 110},
-    {"menu_button_tavenmoor", 110, 110},
-    {"menu_button_help", 110, 110},
-    {"menu_button_video", 110, 110},
-    {"menu_button_shop", 110, 110},
-    {"menu_button_achievements", 110, 110},
-    {"menu_button_items", 110, 110},
-    {"menu_button_secretgame", 110, 110},
-    {"menu_button_gift", 110, 110},
-    {"menu_button_gamecenter", 110, 110},
-    {"menu_button_about", 110, 110},
+    {"menu_button_1_info", 100, 100},
+    {"menu_button_1_options", 100, 100},
+    {"menu_button_1_box", 100, 100},
+    {"menu_button_world", 100, 100},
+    {"menu_button_credits", 100, 100},
+    {"menu_button_tavenmoor", 100, 100},
+    {"menu_button_help", 100, 100},
+    {"menu_button_video", 100, 100},
+    {"menu_button_shop", 100, 100},
+    {"menu_button_achievements", 100, 100},
+    {"menu_button_items", 100, 100},
+    {"menu_button_secretgame", 100, 100},
+    {"menu_button_gift", 100, 100},
+    {"menu_button_gamecenter", 100, 100},
+    {"menu_button_about", 100, 100},
     // --- The world map: the top strip with the page dots (the statistics are drawn below it at
     // y 32, the balance at its right), the world pictures (140 x 220 at the centre, 160 apart),
     // their star and mushroom icons and the padlock's shackle 20 above its body.
@@ -226,12 +228,12 @@ const ArtSize kSizes[] = {
     {"map_button_hardcore_act", 240, 80},
     {"map_button_hardcore_pas_w", 240, 80},
     {"map_button_reverser", 52, 52},
-    {"map_button_heroselect_pas", 150, 80},
-    {"map_button_heroselect_act", 150, 80},
+    {"map_button_heroselect_pas", 200, 80}, // a tab in the top right corner
+    {"map_button_heroselect_act", 200, 80},
     {"map_uppanel_mushrooms", 150, 60},
     {"map_helppanel_bottom", 960, 90},
     {"menu_wizard_test", 90, 110},
-    {"menu_wizard_panel", 600, 120},
+    {"menu_wizard_panel", 620, 120},
     {"char_frame_open", 240, 400},
     {"char_frame_close", 240, 400},
     {"char_select_pod", 3, 440},
@@ -278,9 +280,9 @@ const ArtSize kSizes[] = {
     {"shop_panel_top_x5", 200, 60},
     {"shop_panel_bottom_x5", 200, 128},
     {"shop_button_darkline", 880, 130},
-    {"shop_button_buy_pas", 120, 90},
-    {"shop_button_buy_act", 120, 90},
-    {"shop_button_sold", 120, 90},
+    {"shop_button_buy_pas", 150, 90}, // a price of three digits written from its centre
+    {"shop_button_buy_act", 150, 90},
+    {"shop_button_sold", 150, 90},
     {"shop_mushroom_40_pas", 120, 120},
     {"shop_mushroom_40_act", 120, 120},
     {"shop_mushroom_100_pas", 120, 120},
@@ -295,7 +297,7 @@ const ArtSize kSizes[] = {
     {"secret_pan_close", 104, 112},
     {"secret_pan_open", 104, 112},
     // --- Credits and about.
-    {"panel_about", 760, 520},
+    {"panel_about", 960, 600},  // the widest credits line, the band the lines show in, the version
     {"panel_credits", 360, 90}, // narrow enough that the version beside it shows whole
     {"button_eula", 200, 60},
     {"button_privacypolicy", 200, 60},

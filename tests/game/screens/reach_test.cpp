@@ -1,11 +1,15 @@
 // Every front-end screen that a player can reach by taps, reached so in one headless run of the
-// real program on a 480x320 and on a 1024x600 display: each arrival is in the run's mode log, and
+// real program on each of four displays (480x320, 1024x600, 1024x768 and 1280x800, whose logical
+// screens are 480x320, 546x320, 480x360 and 512x320): each arrival is in the run's mode log, and
 // each screenshot shows that screen's own art, found by the flat colour of its sample-pack picture,
 // a colour the main menu does not show. The screens nothing switches to (hiscores 4, instructions
 // 5, interLevel 7, mapMode 8, about 17) have no tap path; the editor is left to its own tests.
-// Every screenshot of the walk is kept in the build's contact-sheet/<display>/, and all of them
-// side by side in contact-sheet/<display>.png, to be looked at.
+// Beside them, the screens of play, the level end and the start-up, in runs of their own.
+// Every screenshot is kept in the build's contact-sheet/<display>/ (and <display>-play/), and all
+// of them side by side in contact-sheet/<display>.png (and <display>-play.png), to be looked at.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,24 +27,29 @@ using screen_colours::AtlasFill;
 using screen_colours::Colour;
 using screen_colours::CountNear;
 using screen_colours::PictureFill;
+using screen_colours::ShareNear;
 
 struct Display {
   const char* name;
   int w, h;
-  int logicalW; // the logical screen is 320 high and as wide as the display's shape makes it
+  int logicalW, logicalH; // 320 high and wider, or 480 wide and higher, as the display's shape makes it
 };
 
 // Where a tap lands, in the logical pixels of the 480 x 320 layout: from the left edge, from the
-// centre (the layout centred on a wider screen) or from the right edge.
+// centre (the layout centred on a wider or higher screen) or from the right edge, and from the top,
+// the middle or the bottom.
 enum Anchor { kLeft, kCentre, kRight };
+enum AnchorY { kTop, kMiddle, kBottom };
 struct Tap {
   int x, y;
   Anchor anchor;
+  AnchorY anchorY;
 };
 
 // One step of the walk: the taps (25 frames apart, or the back key) that lead from the screen
-// before to the next, the mode they lead to (-1: the same), and the screenshot taken past the
-// cross-fade with, for a screen of its own, the art it must show.
+// before to the next, or a drag from the first tap's place to the second's, the mode they lead to
+// (-1: the same), and the screenshot taken past the cross-fade with, for a screen of its own, the
+// art it must show.
 struct Step {
   std::vector<Tap> taps;
   int mode;
@@ -48,40 +57,50 @@ struct Step {
   Colour art;       // 0 for none checked
   bool back = false;
   int wait = 0; // frames before the shot
+  bool drag = false;
 };
 
 std::vector<Step> Walk() {
+  const Tap back{35, 295, kLeft, kBottom}, extras{371, 286, kCentre, kBottom};
+  const Tap centre{240, 160, kCentre, kMiddle};
   return {
-      {{{109, 286, kCentre}}, 2, "options", AtlasFill("options", "options_pan")},
-      {{{394, 50, kCentre}}, 0, nullptr, 0},
-      {{{42, 286, kCentre}}, -1, "menu-info", 0},
-      {{{42, 226, kCentre}}, 3, "credits", PictureFill("panel_about")},
-      {{{460, 20, kRight}}, 0, nullptr, 0},
-      {{{42, 286, kCentre}, {42, 166, kCentre}}, 16, "help", PictureFill("help_tv")},
-      {{{240, 160, kCentre}}, 0, nullptr, 0},
-      {{{371, 286, kCentre}}, -1, "menu-extras", 0},
-      {{{371, 226, kCentre}}, 15, "shop", PictureFill("shop_background")},
-      {{{35, 295, kLeft}}, 0, nullptr, 0},
-      {{{371, 286, kCentre}, {371, 166, kCentre}}, 12, "missions", PictureFill("ach_panel_closeover")},
-      {{{35, 295, kLeft}}, 0, nullptr, 0},
-      {{{371, 286, kCentre}, {371, 106, kCentre}}, 13, "secrets", PictureFill("secret_pan_close")},
-      {{{35, 295, kLeft}}, 0, nullptr, 0},
-      {{{371, 286, kCentre}, {371, 46, kCentre}},
-       14,
-       "mini-game",
-       PictureFill("hidgame_background_gradient")},
-      {{{450, 30, kRight}}, 0, nullptr, 0},
-      {{{240, 264, kCentre}},
+      {{{109, 286, kCentre, kBottom}}, 2, "options", AtlasFill("options", "options_pan")},
+      {{{394, 50, kCentre, kMiddle}}, 0, nullptr, 0},
+      {{{42, 286, kCentre, kBottom}}, -1, "menu-info", 0},
+      {{{42, 226, kCentre, kBottom}}, 3, "credits", PictureFill("panel_credits")},
+      // The last line has scrolled by: what is left, and the way back.
+      {{}, -1, "credits-end", 0, false, 2400},
+      {{{460, 20, kRight, kTop}}, 0, nullptr, 0},
+      {{{42, 286, kCentre, kBottom}, {42, 166, kCentre, kBottom}}, 16, "help", PictureFill("help_tv")},
+      {{centre}, 0, nullptr, 0},
+      {{extras}, -1, "menu-extras", 0},
+      {{{371, 226, kCentre, kBottom}}, 15, "shop", PictureFill("shop_background")},
+      // Two packs of 800 bought: a four-digit balance, shown as 999 on the counters that stop there.
+      {{{430, 291, kRight, kBottom}}, -1, nullptr, 0, false, 20},
+      {{{430, 291, kRight, kBottom}}, -1, "shop-balance", 0, false, 20},
+      {{back}, 0, nullptr, 0},
+      {{extras, {371, 166, kCentre, kBottom}}, 12, "missions", PictureFill("ach_panel_closeover")},
+      {{back}, 0, nullptr, 0},
+      {{extras, {371, 106, kCentre, kBottom}}, 13, "secrets", PictureFill("secret_pan_close")},
+      {{back}, 0, nullptr, 0},
+      {{extras, {371, 46, kCentre, kBottom}}, 14, "mini-game", PictureFill("hidgame_background_gradient")},
+      {{{450, 30, kRight, kTop}}, 0, nullptr, 0},
+      {{{240, 264, kCentre, kBottom}},
        1,
        "world-map",
        AtlasFill("global_map_background_png", "global_map_background")},
-      {{{240, 160, kCentre}}, 11, "level-selection", AtlasFill("world", "map_button_level_closed")},
+      // World 1, with its casual and hardcore sets, and back to the tutorial world.
+      {{{300, 160, kCentre, kMiddle}, {200, 160, kCentre, kMiddle}}, -1, "world-map-1", 0, false, 0, true},
+      {{centre}, 11, "level-selection-1", AtlasFill("world", "map_button_casual_pas_w")},
+      {{{31, 296, kLeft, kBottom}}, 1, nullptr, 0},
+      {{{200, 160, kCentre, kMiddle}, {300, 160, kCentre, kMiddle}}, -1, nullptr, 0, false, 0, true},
+      {{centre}, 11, "level-selection", AtlasFill("world", "map_button_level_closed")},
       {{}, -1, "level-selection-hint", 0, false, 150},
-      {{{460, 15, kRight}}, -1, "character-picker", 0},
-      {{{31, 296, kLeft}}, 1, nullptr, 0},
-      {{{31, 296, kLeft}}, 0, nullptr, 0},
+      {{{460, 15, kRight, kTop}}, -1, "character-picker", 0},
+      {{{31, 296, kLeft, kBottom}}, 1, nullptr, 0},
+      {{{31, 296, kLeft, kBottom}}, 0, nullptr, 0},
       {{}, -1, "quit-question", 0, true},
-      {{{190, 195, kCentre}}, -1, nullptr, 0},
+      {{{190, 195, kCentre, kTop}}, -1, nullptr, 0},
   };
 }
 
@@ -111,23 +130,80 @@ void WriteContactSheet(const std::vector<Picture>& shots, const std::string& pat
   WritePngFile(path, w, h, 8, PNG_COLOR_TYPE_RGBA, false, out);
 }
 
+// The journal's lines for taps and drags on a display, from places in the 480 x 320 layout.
+struct Journal {
+  const Display& display;
+  double Scale() const { return (double)display.h / display.logicalH; }
+  void Place(const Tap& t, int* x, int* y) const {
+    const int centre = (display.logicalW - 480) / 2, middle = (display.logicalH - 320) / 2;
+    const int lx = t.anchor == kLeft     ? t.x
+                   : t.anchor == kCentre ? t.x + centre
+                                         : display.logicalW - (480 - t.x);
+    const int ly = t.anchorY == kTop      ? t.y
+                   : t.anchorY == kMiddle ? t.y + middle
+                                          : display.logicalH - (320 - t.y);
+    *x = (int)(lx * Scale());
+    *y = (int)(ly * Scale());
+  }
+  // A finger down on frame f and lifted held frames later.
+  std::string TapAt(int f, const Tap& t, int held = 2) const {
+    int x = 0, y = 0;
+    Place(t, &x, &y);
+    const std::string at = " 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return std::to_string(f) + " touch down" + at + std::to_string(f + held) + " touch up" + at;
+  }
+  // A finger put down at from's place and slid in four steps to to's, then lifted there.
+  std::string Drag(int f, const Tap& from, const Tap& to) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Place(from, &x0, &y0);
+    Place(to, &x1, &y1);
+    std::string lines =
+        std::to_string(f) + " touch down 0 " + std::to_string(x0) + " " + std::to_string(y0) + "\n";
+    for (int k = 1; k <= 4; ++k)
+      lines += std::to_string(f + k) + " touch move 0 " + std::to_string(x0 + (x1 - x0) * k / 4) + " " +
+               std::to_string(y0 + (y1 - y0) * k / 4) + "\n";
+    return lines + std::to_string(f + 5) + " touch up 0 " + std::to_string(x1) + " " + std::to_string(y1) +
+           "\n";
+  }
+};
+
+std::string SizeOf(const Display& d) { return std::to_string(d.w) + "x" + std::to_string(d.h); }
+
+// The screenshots of a run, read, kept in the build's contact-sheet/<name>/ and side by side in
+// contact-sheet/<name>.png whatever the outcome.
+bool KeepShots(const std::string& dir, const std::vector<std::string>& shots, const std::string& name,
+               int width, std::vector<Picture>* pictures) {
+  const std::filesystem::path keep = std::filesystem::path(SPROCKLET_BINARY_DIR) / "contact-sheet" / name;
+  std::error_code ec;
+  std::filesystem::remove_all(keep, ec);
+  std::filesystem::create_directories(keep, ec);
+  for (const std::string& shot : shots) {
+    Picture p;
+    if (!ReadPng(dir + "/" + shot + ".png", &p) || p.width != width) {
+      ADD_FAILURE() << shot << " missing or of another width";
+      return false;
+    }
+    std::filesystem::copy_file(dir + "/" + shot + ".png", keep / (shot + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    pictures->push_back(p);
+  }
+  WriteContactSheet(*pictures, keep.string() + ".png");
+  return true;
+}
+
 class Reach : public ::testing::TestWithParam<Display> {};
 
 TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
   const Display& display = GetParam();
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  const double scale = (double)display.h / 320;
-  const int centre = (display.logicalW - 480) / 2;
-  auto tap = [&](int frame, const Tap& t) {
-    const int x = t.anchor == kLeft     ? t.x
-                  : t.anchor == kCentre ? t.x + centre
-                                        : display.logicalW - (480 - t.x);
-    return program_run::Tap(frame, (int)(x * scale), (int)(t.y * scale));
-  };
+  const Journal j{display};
+  const double scale = j.Scale();
+  auto tap = [&](int frame, const Tap& t) { return j.TapAt(frame, t); };
+  auto drag = [&](int frame, const Tap& from, const Tap& to) { return j.Drag(frame, from, to); };
   const std::vector<Step> steps = Walk();
   const int kGap = 25, kSettle = 40;
-  std::string journal = tap(2, {240, 160, kCentre}); // the splash cut short: the menu at 158
+  std::string journal = tap(2, {240, 160, kCentre, kMiddle}); // the splash cut short: the menu at 158
   std::string args = "--shot 200:00-menu.png";
   std::vector<std::string> shots = {"00-menu"};
   std::vector<int> path = {18, 0};
@@ -135,9 +211,14 @@ TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
     if (s.back) journal += std::to_string(frame) + " key back\n";
-    for (const Tap& t : s.taps) {
-      journal += tap(frame, t);
+    if (s.drag) {
+      journal += drag(frame, s.taps[0], s.taps[1]);
       frame += kGap;
+    } else {
+      for (const Tap& t : s.taps) {
+        journal += tap(frame, t);
+        frame += kGap;
+      }
     }
     frame += kSettle - kGap + s.wait;
     if (s.shot) {
@@ -149,26 +230,13 @@ TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
     if (s.mode >= 0) path.push_back(s.mode);
   }
   args += " --frames " + std::to_string(frame);
-  const std::string size = std::to_string(display.w) + "x" + std::to_string(display.h);
+  const std::string size = SizeOf(display);
   program_run::Run run = program_run::RunHeadless(dir.path(), journal, args, size);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(program_run::ModePath(run.out), path) << run.out;
-
-  // The contact sheet, kept whatever the outcome.
-  const std::filesystem::path keep = std::filesystem::path(SPROCKLET_BINARY_DIR) / "contact-sheet" / size;
-  std::error_code ec;
-  std::filesystem::remove_all(keep, ec);
-  std::filesystem::create_directories(keep, ec);
   std::vector<Picture> pictures;
-  for (const std::string& name : shots) {
-    Picture p;
-    ASSERT_TRUE(ReadPng(dir.path() + "/" + name + ".png", &p)) << name;
-    ASSERT_EQ(p.width, display.w) << name;
-    std::filesystem::copy_file(dir.path() + "/" + name + ".png", keep / (name + ".png"),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    pictures.push_back(p);
-  }
-  WriteContactSheet(pictures, keep.string() + ".png");
+  ASSERT_TRUE(KeepShots(dir.path(), shots, size, display.w, &pictures));
+  const std::string keep = std::string(SPROCKLET_BINARY_DIR) + "/contact-sheet/" + size;
 
   const Picture& menu = pictures[0];
   const double area = scale * scale;
@@ -179,17 +247,111 @@ TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
     const Picture& p = pictures[shot++];
     if (!s.art) continue;
     SCOPED_TRACE(s.shot);
-    EXPECT_GT(CountNear(p, s.art), 1500 * area)
-        << std::hex << s.art << "; the shots are in " << keep.string();
+    EXPECT_GT(CountNear(p, s.art), 1500 * area) << std::hex << s.art << "; the shots are in " << keep;
     EXPECT_LT(CountNear(menu, s.art), 100 * area) << "a colour of this screen, not of the menu";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, Reach,
-                         ::testing::Values(Display{"480x320", 480, 320, 480},
-                                           Display{"1024x600", 1024, 600, 546}),
-                         [](const ::testing::TestParamInfo<Display>& info) {
-                           return "d" + std::string(info.param.name);
-                         });
+// The screens of play, the level end and the start-up on the same displays, each in a run of its
+// own: the HUD with the clock past ten seconds, the pause panel and its specials; the tutorial's
+// first level played to its door by the steady player (leaning right, a jump every 15 frames, as
+// scripts/play-levels.sh plays), the level end's result, its buttons behind the closed shutters and
+// its mission list opened; the splash, the maker's logo and the loading picture. Their shots are
+// kept in contact-sheet/<display>-play/. The splash covers the screen without white bars, and the
+// closed shutters cover it to its bottom edge, on every display.
+TEST_P(Reach, PlayTheLevelEndAndTheStartUpFillTheScreenAndAreKeptToLookAt) {
+  const Display& display = GetParam();
+  const Journal j{display};
+  const std::string size = SizeOf(display);
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const Tap jump{240, 200, kCentre, kMiddle};
+  auto steady = [&](int until) {
+    std::string lines = "0 tilt -0.5 0 0\n";
+    for (int f = 0; f < until; f += 15)
+      lines += j.TapAt(f, jump, 6);
+    return lines;
+  };
+  auto run = [&](const std::string& name, const std::string& journal, const std::string& args) {
+    const std::string d = dir.path() + "/" + name;
+    std::filesystem::create_directories(d);
+    program_run::Run r = program_run::RunHeadless(d, journal, args, size);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return r;
+  };
+
+  // Where the steady player reaches the door: the level's time, counted 0.016 s a frame from the
+  // first frame, tells the frame; the same taps up to it play the same run again.
+  const program_run::Run probe = run("probe", steady(1200), "--level 41 --frames 1200");
+  float seconds = 0;
+  const size_t at = probe.out.find("sprocklet: level 41 completed in ");
+  ASSERT_NE(at, std::string::npos) << probe.out;
+  ASSERT_EQ(sscanf(probe.out.c_str() + at, "sprocklet: level 41 completed in %f", &seconds), 1);
+  const int door = (int)std::lround(seconds / 0.016f);
+
+  std::vector<std::string> shots;
+  std::string all;
+  auto shoot = [&](const std::string& name, int frame, const std::string& shot) {
+    shots.push_back(name + "-" + shot);
+    return " --shot " + std::to_string(frame) + ":'" + dir.path() + "/" + shots.back() + ".png'";
+  };
+  // The clock at 11 s, the pause panel, its specials.
+  std::string args = "--level 1 --character 1 --frames 880";
+  args += shoot("1", 690, "hud");
+  args += shoot("1", 770, "pause");
+  args += shoot("1", 870, "pause-specials");
+  run("play", j.TapAt(700, {462, 18, kRight, kTop}) + j.TapAt(800, {14, 252, kLeft, kMiddle}), args);
+  // The level end: its result, a tap, its buttons, its missions.
+  args = "--level 41 --frames " + std::to_string(door + 440);
+  args += shoot("2", door + 150, "level-end");
+  args += shoot("2", door + 300, "level-end-buttons");
+  args += shoot("2", door + 430, "level-end-missions");
+  run("end",
+      steady(door) + j.TapAt(door + 200, {240, 160, kCentre, kMiddle}) +
+          j.TapAt(door + 320, {25, 150, kLeft, kTop}),
+      args);
+  // The start-up.
+  args = "--frames 320";
+  args += shoot("3", 60, "splash");
+  args += shoot("3", 230, "logo");
+  args += shoot("3", 313, "loading"); // complete, the frame before the start-up loading runs
+  run("start", "", args);
+
+  std::vector<Picture> pictures;
+  ASSERT_TRUE(KeepShots(dir.path(), shots, size + "-play", display.w, &pictures));
+  auto picture = [&](const std::string& name) -> const Picture& {
+    return pictures[(size_t)(std::find(shots.begin(), shots.end(), name) - shots.begin())];
+  };
+
+  // No white bar along any edge of the splash or the loading picture (a cloud may cross one):
+  // they cover the white the loader clears to.
+  for (const char* name : {"3-splash", "3-loading"}) {
+    const Picture& p = picture(name);
+    const int w = p.width, h = p.height, edge = 3;
+    const struct {
+      const char* side;
+      int x0, y0, x1, y1;
+    } edges[] = {{"left", 0, 0, edge, h},
+                 {"right", w - edge, 0, w, h},
+                 {"top", 0, 0, w, edge},
+                 {"bottom", 0, h - edge, w, h}};
+    for (const auto& e : edges)
+      EXPECT_LT(ShareNear(p, 0xffffff, e.x0, e.y0, e.x1, e.y1), 0.5)
+          << "white along the " << e.side << " of " << name;
+  }
+
+  // The closed shutters behind the level end's buttons reach the screen's bottom edge.
+  const Colour jaw = AtlasFill("allcommon", "fxend_teeth_02");
+  const Picture& closed = picture("2-level-end-buttons");
+  const int bottom = (int)(5 * j.Scale());
+  EXPECT_GT(ShareNear(closed, jaw, 0, closed.height - bottom, closed.width, closed.height), 0.75)
+      << std::hex << "the shutters' " << jaw << " along the bottom edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, Reach,
+    ::testing::Values(Display{"480x320", 480, 320, 480, 320}, Display{"1024x600", 1024, 600, 546, 320},
+                      Display{"1024x768", 1024, 768, 480, 360}, Display{"1280x800", 1280, 800, 512, 320}),
+    [](const ::testing::TestParamInfo<Display>& info) { return "d" + std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,148 @@
+// What the screens write over their panels, against the sample pack's pictures and the game's own
+// fonts: the numbers have room for their largest values (the clock to 99:99, the balance's
+// counters to 999, the shop and the pause panel to 9999, a price to 150) inside their pods and the
+// screen, at every width the game's logical screen takes; and the text on a panel stands out from
+// the colour under it by at least 4.5:1 (3:1 for the large titles whose colour the screen fixes).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art_boxes.h"
+#include "game_globals.h"
+#include "hge_font.h"
+#include "running_game.h"
+#include "screen_colours.h"
+#include "sprite_tables.h"
+
+namespace {
+
+using art_boxes::ArtPicture;
+using art_boxes::Contrast;
+using art_boxes::Place;
+using art_boxes::Placed;
+using program_run::Picture;
+
+// The logical widths of the four displays looked at (480x320, 1024x600, 1024x768, 1280x800).
+const int kWidths[] = {480, 546, 480, 512};
+
+Picture Art(const std::string& name) {
+  Picture p;
+  EXPECT_TRUE(ArtPicture(name, &p)) << name;
+  return p;
+}
+
+class Room : public RunningGameTest {
+protected:
+  void SetUp() override { StartInTheMenu(); }
+  // The width of a text in a font at a scale, as the font lays it out.
+  static float Width(hgeFont* font, float scale, const char* text) {
+    font->SetScale(scale);
+    return font->GetStringWidth(text);
+  }
+};
+
+TEST_F(Room, TheClockHasRoomFor99_99OnItsPodBeforeTheMushroomMarkAndTheDeathsForTwoDigits) {
+  ASSERT_NE(FontTime, nullptr);
+  // The pod centred at (84, 18), the clock written from x 90 and the mark centred at x 184, all at
+  // half size; the deaths written from 87 px left of the screen's right edge over a pod centred
+  // 86 px from it, left of the pause button centred 18 px from it.
+  const Placed pod = Place(Art("gui_time_pod"), 84, 18, 0.5), mark = Place(Art("gui_mushroom"), 184, 18, 0.5);
+  const float clock = 90 + Width(FontTime, 0.5f, "99:99");
+  EXPECT_LE(clock, pod.right - 2) << "the clock runs past its pod";
+  EXPECT_LE(clock, mark.left) << "the mushroom mark covers the clock";
+  EXPECT_GE(pod.left, -1) << "the pod starts at the screen's edge";
+  for (int w : kWidths) {
+    const Placed deaths = Place(Art("gui_try"), w - 86, 18, 0.5),
+                 pause = Place(Art("gui_pause_pas"), w - 18, 18, 0.5);
+    const float end = w - 87 + Width(FontTime, 0.5f, "99");
+    EXPECT_LE(end, deaths.right) << w;
+    EXPECT_LE(end, pause.left) << w;
+    EXPECT_GE(pause.top, 0) << w;
+    EXPECT_LE(pause.right, w) << w;
+  }
+}
+
+TEST_F(Room, BalancesHaveRoomForTheirLargestValuesOnTheirPodsAndTheScreen) {
+  ASSERT_NE(FontShroom, nullptr);
+  const float counter = Width(FontShroom, 0.48f, "999"); // the counters show 999 at most
+  const Picture mapPod = Art("fxend_mushroom_pan"), selectionPod = Art("fxend_mushroom_pan2");
+  for (int w : kWidths) {
+    SCOPED_TRACE(w);
+    // The world map's counter at (w - 44, 17) and the level end's at (w - 45, 16): the balance
+    // left-aligned 2 px right of the centre.
+    for (int x : {w - 44, w - 45}) {
+      const Placed pod = Place(mapPod, x, 17, 0.5);
+      EXPECT_LE(x + 2 + counter, pod.right - 2) << "past the counter's pod";
+      EXPECT_LE(pod.right, w) << "the pod runs off the screen";
+    }
+  }
+  // Level selection's at (40, 17), the balance centred 2 px right of it.
+  const Placed pod = Place(selectionPod, 40, 17, 0.5);
+  EXPECT_GE(pod.left, 0);
+  EXPECT_LE(42 + counter / 2, pod.right - 2);
+  // The pause panel writes the balance from x 32, "Level:" from x 100; the shop writes a price
+  // from 2 px left of its buy button's centre.
+  EXPECT_LE(32 + Width(FontShroom, 0.48f, "9999"), 96)
+      << "the pause panel's balance runs into the level's name";
+  const Placed buy = Place(Art("shop_button_buy_pas"), 190, 0, 0.5);
+  EXPECT_LE(188 + Width(FontShroom, 0.5f, "150"), buy.right) << "a price runs off its buy button";
+}
+
+// A text in a colour over a box of a picture drawn centred at half size: the box in logical
+// pixels from the picture's centre, where the text's glyphs stand.
+struct OnPanel {
+  const char* picture;
+  const char* text;
+  unsigned colour;
+  int left, top, right, bottom;
+  double least; // 4.5, or 3 for a large title in a colour its screen fixes
+};
+
+TEST(PanelText, StandsOutFromThePanelUnderIt) {
+  const OnPanel cases[] = {
+      // The shop's rows: the name and description on the strip, the count owned over the icon.
+      {"shop_button_darkline", "item name", 0xffffff, -50, -24, 50, -12, 4.5},
+      {"shop_button_darkline", "item description", 0xc3c341, -140, -6, 130, 24, 4.5},
+      {"shop_button_darkline", "owned count", 0x000000, -176, -23, -164, -15, 4.5},
+      // The level end's pod: the best time and this run's, the level's name.
+      {"fxend_level_pod", "best time", 0xebc300, 25, -50, 65, -38, 4.5},
+      {"fxend_level_pod", "this run's time", 0xebe9e9, 25, -28, 65, -16, 4.5},
+      {"fxend_level_pod", "level name", 0x323232, 10, 4, 45, 16, 4.5},
+      // A mission's row at the level end.
+      {"fxend_missions_pod", "mission name", 0x000000, -130, -20, 0, -6, 4.5},
+      {"fxend_missions_pod", "mission description", 0x414141, -130, -1, 0, 6, 4.5},
+      {"fxend_missions_pod", "mission progress", 0xd7a528, -130, 12, 0, 20, 4.5},
+      // The missions list: an open mission under its cover, a completed one without.
+      {"ach_panel_closeover", "open mission's name", 0x000000, -135, -15, 0, -3, 4.5},
+      {"ach_panel_closeover", "open mission's description", 0xffffff, -140, 7, 0, 15, 4.5},
+      {"ach_panel_open", "completed mission's description", 0x414141, -145, 6, 0, 14, 4.5},
+      // The credits' lines on their panel, the version on its tab.
+      {"panel_about", "credits line", 0x000000, -150, -60, 150, 60, 4.5},
+      {"panel_about", "publisher", 0x000064, -150, -60, 150, 60, 4.5},
+      {"panel_about", "credits heading", 0x787800, -150, -60, 150, 60, 4.5},
+      {"panel_about", "title", 0xff0000, -150, -60, 150, 60, 3.0},
+      {"panel_about", "version", 0xf4f400, -200, -136, -120, -126, 4.5},
+      // The pause panel's bar under the level's name.
+      {"gui_pause_panel", "\"Level:\"", 0xdcdcdc, -140, 5, -105, 15, 4.5},
+      {"gui_pause_panel", "level name", 0xdcdc00, -87, 5, -65, 15, 4.5},
+      // A dialog's message, the level selection's hint, the options' labels and notes.
+      {"panel_std_dialog", "dialog message", 0x0f0f0f, -110, -50, 60, -36, 4.5},
+      {"menu_wizard_panel", "hint", 0x000000, -145, -14, 95, 14, 4.5},
+      {"options_pan", "option", 0x000000, -120, -40, 120, 40, 4.5},
+      {"options_pan", "option note", 0x646464, -120, -40, 120, 40, 4.5},
+      {"options_pan", "options title", 0xb06416, -120, -40, 120, 40, 3.0},
+  };
+  for (const OnPanel& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + ": " + c.text);
+    Picture p;
+    ASSERT_TRUE(ArtPicture(c.picture, &p));
+    const int x0 = p.width / 2 + 2 * c.left, y0 = p.height / 2 + 2 * c.top;
+    const int x1 = p.width / 2 + 2 * c.right, y1 = p.height / 2 + 2 * c.bottom;
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= p.width && y1 <= p.height) << "the text's box leaves the picture";
+    const unsigned ground = screen_colours::Fill(p, x0, y0, x1, y1, screen_colours::Counted::Opaque);
+    EXPECT_GE(Contrast(c.colour, ground), c.least) << std::hex << c.colour << " on " << ground;
+  }
+}
+
+} // namespace
