@@ -50,10 +50,11 @@ const std::vector<Behaviour>& Behaviours();
 // The one type the game gives a behaviour by its number, not by a flag: it blinks in and out.
 const int kBlinkingType = 420;
 
-// Each sprite type a world set's rows fill (any frame, its own and the common ones), with the
-// name of its first picture, in row order.
+// Each sprite a world set's rows fill (its own and the common ones): the type, the frame and the
+// picture's name, in row order.
 struct DrawnType {
   int type;
+  int frame;
   std::string name;
 };
 std::vector<DrawnType> TypesDrawnBy(int set);
