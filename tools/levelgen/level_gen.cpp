@@ -151,13 +151,27 @@ Drawn DrawnTypes(int set) {
   return d;
 }
 
+// Whether a type's first picture is drawn over its whole box: a tile whose picture is smaller than
+// it stands on nothing a player sees at its edges.
+bool Covered(int type) {
+  static std::map<int, std::pair<int, int>> pictures;
+  if (pictures.empty())
+    for (int set = 0; set < catalogue::kWorldSetCount; ++set)
+      for (const DrawnType& t : TypesDrawnBy(set))
+        if (t.frame == 0) pictures[t.type] = {t.width, t.height};
+  auto it = pictures.find(type);
+  const gameRect& o = DefaultsOf(type);
+  return it != pictures.end() && it->second.first == (int)o.width && it->second.second == (int)o.height;
+}
+
 // The plain solid type nearest the size asked for (the lowest type of a tie).
 TypeInfo NearestSolid(const std::vector<int>& types, int width, int height, int maxHeight, int besides = -1) {
   TypeInfo best;
   int bestScore = 1 << 30;
   for (int t : types) {
     TypeInfo i = InfoOf(t);
-    if (!Plain(t) || i.noCollision || i.height > maxHeight || i.width < 20 || i.height < 20 || t == besides)
+    if (!Plain(t) || i.noCollision || !Covered(t) || i.height > maxHeight || i.width < 20 || i.height < 20 ||
+        t == besides)
       continue;
     int score = std::abs(i.width - width) + std::abs(i.height - height);
     if (score < bestScore) best = i, bestScore = score;
@@ -1147,7 +1161,10 @@ std::vector<DrawnType> TypesDrawnBy(int set) {
       catalogue::SlotAt(run, i, &type, &frame);
       char name[catalogue::kMaxNameLength] = {};
       catalogue::ExpandName(run, i, name, sizeof name);
-      types.push_back({type, frame, name});
+      int width = 0, height = 0;
+      catalogue::SizeOf(name, run, run.source == catalogue::Source::Atlas ? rows->atlas : nullptr, &width,
+                        &height);
+      types.push_back({type, frame, name, width / 2, height / 2});
     }
   }
   return types;
