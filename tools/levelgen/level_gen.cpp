@@ -456,8 +456,10 @@ void Run(Ctx& c, int length) {
   c.floors.push_back({from, c.x, c.top});
 }
 
+// Wider in harder levels.
 void PlainPit(Ctx& c) {
-  int gap = 60 + c.rnd.Below(kMaxGap - 60 + 1);
+  const int narrowest = 60 + (int)(30 * c.hard);
+  int gap = narrowest + c.rnd.Below(kMaxGap - narrowest + 1);
   c.x = Pit(c, gap, 120 + 20 * c.rnd.Below(3));
   Run(c, 160);
 }
@@ -912,23 +914,32 @@ std::vector<Kind> TutorialPlan(int lesson) {
   }
 }
 
-std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard) {
+// The casual level a hardcore one is the twin of (the same place in its world's casual set), or -1
+// for a level that has none.
+int CasualTwin(int level) {
+  const Place p = PlaceOf(level);
+  const int firstWorld = 1, lastWorld = 3;
+  if (p.set < 2 * firstWorld || p.set > 2 * lastWorld + 1 || p.set % 2 == 0) return -1;
+  return g_levelStartingIndexes[p.set - 1] + p.index;
+}
+
+// The sections of a level of the number given, as hard as given. Three of the world's behaviours,
+// the next ones for each level, so that a world's levels go through all of them; a moving hazard or
+// platform, a platform with the mushroom, and pits and steps between, more of the pits hazardous
+// as the levels get harder. A harder level (a hardcore one, built on its casual twin's number and
+// hardness, or a bonus level past the middle of its range) has a fourth behaviour and another hazard
+// over a run besides; and in a hardcore one every pit is hazardous.
+std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard, bool hardcore) {
   int tutorial = FirstCasual(0);
   if (SpriteSetOf(number) == 3 && number != 19) return TutorialPlan(number - tutorial);
   std::vector<Kind> plan;
   std::vector<Kind> features = Features(k, k.blinking);
-  // Three of the world's behaviours (four in harder levels), the next ones for each level, so
-  // that a world's levels go through all of them; a moving hazard or platform (and another hazard
-  // in harder levels), a platform with the mushroom, and pits and steps between, more of the pits
-  // hazardous as the levels get harder.
-  int picks = hard >= 0.5f ? 4 : 3;
-  for (int i = 0; i < picks && !features.empty(); ++i) {
-    Kind f = features[(number * picks + i) % features.size()];
-    if (std::find(plan.begin(), plan.end(), f) == plan.end()) plan.push_back(f);
-  }
+  const int picks = 3;
+  auto feature = [&](int i) { return features[(number * picks + i) % features.size()]; };
+  for (int i = 0; i < picks && !features.empty(); ++i)
+    if (std::find(plan.begin(), plan.end(), feature(i)) == plan.end()) plan.push_back(feature(i));
   plan.push_back(Kind::Platform);
   plan.push_back(rnd.Below(3) ? Kind::HighHazard : Kind::Ferry);
-  if (hard >= 0.5f) plan.push_back(Kind::HighHazard);
   int basics = 1 + (int)(2 * hard) + rnd.Below(2);
   for (int i = 0; i < basics; ++i) {
     int r = rnd.Below(100);
@@ -937,10 +948,19 @@ std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard) {
                    : r < 85           ? Kind::Step
                                       : Kind::Wall);
   }
-  // A fixed shuffle; then nothing that lifts the hero in the last two sections, so he has come
-  // down long before the end's room.
+  // A fixed shuffle.
   for (int i = (int)plan.size() - 1; i > 0; --i)
     std::swap(plan[i], plan[rnd.Below(i + 1)]);
+  if (hardcore || hard > 0.5f) {
+    if (!features.empty() && std::find(plan.begin(), plan.end(), feature(picks)) == plan.end())
+      plan.insert(plan.begin() + plan.size() / 2, feature(picks));
+    plan.insert(plan.begin() + plan.size() / 3, Kind::HighHazard);
+  }
+  if (hardcore)
+    for (Kind& kind : plan)
+      if (kind == Kind::Pit) kind = Kind::HazardPit;
+  // Nothing that lifts the hero in the last two sections, so he has come down long before the
+  // end's room.
   for (int i = (int)plan.size() - 2; i < (int)plan.size(); ++i)
     for (int j = 0; i >= 0 && j < i && Lifts(plan[i]); ++j)
       if (!Lifts(plan[j])) std::swap(plan[i], plan[j]);
@@ -1204,7 +1224,9 @@ std::vector<int> SecretLevels() {
 Level MakeLevel(int number) {
   if (number == 20) return MiniGameCourse();
   const Kit kit = KitOf(number);
-  Random rnd(number);
+  // A hardcore level is laid out as its casual twin, made harder.
+  const int twin = CasualTwin(number);
+  Random rnd(twin >= 0 ? twin : number);
   Builder b;
   const int start = 5000;
   const float hard = Hardness(number);
@@ -1225,16 +1247,16 @@ Level MakeLevel(int number) {
     for (int i = 0; i < 5 + number % 4; ++i)
       Build(c, basic[rnd.Below(4)]);
   } else {
-    plan = Plan(number, kit, rnd, hard);
+    plan = Plan(twin >= 0 ? twin : number, kit, rnd, twin >= 0 ? Hardness(twin) : hard, twin >= 0);
   }
   bool lifted = false;
-  // Pits, steps and walls fill a level up to its length; the world's own sections are all built.
+  // Plain pits, steps and walls fill a level up to its length; the hazards and the world's own
+  // sections are all built.
   const int length = 4500 + (int)(2500 * hard);
   for (Kind kind : plan) {
     // The tables' limit, with room for the end.
     if (b.records.size() > 560) break;
-    const bool basic =
-        kind == Kind::Pit || kind == Kind::HazardPit || kind == Kind::Step || kind == Kind::Wall;
+    const bool basic = kind == Kind::Pit || kind == Kind::Step || kind == Kind::Wall;
     if (basic && !c.plain && c.x - start > length) continue;
     // After a lift the hero comes down over a plain run.
     if (lifted) Run(c, 300);
@@ -1266,7 +1288,7 @@ Level MakeLevel(int number) {
   // others for less, and the hardcore twin for less slack.
   float run = (float)(doorX - start) / 350.0f + 1.5f + 0.3f * (float)c.wide;
   float slack = 1.0f - 0.5f * hard;
-  h.rankTime4 = std::min(30.0f, run + 0.2f * slack);
+  h.rankTime4 = std::min(30.0f, run + 0.02f + 0.3f * (1 - hard));
   h.rankTime3 = std::min(40.0f, run + 3.0f * slack + 1);
   h.rankTime2 = std::min(50.0f, run + 6.0f * slack + 2);
   h.rankTime1 = std::min(60.0f, run + 10.0f * slack + 4);

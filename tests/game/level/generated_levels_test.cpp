@@ -48,10 +48,10 @@ bool Hurt(std::string* why) {
   return false;
 }
 
-// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead,
-// and off a wall he is against.
+// Runs right (at 300 px/s unless told) and jumps, held to its full height, at a gap, a wall or a
+// hazard ahead, and off a wall he is against.
 // The frame the level is finished through its door, or -1 with why.
-int PlayToTheDoor(std::string* why) {
+int PlayToTheDoor(std::string* why, float speed = 300) {
   gameRect& hero = GameRects[0];
   int door = DoorSlot();
   if (door < 0) {
@@ -61,7 +61,7 @@ int PlayToTheDoor(std::string* why) {
   int hold = 0;
   for (int frame = 0; frame < 60 * 90; ++frame) {
     hero.steerable = 1;
-    hero.inputSpeed = 300;
+    hero.inputSpeed = speed;
     bool standing = !hero.inAir && hero.contactFloor > -3;
     // Against a wall in the air he jumps off it, and comes back to it, up and up.
     bool onWall = !standing && hero.contactWall > -3;
@@ -320,10 +320,13 @@ TEST_P(SteadyPlayer, IsHeldAtTheEndsWallWhereTheDoorStands) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayer, testing::ValuesIn(kRanges));
 
-// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be,
-// and the steady player, who loses time in the pits he falls into, makes it in few levels.
+// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be;
+// a player who runs at full speed and jumps at what lies ahead makes it in most levels, and the
+// steady player, who loses time in the pits he falls into, in few; in a hardcore set in fewer than
+// in the casual one.
 TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
-  int levels = 0, top = 0, third = 0;
+  int levels = 0, top = 0, third = 0, quick = 0;
+  int casual = 0, casualTop = 0, hardcore = 0, hardcoreTop = 0;
   for (int n : levelgen::LevelNumbers()) {
     if (n == 0 || n == 19 || n == 20) continue; // the menus' levels and the mini-game's course
     SCOPED_TRACE("level " + std::to_string(n));
@@ -337,12 +340,28 @@ TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
     // The level's clock, as the run record keeps it: from the start to the door's end.
     float time = (float)(frames + 1) * 0.016f;
     ++levels;
-    top += time < g_levelCur.rankTime4 ? 1 : 0;
+    const bool made = time < g_levelCur.rankTime4;
+    top += made ? 1 : 0;
     third += time < g_levelCur.rankTime3 ? 1 : 0;
+    // The casual and hardcore sets of the three worlds.
+    const std::string label = LevelLabel(n);
+    if (label.size() > 1 && label[0] >= '1' && label[0] <= '3' && label[1] == '-')
+      ++casual, casualTop += made;
+    if (label.size() > 2 && label[0] == 'H') ++hardcore, hardcoreTop += made;
+    Start(n);
+    frames = PlayToTheDoor(&why, 350);
+    ASSERT_GE(frames, 0) << why;
+    quick += (float)(frames + 1) * 0.016f < g_levelCur.rankTime4 ? 1 : 0;
   }
-  printf("the steady player (a tap every 15 frames) makes the top rank in %d of %d levels, the third in %d\n",
-         top, levels, third);
+  printf("the top rank: made by a player at full speed who jumps at what lies ahead in %d of %d levels; by "
+         "the steady "
+         "player (a tap every 15 frames) in %d (%d of %d casual levels, %d of %d hardcore ones); the third "
+         "rank by "
+         "the steady player in %d\n",
+         quick, levels, top, casualTop, casual, hardcoreTop, hardcore, third);
+  EXPECT_GE(5 * quick, 3 * levels);
   EXPECT_LE(2 * top, levels);
+  EXPECT_LT(hardcoreTop * casual, casualTop * hardcore);
   EXPECT_GE(5 * third, 4 * levels);
 }
 
