@@ -189,12 +189,14 @@ Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects, cons
   if (!k.block) k.block = k.floor;
   k.blinking = std::find(tiles.begin(), tiles.end(), kBlinkingType) != tiles.end();
   // The scenery: things the hero passes in front of, from about his size up to a tree's, that
-  // show as they are (their first frame drawn, or a spinning part drawn over it).
+  // show as they are (their first frame drawn, or a spinning part drawn over it); not the squares
+  // of 40 px and more that back a wall, which would read as blocks to stand on.
   for (int t : tiles) {
     const gameRect& o = DefaultsOf(t);
     const bool shows = whole.count(t) || o.rotatingPart;
-    if (!AnyBehaviour(o) && !o.draw2Point && t != kBlinkingType && o.noCollision && shows && o.width >= 16 &&
-        o.width <= 120 && o.height >= 16 && o.height <= 160)
+    const bool backing = o.width >= 40 && std::abs(o.width - o.height) < 10 && !o.rotatingPart;
+    if (!AnyBehaviour(o) && !o.draw2Point && t != kBlinkingType && o.noCollision && shows && !backing &&
+        o.width >= 16 && o.width <= 120 && o.height >= 16 && o.height <= 160)
       k.dressing.push_back(t);
   }
   for (int t : objects) {
