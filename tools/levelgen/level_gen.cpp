@@ -32,6 +32,9 @@ int SpriteSetOf(int level) {
   return catalogue::SpriteSetForLevel(level, first);
 }
 
+// A level's objects at most, with room left in the object table for the shots its guns fire.
+const size_t kMostRecords = 620;
+
 // Small deterministic numbers: the same level number always gives the same level.
 struct Random {
   unsigned state;
@@ -131,12 +134,14 @@ struct Kit {
 struct Drawn {
   std::vector<int> types;
   std::map<int, std::string> group; // the name's prefix before its first '_'
+  std::set<int> whole;              // the types whose first frame is drawn: their plain sprite shows
 };
 Drawn DrawnTypes(int set) {
   Drawn d;
   std::set<int> seen;
   for (int s : {set, catalogue::kCommonSet})
     for (const DrawnType& t : TypesDrawnBy(s)) {
+      if (t.frame == 0) d.whole.insert(t.type);
       if (!seen.insert(t.type).second) continue;
       d.types.push_back(t.type);
       std::string n = s == catalogue::kCommonSet ? "" : t.name;
@@ -146,13 +151,27 @@ Drawn DrawnTypes(int set) {
   return d;
 }
 
+// Whether a type's first picture is drawn over its whole box: a tile whose picture is smaller than
+// it stands on nothing a player sees at its edges.
+bool Covered(int type) {
+  static std::map<int, std::pair<int, int>> pictures;
+  if (pictures.empty())
+    for (int set = 0; set < catalogue::kWorldSetCount; ++set)
+      for (const DrawnType& t : TypesDrawnBy(set))
+        if (t.frame == 0) pictures[t.type] = {t.width, t.height};
+  auto it = pictures.find(type);
+  const gameRect& o = DefaultsOf(type);
+  return it != pictures.end() && it->second.first == (int)o.width && it->second.second == (int)o.height;
+}
+
 // The plain solid type nearest the size asked for (the lowest type of a tie).
 TypeInfo NearestSolid(const std::vector<int>& types, int width, int height, int maxHeight, int besides = -1) {
   TypeInfo best;
   int bestScore = 1 << 30;
   for (int t : types) {
     TypeInfo i = InfoOf(t);
-    if (!Plain(t) || i.noCollision || i.height > maxHeight || i.width < 20 || i.height < 20 || t == besides)
+    if (!Plain(t) || i.noCollision || !Covered(t) || i.height > maxHeight || i.width < 20 || i.height < 20 ||
+        t == besides)
       continue;
     int score = std::abs(i.width - width) + std::abs(i.height - height);
     if (score < bestScore) best = i, bestScore = score;
@@ -160,7 +179,7 @@ TypeInfo NearestSolid(const std::vector<int>& types, int width, int height, int 
   return best;
 }
 
-Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects) {
+Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects, const std::set<int>& whole) {
   Kit k;
   // The floor: the widest plain solid tile no taller than 40 (else than 100); walls and platforms
   // of the tile nearest 40 x 40, another than the floor's where the world has one.
@@ -169,9 +188,15 @@ Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects) {
   k.block = NearestSolid(tiles, 40, 40, 100, k.floor.type);
   if (!k.block) k.block = k.floor;
   k.blinking = std::find(tiles.begin(), tiles.end(), kBlinkingType) != tiles.end();
+  // The scenery: things the hero passes in front of, from about his size up to a tree's, that
+  // show as they are (their first frame drawn, or a spinning part drawn over it); not the squares
+  // of 40 px and more that back a wall, which would read as blocks to stand on.
   for (int t : tiles) {
     const gameRect& o = DefaultsOf(t);
-    if (Plain(t) && o.noCollision && o.width <= 60 && o.height <= 70 && o.layer >= 10)
+    const bool shows = whole.count(t) || o.rotatingPart;
+    const bool backing = o.width >= 40 && std::abs(o.width - o.height) < 10 && !o.rotatingPart;
+    if (!AnyBehaviour(o) && !o.draw2Point && t != kBlinkingType && o.noCollision && shows && !backing &&
+        o.width >= 16 && o.width <= 120 && o.height >= 16 && o.height <= 160)
       k.dressing.push_back(t);
   }
   for (int t : objects) {
@@ -187,19 +212,29 @@ Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects) {
   return k;
 }
 
+// The name groups of the bonus worlds' types ("bonus1", "bonus2", ...), in order, and the group of
+// a bonus level: the bonus worlds take them one after another, ten levels each.
+std::vector<std::string> BonusGroups(const Drawn& d) {
+  std::vector<std::string> groups;
+  for (int t : d.types)
+    if (!d.group.at(t).empty() && std::find(groups.begin(), groups.end(), d.group.at(t)) == groups.end())
+      groups.push_back(d.group.at(t));
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+int BonusGroupOf(int level, int groups) {
+  int first = g_levelStartingIndexes[20], span = g_levelAmounts[10] + 1;
+  return ((std::max(level, first) - first) / span) % groups;
+}
+
 // The kit of a level: its world set's types; a bonus world takes the tiles of its own name group
 // ("bonus1_" ...) and the objects of its group and the next ones until it holds three behaviours.
 Kit KitOf(int level) {
   int set = SpriteSetOf(level);
   Drawn d = DrawnTypes(set);
-  if (set != 8) return MakeKit(d.types, d.types);
-  std::vector<std::string> groups;
-  for (int t : d.types)
-    if (!d.group[t].empty() && std::find(groups.begin(), groups.end(), d.group[t]) == groups.end())
-      groups.push_back(d.group[t]);
-  std::sort(groups.begin(), groups.end());
-  int first = g_levelStartingIndexes[20], span = g_levelAmounts[10] + 1;
-  int g = ((std::max(level, first) - first) / span) % (int)groups.size();
+  if (set != 8) return MakeKit(d.types, d.types, d.whole);
+  std::vector<std::string> groups = BonusGroups(d);
+  int g = BonusGroupOf(level, (int)groups.size());
   auto members = [&](const std::string& name) {
     std::vector<int> v;
     for (int t : d.types)
@@ -208,7 +243,7 @@ Kit KitOf(int level) {
   };
   std::vector<int> tiles = members(groups[g]), objects = tiles;
   for (int i = 1; i < (int)groups.size(); ++i) {
-    Kit k = MakeKit(tiles, objects);
+    Kit k = MakeKit(tiles, objects, d.whole);
     std::set<int> kinds;
     for (auto& f : k.byFlag) {
       u8 gameRect::*flag = Behaviours()[f.first].flag;
@@ -219,7 +254,62 @@ Kit KitOf(int level) {
     for (int t : members(groups[(g + i) % groups.size()]))
       if (!Plain(t)) objects.push_back(t);
   }
-  return MakeKit(tiles, objects);
+  return MakeKit(tiles, objects, d.whole);
+}
+
+// --- the background ---
+
+// The level backgrounds whose picture names carry a mark ("wt", "w2", "bonus3", ...); an empty mark
+// gives the ones that carry none of the marks, the first world's.
+std::vector<int> BackgroundsMarked(const std::string& mark) {
+  std::vector<int> found;
+  const catalogue::Set& rows = catalogue::BackgroundPictures();
+  for (int r = 0; r < rows.runCount; ++r)
+    for (int i = 0; i < catalogue::SlotCount(rows.runs[r]); ++i) {
+      int index = 0, frame = 0;
+      catalogue::SlotAt(rows.runs[r], i, &index, &frame);
+      char name[catalogue::kMaxNameLength] = {};
+      catalogue::ExpandName(rows.runs[r], i, name, sizeof name);
+      const std::string n = name;
+      bool marked = false;
+      for (const char* m : {"wt", "w2", "w3", "bonus", "hidgame"})
+        marked = marked || n.find(m) != std::string::npos;
+      if (mark.empty() ? !marked : n.find(mark) != std::string::npos) found.push_back(index);
+    }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+struct Background {
+  int index;
+  int r = 255, g = 255, b = 255; // the tint the picture is drawn under
+};
+
+// Each world draws its own pictures: the tutorial's are marked "wt", the second and third worlds'
+// "w2" and "w3", a bonus world's with the name group of its tiles, and the first world's with none
+// (the menus' level too). A bonus group without pictures of its own takes the previous group's,
+// under a violet tint. Through a set the level's place steps through its world's pictures; a
+// hardcore set starts halfway along them.
+Background BackgroundOf(int level, int place, bool hardcore) {
+  const int set = SpriteSetOf(level);
+  std::string mark;
+  bool borrowed = false;
+  if (set == 3) mark = "wt";
+  if (set == 1) mark = "w2";
+  if (set == 2) mark = "w3";
+  std::vector<int> pictures;
+  if (set == 8) {
+    const std::vector<std::string> groups = BonusGroups(DrawnTypes(set));
+    const int own = BonusGroupOf(level, (int)groups.size());
+    for (int g = own; g >= 0 && pictures.empty(); --g)
+      pictures = BackgroundsMarked(groups[g]);
+    borrowed = !pictures.empty() && BackgroundsMarked(groups[own]).empty();
+  }
+  if (pictures.empty()) pictures = BackgroundsMarked(mark);
+  const int count = (int)pictures.size();
+  Background b{pictures[(place + (hardcore ? count / 2 : 0)) % count]};
+  if (borrowed) b.r = 200, b.g = 170, b.b = 255;
+  return b;
 }
 
 // --- the records ---
@@ -335,6 +425,11 @@ struct Ctx {
   int wide = 0; // pits wider than a jump: a quick player loses time in them
   // Where the floors began and how high they stood, and how high a lifted hero may have flown.
   std::vector<std::pair<int, int>> tops;
+  // The open floors laid, from x to x, with their tops: where the scenery stands.
+  struct Stretch {
+    int from, to, top;
+  };
+  std::vector<Stretch> floors;
   // The highest floor (or flight) within span pixels back: what hangs over a run keeps clear of
   // a hero who comes from there.
   int HighestTop(int span) const {
@@ -358,13 +453,17 @@ int Pit(Ctx& c, int gap, int depth) {
 
 void Run(Ctx& c, int length) {
   c.tops.push_back({c.x, c.top});
+  const int from = c.x;
   c.x = Floor(c.b, c.k.floor, c.x, c.top, length);
+  c.floors.push_back({from, c.x, c.top});
 }
 
+// Wider in harder levels.
 void PlainPit(Ctx& c) {
-  int gap = 60 + c.rnd.Below(kMaxGap - 60 + 1);
+  const int narrowest = 60 + (int)(30 * c.hard);
+  int gap = narrowest + c.rnd.Below(kMaxGap - narrowest + 1);
   c.x = Pit(c, gap, 120 + 20 * c.rnd.Below(3));
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A narrow pit too deep for a fall that lands on the far wall, its hazard on the bottom: a row of
@@ -399,14 +498,14 @@ void HazardPit(Ctx& c) {
       c.b.Add(type, (float)(middle - h.width / 2), (float)(c.top + depth - h.height));
     }
   }
-  Run(c, 400);
+  Run(c, 160);
 }
 
 void Step(Ctx& c) {
   int step = c.rnd.Below(2) ? -kMaxStepUp : kMaxStepUp;
   if (c.top + step < 5000 || c.top + step > 5320) step = -step;
   c.top += step;
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A platform over the run: a thin one floats with room to run under it and drifts to and fro; a
@@ -436,7 +535,7 @@ void ClimbWall(Ctx& c) {
   Run(c, 200);
   int height = 120 + 40 * c.rnd.Below(2);
   Fill(c.b, c.k.block, c.x, c.top - height, c.x + c.k.block.width, c.top);
-  Run(c, 500);
+  Run(c, 200);
 }
 
 // A pit too wide to jump, a platform going across it at the floor's height, clear of the walls.
@@ -450,7 +549,7 @@ void Ferry(Ctx& c) {
     c.b.Legs(i, 0, 1, travel / speed, speed, 0.6f);
   }
   ++c.wide;
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A flat run with a hazard above it, where the tapper's highest jump stays below it and two jumps
@@ -458,9 +557,9 @@ void Ferry(Ctx& c) {
 // tapper's reach (less above it in harder levels).
 void HighHazard(Ctx& c, int type) {
   int from = c.x;
-  Run(c, 750);
-  // The run's first 350 px: a tapper who jumped from a higher floor or a pit's wall comes down.
-  int left = from + 350, right = c.x - 100;
+  Run(c, 650);
+  // The run's first 300 px: a tapper who jumped from a higher floor or a pit's wall comes down.
+  int left = from + 300, right = c.x - 80;
   int clearance = 172 + (int)(28 * (1 - c.hard)); // the deadly point's height over the floor
   int y = c.HighestTop(1300) - clearance - DeadlyDepth(type);
   TypeInfo h = InfoOf(type);
@@ -484,7 +583,7 @@ void Conveyor(Ctx& c, int type) {
     int r = c.b.Add(type, (float)c.x, (float)c.top);
     c.b[r].SetFloat(LW_CUSTOM1, speed);
   }
-  Run(c, 300);
+  Run(c, 120);
 }
 
 // A walled pit filled with water from just below the floor's top to its bottom; sand, which holds
@@ -498,7 +597,7 @@ void Pool(Ctx& c, int type) {
     for (int px = from; px < from + gap; px += t.width)
       c.b.Add(type, (float)px, (float)y);
   ++c.wide;
-  Run(c, 500);
+  Run(c, 200);
 }
 
 // Things floating over a wide pit at the height of a jump: balloons to bounce on.
@@ -509,7 +608,7 @@ void Balloons(Ctx& c, int type) {
   for (int i = 0; i < 3; ++i)
     c.b.Add(type, (float)(from + 30 + 70 * i), (float)(c.top - 50 - t.height - 10 * (i % 2)));
   ++c.wide;
-  Run(c, 500);
+  Run(c, 200);
 }
 
 // One thing over a flat run that catches the hero as he passes it: a bubble that rises with him,
@@ -540,7 +639,7 @@ void Monster(Ctx& c, int type) {
   c.x = Pit(c, gap, depth);
   int i = c.b.Add(type, (float)(from + (gap - t.width) / 2), (float)(c.top + depth - t.height));
   c.b[i].SetFloat(LW_CUSTOM1, 80 + 60 * c.hard);
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A gun high at the end of a flat run, shooting left over the tapper's head into a block hung at
@@ -573,7 +672,7 @@ void Bridge(Ctx& c, int type) {
   for (int px = from; px < from + gap; px += t.width)
     c.b.Add(type, (float)px, (float)c.top);
   ++c.wide;
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A wall of bricks across the run: the hero breaks through where he touches it.
@@ -582,7 +681,7 @@ void BrickWall(Ctx& c, int type) {
   Run(c, 200);
   for (int y = c.top - 3 * t.height; y < c.top; y += t.height)
     c.b.Add(type, (float)c.x, (float)y);
-  Run(c, 500);
+  Run(c, 200);
 }
 
 // A stretch of the floor laid in another tile (ice).
@@ -591,8 +690,12 @@ void Surface(Ctx& c, int type) {
   TypeInfo t = InfoOf(type);
   for (int i = 0; i < 4; ++i, c.x += t.width)
     c.b.Add(type, (float)c.x, (float)c.top);
-  Run(c, 300);
+  Run(c, 120);
 }
+
+// A portal acts within a few pixels of its centre: it stands sunk into the floor, its centre as
+// high as a walking hero's, small or not.
+float PortalY(const Ctx& c, int type) { return (float)(c.top - 12 - InfoOf(type).height / 2); }
 
 // A teleporter before a wide pit and its partner after it, the next record, as the game pairs
 // them. The partner hangs above the tapper's reach: the hero it sends on drops from it to the
@@ -601,21 +704,21 @@ void Teleporter(Ctx& c, int type) {
   TypeInfo t = InfoOf(type);
   Run(c, 200);
   int gap = 240, from = c.x;
-  int in = c.b.Add(type, (float)(from - 120), (float)(c.top - t.height));
+  int in = c.b.Add(type, (float)(from - 120), PortalY(c, type));
   int out = c.b.Add(type, (float)(from + gap + 160), (float)(c.HighestTop(1300) - 200 - t.height / 2));
   c.b[in].SetFloat(LW_CUSTOM1, 1);
   c.b[out].SetFloat(LW_CUSTOM1, -1);
   c.x = Pit(c, gap, 140);
   ++c.wide;
-  Run(c, 500);
+  Run(c, 200);
 }
 
 // A portal that shrinks the hero and, further on, one that makes him his size again.
 void Portals(Ctx& c, int shrink, int grow) {
   int from = c.x;
-  Run(c, 900);
-  c.b.Add(shrink, (float)(from + 200), (float)(c.top - InfoOf(shrink).height));
-  c.b.Add(grow, (float)(from + 650), (float)(c.top - InfoOf(grow).height));
+  Run(c, 700);
+  c.b.Add(shrink, (float)(from + 150), PortalY(c, shrink));
+  c.b.Add(grow, (float)(from + 500), PortalY(c, grow));
 }
 
 // A cannon before a wide pit fires whoever it takes up and over it.
@@ -628,7 +731,7 @@ void Cannon(Ctx& c, int type) {
   c.b[i].SetFloat(LW_FPS, 18);           // its shot's speed (times 20)
   c.x = Pit(c, 260, 140);
   ++c.wide;
-  Run(c, 600);
+  Run(c, 240);
 }
 
 // A laser turret at the bottom of a deep narrow pit, aiming up: it wakes for a hero who slides
@@ -640,7 +743,7 @@ void LaserPit(Ctx& c, int type) {
   int i = c.b.Add(type, (float)(from + (gap - t.width) / 2), (float)(c.top + depth - t.height));
   c.b[i].SetFloat(LW_CUSTOM1, (float)range);
   c.b[i].SetFloat(LW_BLOCK_ANGLE, (float)-M_PI_2);
-  Run(c, 400);
+  Run(c, 160);
 }
 
 // A tilt zone on a run, which leaves the tilt steering on.
@@ -661,7 +764,7 @@ void Blinking(Ctx& c) {
     c.b[i].SetFloat(LW_CUSTOM2, (float)(10 * ((px - from) / t.width % 3)));
   }
   ++c.wide;
-  Run(c, 400);
+  Run(c, 160);
 }
 
 void Build(Ctx& c, Kind kind) {
@@ -813,22 +916,33 @@ std::vector<Kind> TutorialPlan(int lesson) {
   }
 }
 
-std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard) {
+// The casual level a hardcore one is the twin of (the same place in its world's casual set), or -1
+// for a level that has none.
+int CasualTwin(int level) {
+  const Place p = PlaceOf(level);
+  const int firstWorld = 1, lastWorld = 3;
+  if (p.set < 2 * firstWorld || p.set > 2 * lastWorld + 1 || p.set % 2 == 0) return -1;
+  return g_levelStartingIndexes[p.set - 1] + p.index;
+}
+
+// The sections of a level of the number given, as hard as given. Three of the world's behaviours,
+// the next ones for each level, so that a world's levels go through all of them; a moving hazard or
+// platform, a platform with the mushroom, and pits and steps between, more of the pits hazardous
+// as the levels get harder. A harder level (a hardcore one, built on its casual twin's number and
+// hardness, or a bonus level past the middle of its range) has a fourth behaviour and another hazard
+// over a run besides; and in a hardcore one every pit is hazardous.
+std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard, bool hardcore) {
   int tutorial = FirstCasual(0);
   if (SpriteSetOf(number) == 3 && number != 19) return TutorialPlan(number - tutorial);
   std::vector<Kind> plan;
   std::vector<Kind> features = Features(k, k.blinking);
-  // Two of the world's behaviours (three in harder levels), the next ones for each level, so
-  // that a world's levels go through all of them; a moving hazard or platform, a platform with
-  // the mushroom, and pits and steps between, more of the pits hazardous as the levels get harder.
-  int picks = hard >= 0.5f ? 3 : 2;
-  for (int i = 0; i < picks && !features.empty(); ++i) {
-    Kind f = features[(number * picks + i) % features.size()];
-    if (std::find(plan.begin(), plan.end(), f) == plan.end()) plan.push_back(f);
-  }
+  const int picks = 3;
+  auto feature = [&](int i) { return features[(number * picks + i) % features.size()]; };
+  for (int i = 0; i < picks && !features.empty(); ++i)
+    if (std::find(plan.begin(), plan.end(), feature(i)) == plan.end()) plan.push_back(feature(i));
   plan.push_back(Kind::Platform);
   plan.push_back(rnd.Below(3) ? Kind::HighHazard : Kind::Ferry);
-  int basics = 1 + (int)(3 * hard) + rnd.Below(2);
+  int basics = 1 + (int)(2 * hard) + rnd.Below(2);
   for (int i = 0; i < basics; ++i) {
     int r = rnd.Below(100);
     plan.push_back(r < 20 + 40 * hard ? Kind::HazardPit
@@ -836,14 +950,68 @@ std::vector<Kind> Plan(int number, const Kit& k, Random& rnd, float hard) {
                    : r < 85           ? Kind::Step
                                       : Kind::Wall);
   }
-  // A fixed shuffle; then nothing that lifts the hero in the last two sections, so he has come
-  // down long before the end's room.
+  // A fixed shuffle.
   for (int i = (int)plan.size() - 1; i > 0; --i)
     std::swap(plan[i], plan[rnd.Below(i + 1)]);
+  if (hardcore || hard > 0.5f) {
+    if (!features.empty() && std::find(plan.begin(), plan.end(), feature(picks)) == plan.end())
+      plan.insert(plan.begin() + plan.size() / 2, feature(picks));
+    plan.insert(plan.begin() + plan.size() / 3, Kind::HighHazard);
+  }
+  if (hardcore)
+    for (Kind& kind : plan)
+      if (kind == Kind::Pit) kind = Kind::HazardPit;
+  // Nothing that lifts the hero in the last two sections, so he has come down long before the
+  // end's room.
   for (int i = (int)plan.size() - 2; i < (int)plan.size(); ++i)
     for (int j = 0; i >= 0 && j < i && Lifts(plan[i]); ++j)
       if (!Lifts(plan[j])) std::swap(plan[i], plan[j]);
   return plan;
+}
+
+// The scenery: the world's pass-through things standing on the open floors, behind the hero and a
+// little faded into the background, so that nobody takes them for something to stand on; a few of
+// them chosen for each level, one every 60 to 180 px, kept clear of what the level's objects are
+// (a hazard, a pickup, the door, anything that moves) so that nothing hides them.
+const int kSceneryLayer = 2;
+const int kSceneryAlpha = 170, kSceneryShade = 220;
+void Dress(Ctx& c) {
+  const std::vector<int>& all = c.k.dressing;
+  if (all.empty()) return;
+  std::vector<int> chosen;
+  for (int i = 0; i < 4; ++i)
+    chosen.push_back(all[c.rnd.Below((int)all.size())]);
+  // Where the objects are and may go, 40 px around.
+  std::vector<myRect> busy;
+  for (const gameRectData& r : c.b.records) {
+    const int type = r.Int(LW_TYPE);
+    if (Plain(type) && !DefaultsOf(type).noCollision) continue; // tiles
+    const float legX = std::fabs(r.Float(LW_MOVE_X_SPEED) * r.Float(LW_MOVE_X_TIME)) + 40;
+    const float legY = std::fabs(r.Float(LW_MOVE_Y_SPEED) * r.Float(LW_MOVE_Y_TIME)) + 40;
+    const float circle = r.Float(LW_CIRCLING_RADIUS);
+    myRect m;
+    m.left = std::min(r.Float(LW_X), r.Float(LW_X2)) - legX - circle;
+    m.right = std::max(r.Float(LW_X), r.Float(LW_X2)) + legX + circle;
+    m.top = std::min(r.Float(LW_Y), r.Float(LW_Y2)) - legY - circle;
+    m.bottom = std::max(r.Float(LW_Y), r.Float(LW_Y2)) + legY + circle;
+    busy.push_back(m);
+  }
+  for (const Ctx::Stretch& f : c.floors)
+    for (int x = f.from + 20 + c.rnd.Below(60);; x += 60 + c.rnd.Below(121)) {
+      const TypeInfo t = InfoOf(chosen[c.rnd.Below((int)chosen.size())]);
+      if (x + t.width > f.to - 10 || c.b.records.size() >= kMostRecords) break;
+      bool clear = true;
+      for (const myRect& m : busy)
+        clear =
+            clear && (x + t.width < m.left || x > m.right || f.top < m.top || f.top - t.height > m.bottom);
+      if (!clear) continue;
+      int i = c.b.Add(t.type, (float)x, (float)(f.top - t.height));
+      c.b[i].SetInt(LW_LAYER, kSceneryLayer);
+      for (int w : {LW_COLOR_R, LW_COLOR_G, LW_COLOR_B})
+        c.b[i].SetInt(w, kSceneryShade);
+      c.b[i].SetInt(LW_COLOR_A, kSceneryAlpha);
+      x += t.width;
+    }
 }
 
 // The level's end, from the floor that ends at x: a room under a roof whose floor rises in steps
@@ -1015,7 +1183,10 @@ std::vector<DrawnType> TypesDrawnBy(int set) {
       catalogue::SlotAt(run, i, &type, &frame);
       char name[catalogue::kMaxNameLength] = {};
       catalogue::ExpandName(run, i, name, sizeof name);
-      types.push_back({type, name});
+      int width = 0, height = 0;
+      catalogue::SizeOf(name, run, run.source == catalogue::Source::Atlas ? rows->atlas : nullptr, &width,
+                        &height);
+      types.push_back({type, frame, name, width / 2, height / 2});
     }
   }
   return types;
@@ -1055,11 +1226,13 @@ std::vector<int> SecretLevels() {
 Level MakeLevel(int number) {
   if (number == 20) return MiniGameCourse();
   const Kit kit = KitOf(number);
-  Random rnd(number);
+  // A hardcore level is laid out as its casual twin, made harder.
+  const int twin = CasualTwin(number);
+  Random rnd(twin >= 0 ? twin : number);
   Builder b;
   const int start = 5000;
   const float hard = Hardness(number);
-  Ctx c{b, kit, rnd, hard, start, 5200, false, 0, 0, {}};
+  Ctx c{b, kit, rnd, hard, start, 5200, false, 0, 0, {}, {}};
 
   Level level;
   level.secret = Start(b, kit, start, c.top, SecretIndexOf(number));
@@ -1067,7 +1240,8 @@ Level MakeLevel(int number) {
   c.plain = number == 0 || number == 19;
   // The tutorial's first level is only a run to the door, short enough to finish in five seconds.
   const bool first = number == FirstCasual(0);
-  c.x = Floor(b, kit.floor, start - kit.block.width, c.top, c.plain ? 1000 : first ? 300 : 700);
+  c.x = Floor(b, kit.floor, start - kit.block.width, c.top, c.plain ? 1000 : first ? 300 : 500);
+  c.floors.push_back({start, c.x, c.top});
   // Behind the menus (levels 0 and 19) the demo runs pass over pits, steps and platforms.
   std::vector<Kind> plan;
   if (c.plain) {
@@ -1075,14 +1249,19 @@ Level MakeLevel(int number) {
     for (int i = 0; i < 5 + number % 4; ++i)
       Build(c, basic[rnd.Below(4)]);
   } else {
-    plan = Plan(number, kit, rnd, hard);
+    plan = Plan(twin >= 0 ? twin : number, kit, rnd, twin >= 0 ? Hardness(twin) : hard, twin >= 0);
   }
   bool lifted = false;
+  // Plain pits, steps and walls fill a level up to its length; the hazards and the world's own
+  // sections are all built.
+  const int length = 4500 + (int)(2500 * hard);
   for (Kind kind : plan) {
     // The tables' limit, with room for the end.
     if (b.records.size() > 560) break;
+    const bool basic = kind == Kind::Pit || kind == Kind::Step || kind == Kind::Wall;
+    if (basic && !c.plain && c.x - start > length) continue;
     // After a lift the hero comes down over a plain run.
-    if (lifted) Run(c, 500);
+    if (lifted) Run(c, 300);
     Build(c, kind);
     lifted = Lifts(kind);
     // A lifted hero may fly this high over the floor he left.
@@ -1091,21 +1270,27 @@ Level MakeLevel(int number) {
   // A flat run to the end's room, long enough for any jump to settle into its rhythm there.
   if (!first) Run(c, 400);
   int doorX = EndRoom(b, kit, c.x, c.top);
+  Dress(c);
 
   level.records = b.records;
   memset(&level.header, 0, sizeof level.header);
   levelHeader& h = level.header;
-  h.background = number % 40;
-  h.backgroundR = h.backgroundG = h.backgroundB = h.backgroundA = 255;
+  const Place place = PlaceOf(number);
+  const Background back = BackgroundOf(number, place.set >= 0 ? place.index : number, place.set % 2 == 1);
+  h.background = back.index;
+  h.backgroundR = back.r;
+  h.backgroundG = back.g;
+  h.backgroundB = back.b;
+  h.backgroundA = 255;
   h.startX = start + 60;
   h.startY = 5200 - 23 - 2;
   h.characterA = h.characterR = h.characterG = h.characterB = 255;
   // The top rank asks for a run at the hero's full speed with no time lost (the start's wait and
   // the door's half a second and more counted), but for the wait at a wide pit's platform; the
   // others for less, and the hardcore twin for less slack.
-  float run = (float)(doorX - start) / 350.0f + 1.6f + 0.3f * (float)c.wide;
+  float run = (float)(doorX - start) / 350.0f + 1.5f + 0.3f * (float)c.wide;
   float slack = 1.0f - 0.5f * hard;
-  h.rankTime4 = std::min(30.0f, run + 0.2f * slack);
+  h.rankTime4 = std::min(30.0f, run + 0.02f + 0.3f * (1 - hard));
   h.rankTime3 = std::min(40.0f, run + 3.0f * slack + 1);
   h.rankTime2 = std::min(50.0f, run + 6.0f * slack + 2);
   h.rankTime1 = std::min(60.0f, run + 10.0f * slack + 4);

@@ -48,8 +48,16 @@ void TextPlate(Painter& p, const std::string& text, Colour fill, bool round);
 // --- Scenes. ---
 // A background: a sky, far and near hills and a ground in the palette of its world; clear of text.
 void Background(Painter& p, int world, int variant);
-// A world object: a tile or the drawn thing its words name, in its world's palette.
-void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame);
+// What the game makes of a world object's type by its per-type defaults: the behaviour the
+// picture shows where the name's words do not say what the thing is.
+struct ObjectRole {
+  bool guns = false, projectile = false, cannon = false, laser = false, conveyor = false, balloon = false;
+  bool ufo = false, trap = false, falling = false, ice = false, chainsaw = false, swarm = false, tilt = false;
+  bool lethalBox = false, lethalCircle = false, fire = false, electric = false;
+};
+// A world object: a tile or the drawn thing its role or its words name, in its world's palette.
+void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame,
+                 const ObjectRole& role = ObjectRole());
 // A character: a round figure with big eyes in its own colour, posed by animation row and frame.
 void Character(Painter& p, int character, int row, int frame);
 // A character's portrait for the picker and the shop; locked ones are a dark silhouette.

@@ -323,6 +323,332 @@ void Burst(Painter& p, Colour c, int frame) {
   Icon(p, frame % 2 ? "splash" : "puff", 0, 0, p.width(), p.height(), c, frame);
 }
 
+// A point of a polygon.
+Point Pt(double x, double y) { return Point{(float)x, (float)y}; }
+
+// The metal of machines: guns, turrets, belts and saucers.
+const Colour kMetal{110, 118, 134, 255};
+
+// A gun seen from the side, its turning housing at the middle and its barrel out to the left
+// edge: the game turns the picture so that the barrel points where it fires. A launcher has a wide
+// tube with the rocket's red tip in its mouth; a laser a thin barrel with a red lens; a firing
+// frame a flash at the muzzle.
+enum class Barrel { Gun, Launcher, Laser };
+void Gun(Painter& p, Colour housing, Barrel kind, bool flash) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h), s = std::min(w, h);
+  const double cx = w / 2, cy = h / 2;
+  const double bore = s * (kind == Barrel::Launcher ? 0.46 : kind == Barrel::Laser ? 0.18 : 0.3);
+  p.RoundRect(lw, cy - bore / 2, cx, bore, bore * 0.25);
+  p.FillStroke(kMetal, kInk, lw);
+  p.RoundRect(lw, cy - bore / 2 - s * 0.05, s * 0.14, bore + s * 0.1, s * 0.04);
+  p.FillStroke(Darker(kMetal, 0.7f), kInk, lw * 0.8);
+  if (kind == Barrel::Launcher) {
+    p.Polygon({Pt(lw * 2, cy), Pt(s * 0.2, cy - bore * 0.32), Pt(s * 0.2, cy + bore * 0.32)});
+    p.FillStroke(Colour{230, 50, 40, 255}, kInk, lw * 0.6);
+  }
+  if (kind == Barrel::Laser) {
+    p.Circle(lw + s * 0.07, cy, bore * 0.45);
+    p.FillStroke(Colour{255, 60, 60, 255}, kInk, lw * 0.6);
+  }
+  p.Circle(cx, cy, s * 0.32);
+  p.FillStroke(housing, kInk, lw);
+  p.Circle(cx, cy, s * 0.12);
+  p.FillStroke(Darker(housing, 0.55f), kInk, lw * 0.6);
+  if (flash) {
+    p.Star(lw + s * 0.12, cy, s * 0.3, s * 0.12, 8);
+    p.FillStroke(Colour{255, 224, 70, 255}, Colour{235, 120, 20, 255}, lw * 0.6);
+  }
+}
+
+// A cannon that takes the hero and fires him out: a wide barrel straight up from its housing (the
+// game turns it to its aim).
+void Cannon(Painter& p, Colour housing) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h), s = std::min(w, h);
+  const double cx = w / 2, cy = h / 2, bore = s * 0.46;
+  p.RoundRect(cx - bore / 2, lw, bore, cy, bore * 0.2);
+  p.FillStroke(kMetal, kInk, lw);
+  for (double y : {lw, lw + s * 0.16})
+    p.RoundRect(cx - bore / 2 - s * 0.04, y, bore + s * 0.08, s * 0.08, s * 0.03);
+  p.FillStroke(Darker(kMetal, 0.7f), kInk, lw * 0.8);
+  p.Circle(cx, cy, s * 0.34);
+  p.FillStroke(housing, kInk, lw);
+  p.Star(cx, cy, s * 0.16, s * 0.08, 5);
+  p.Fill(Colour{255, 220, 80, 255});
+}
+
+// What a gun or turret stands on.
+void Pedestal(Painter& p, Colour fill) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  p.Polygon({Pt(w * 0.22, h * 0.35), Pt(w * 0.78, h * 0.35), Pt(w - lw, h - lw), Pt(lw, h - lw)});
+  p.FillStroke(Darker(fill, 0.8f), kInk, lw);
+  for (double x : {0.3, 0.5, 0.7}) {
+    p.Circle(w * x, h * 0.75, std::min(w, h) * 0.05);
+    p.Fill(Lighter(fill, 0.4f));
+  }
+}
+
+// The beam of a laser: a red glow with a white core, along the picture.
+void Beam(Painter& p) {
+  const double w = p.width(), h = p.height();
+  p.RoundRect(0, h * 0.2, w, h * 0.6, h * 0.3);
+  p.Fill(Colour{255, 40, 40, 150});
+  p.RoundRect(0, h * 0.38, w, h * 0.24, h * 0.12);
+  p.Fill(Colour{255, 230, 230, 255});
+}
+
+// Shots, flying to the left (the game turns them along their way): a bullet, a rocket with a red
+// nose and fins, a ball of fire with its tail.
+void Shot(Painter& p, const std::string& name) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  if (Has(name, "fireball")) {
+    p.Polygon({Pt(w * 0.35, h * 0.15), Pt(w - lw, h * 0.5), Pt(w * 0.35, h * 0.85)});
+    p.Fill(Colour{255, 150, 30, 200});
+    p.Circle(w * 0.36, h / 2, std::min(w, h) * 0.34);
+    p.FillStroke(Colour{255, 120, 20, 255}, Colour{190, 40, 10, 255}, lw);
+    p.Circle(w * 0.33, h / 2, std::min(w, h) * 0.17);
+    p.Fill(Colour{255, 240, 120, 255});
+    return;
+  }
+  if (Has(name, "bullet")) {
+    p.RoundRect(lw, h * 0.22, w - 2 * lw, h * 0.56, h * 0.28);
+    p.FillStroke(Colour{220, 170, 60, 255}, kInk, lw);
+    p.RoundRect(w * 0.6, h * 0.22, w * 0.4 - lw, h * 0.56, h * 0.1);
+    p.FillStroke(Colour{170, 110, 40, 255}, kInk, lw);
+    return;
+  }
+  p.Polygon({Pt(w * 0.62, h * 0.5), Pt(w - lw, h * 0.1), Pt(w - lw, h * 0.9)});
+  p.FillStroke(Colour{200, 40, 40, 255}, kInk, lw * 0.8);
+  p.RoundRect(w * 0.2, h * 0.3, w * 0.62, h * 0.4, h * 0.1);
+  p.FillStroke(Colour{225, 228, 235, 255}, kInk, lw);
+  p.Polygon({Pt(lw, h * 0.5), Pt(w * 0.22, h * 0.28), Pt(w * 0.22, h * 0.72)});
+  p.FillStroke(Colour{230, 50, 40, 255}, kInk, lw);
+}
+
+// A conveyor belt: dark rubber round its rollers, yellow chevrons that move on a frame further.
+void Belt(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, h / 2);
+  p.FillStroke(Colour{56, 58, 66, 255}, kInk, lw);
+  const double r = h * 0.3;
+  for (double x = h / 2; x < w; x += h * 1.4) {
+    p.Circle(x, h / 2, r);
+    p.FillStroke(kMetal, kInk, lw * 0.6);
+  }
+  const double step = h * 1.1, shift = step * (frame % 3) / 3.0;
+  for (double x = h * 0.3 + shift; x + h * 0.35 < w - h * 0.2; x += step) {
+    p.Polygon({Pt(x, h * 0.2), Pt(x + h * 0.35, h * 0.5), Pt(x, h * 0.8), Pt(x + h * 0.12, h * 0.5)});
+    p.Fill(Colour{250, 200, 40, 255});
+  }
+}
+
+// A balloon on its string; a popping one swells and bursts into shreds over its frames.
+void Balloon(Painter& p, int frame, bool popping) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const Colour red{235, 60, 80, 255};
+  if (popping && frame >= 3) {
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * M_PI / 3 + frame * 0.3, d = std::min(w, h) * (0.12 + 0.05 * frame);
+      const double x = w / 2 + std::cos(a) * d, y = h * 0.42 + std::sin(a) * d;
+      p.Polygon({Pt(x, y), Pt(x + w * 0.08, y + h * 0.03), Pt(x + w * 0.02, y + h * 0.08)});
+      p.FillStroke(red, kInk, lw * 0.5);
+    }
+    return;
+  }
+  const double swell = popping ? 1 + 0.08 * frame : 1;
+  cairo_new_path(p.cr());
+  p.Line(w / 2, h * 0.78, w / 2 + w * 0.06, h - lw);
+  p.Stroke(kInk, std::max(1.0, lw * 0.6));
+  p.Polygon({Pt(w / 2, h * 0.74), Pt(w * 0.44, h * 0.82), Pt(w * 0.56, h * 0.82)});
+  p.FillStroke(red, kInk, lw * 0.5);
+  p.Ellipse(w / 2, h * 0.42, std::min(w * 0.4, w * 0.36 * swell), std::min(h * 0.4, h * 0.34 * swell));
+  p.FillStroke(red, kInk, lw);
+  p.Ellipse(w * 0.4, h * 0.3, w * 0.08, h * 0.1);
+  p.Fill(Colour{255, 220, 225, 230});
+}
+
+// The glint that moves over a balloon.
+void Glint(Painter& p, int frame) {
+  const double w = p.width(), h = p.height();
+  p.Ellipse(w * (0.35 + 0.04 * (frame % 4)), h * 0.3, w * 0.1, h * 0.12);
+  p.Fill(Colour{255, 255, 255, 200});
+}
+
+// A flying saucer: a metal disc under a glass dome, its lights changing from frame to frame; the
+// waiting one has its dome open.
+void Saucer(Painter& p, int frame, bool open) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  p.Ellipse(w / 2, h * 0.48, w * 0.2, h * 0.26);
+  p.FillStroke(open ? Colour{200, 240, 255, 120} : Colour{140, 220, 250, 230}, kInk, lw);
+  p.Ellipse(w / 2, h * 0.64, w * 0.47, h * 0.17);
+  p.FillStroke(kMetal, kInk, lw);
+  for (int k = 0; k < 5; ++k) {
+    p.Circle(w * (0.18 + 0.16 * k), h * 0.66, std::min(w, h) * 0.05);
+    p.Fill((k + frame) % 2 ? Colour{255, 230, 60, 255} : Colour{255, 90, 60, 255});
+  }
+}
+
+// A trap's two toothed jaws on their hinge: flat open at rest, rising to shut as the frames of its
+// closing go on (frames 0-3), then opening again (4-6).
+void Jaws(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double shut[7] = {0, 0.33, 0.66, 1, 0.66, 0.33, 0.1};
+  const double a = shut[std::min(std::max(frame, 0), 6)] * 1.25, hingeY = h * 0.82, length = w * 0.46;
+  p.RoundRect(w * 0.1, hingeY - h * 0.05, w * 0.8, h * 0.18, h * 0.05);
+  p.FillStroke(Darker(kMetal, 0.8f), kInk, lw);
+  for (int side : {-1, 1}) {
+    // Along the jaw from the hinge, and out of it to the side its teeth are on.
+    const double dx = side * std::cos(a), dy = -std::sin(a);
+    const double nx = side < 0 ? -dy : dy, ny = side < 0 ? dx : -dx;
+    std::vector<Point> teeth{Pt(w / 2, hingeY)};
+    const int n = 5;
+    for (int k = 1; k <= 2 * n; ++k) {
+      const double t = length * k / (2 * n), out = (k % 2) ? h * 0.32 : 0;
+      teeth.push_back(Pt(w / 2 + dx * t + nx * out, hingeY + dy * t + ny * out));
+    }
+    p.Polygon(teeth);
+    p.FillStroke(Colour{215, 220, 230, 255}, kInk, lw * 0.7);
+    cairo_new_path(p.cr());
+    p.Line(w / 2, hingeY, w / 2 + dx * length, hingeY + dy * length);
+    p.Stroke(kInk, lw * 2.2);
+  }
+}
+
+// A block that gives way under the hero: cracked, with a striped warning band and an arrow down.
+void FallingBlock(Painter& p, Colour fill) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const Colour body = Darker(
+      Colour{(uint8_t)((fill.r + 230) / 2), (uint8_t)((fill.g + 170) / 2), (uint8_t)((fill.b + 60) / 2), 255},
+      0.95f);
+  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.1);
+  p.FillStroke(body, kInk, lw);
+  const double band = h * 0.22;
+  cairo_save(p.cr());
+  p.RoundRect(lw * 2, h - band - lw * 2, w - 4 * lw, band, 0);
+  cairo_clip(p.cr());
+  p.RoundRect(0, h - band - lw * 2, w, band, 0);
+  p.Fill(Colour{250, 210, 40, 255});
+  for (double x = -band; x < w; x += band * 1.4)
+    p.Polygon({Pt(x, h), Pt(x + band * 0.7, h), Pt(x + band * 1.4, h - band * 2),
+               Pt(x + band * 0.7, h - band * 2)});
+  p.Fill(kInk);
+  cairo_restore(p.cr());
+  cairo_new_path(p.cr());
+  p.Line(w * 0.2, lw * 2, w * 0.32, h * 0.35);
+  p.Line(w * 0.32, h * 0.35, w * 0.26, h * 0.55);
+  p.Line(w * 0.8, lw * 2, w * 0.7, h * 0.3);
+  p.Stroke(Darker(body, 0.5f), std::max(1.0, lw * 0.8));
+  const double s = std::min(w * 0.3, h * 0.45);
+  Icon(p, "arrow-up", w / 2 - s / 2, h * 0.12 + s, s, -s, kWhite, 0);
+}
+
+// Ice: pale and glossy, its shine in white streaks.
+void IceBlock(Painter& p) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.12);
+  p.FillStroke(Colour{196, 238, 252, 255}, Colour{70, 150, 200, 255}, lw);
+  for (double x = w * 0.15; x < w - h * 0.5; x += std::max(h * 0.9, w * 0.25)) {
+    p.Polygon(
+        {Pt(x, h * 0.75), Pt(x + h * 0.18, h * 0.75), Pt(x + h * 0.5, h * 0.2), Pt(x + h * 0.32, h * 0.2)});
+    p.Fill(Colour{255, 255, 255, 220});
+  }
+}
+
+// A chainsaw's bar with its running teeth, which move on a step each frame.
+void Chainsaw(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double top = h * 0.25, bottom = h * 0.75, tooth = h * 0.2;
+  const double step = tooth * 1.4, shift = step * (frame % 5) / 5.0;
+  std::vector<Point> edge;
+  for (double x = h * 0.3 + shift; x < w - h * 0.3; x += step) {
+    p.Polygon({Pt(x, top), Pt(x + tooth * 0.5, top - tooth), Pt(x + tooth, top)});
+    p.Polygon({Pt(x, bottom), Pt(x + tooth * 0.5, bottom + tooth), Pt(x + tooth, bottom)});
+  }
+  p.FillStroke(Colour{225, 228, 236, 255}, kInk, lw * 0.6);
+  p.RoundRect(lw, top, w - 2 * lw, bottom - top, (bottom - top) / 2);
+  p.FillStroke(Colour{150, 156, 170, 255}, kInk, lw);
+  p.RoundRect(w * 0.1, h * 0.44, w * 0.8, h * 0.12, h * 0.06);
+  p.Fill(Colour{90, 96, 110, 255});
+}
+
+// One of a swarm: a small bug with its wings.
+void Bug(Painter& p) {
+  // A third of the picture: the game draws a swarm's members at half its size and more.
+  const double w = p.width(), h = p.height(), s = std::min(w, h) / 3, lw = LineFor(s, s);
+  for (int side : {-1, 1}) {
+    p.Ellipse(w / 2 + side * s * 0.3, h / 2 - s * 0.2, s * 0.32, s * 0.2);
+    p.FillStroke(Colour{230, 240, 255, 200}, Colour{90, 100, 130, 255}, lw * 0.5);
+  }
+  p.Ellipse(w / 2, h / 2 + s * 0.1, s * 0.26, s * 0.36);
+  p.FillStroke(Colour{50, 44, 40, 255}, kInk, lw * 0.6);
+}
+
+// A tilt zone's sign: a tablet tipped over, with arrows to each side.
+void TiltSign(Painter& p, Colour fill) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.12);
+  p.FillStroke(Lighter(fill, 0.5f), Darker(fill, 0.45f), lw * 1.4);
+  p.Save();
+  p.Translate(w / 2, h * 0.45);
+  p.Rotate(-0.35);
+  p.RoundRect(-w * 0.26, -h * 0.17, w * 0.52, h * 0.34, std::min(w, h) * 0.05);
+  p.FillStroke(Colour{60, 64, 80, 255}, kInk, lw);
+  p.Restore();
+  const double s = std::min(w, h) * 0.22;
+  Icon(p, "arrow-left", w * 0.08, h * 0.7, s, s * 0.8, Colour{60, 64, 80, 255}, 0);
+  Icon(p, "arrow-right", w * 0.92 - s, h * 0.7, s, s * 0.8, Colour{60, 64, 80, 255}, 0);
+}
+
+// Fire: a flickering flame, taller or shorter by frame.
+void Flame(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double tip = h * (0.05 + 0.08 * (frame % 3));
+  p.Polygon({Pt(w / 2, tip), Pt(w * 0.92, h * 0.7), Pt(w / 2, h - lw), Pt(w * 0.08, h * 0.7)});
+  p.FillStroke(Colour{255, 110, 20, 255}, Colour{200, 40, 0, 255}, lw);
+  p.Polygon({Pt(w / 2, tip + h * 0.3), Pt(w * 0.72, h * 0.75), Pt(w / 2, h * 0.92), Pt(w * 0.28, h * 0.75)});
+  p.Fill(Colour{255, 230, 90, 255});
+}
+
+// Electricity: a bright ball with bolts flashing out of it, turned a little every frame.
+void Spark(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h), r = std::min(w, h) / 2;
+  p.Circle(w / 2, h / 2, r * 0.95);
+  p.Fill(Colour{120, 200, 255, 90});
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * M_PI / 2 + frame * 0.6;
+    cairo_new_path(p.cr());
+    double x = w / 2, y = h / 2;
+    for (int j = 1; j <= 3; ++j) {
+      const double d = r * 0.3 * j, b = a + (j % 2 ? 0.35 : -0.35);
+      const double nx = w / 2 + std::cos(b) * d, ny = h / 2 + std::sin(b) * d;
+      p.Line(x, y, nx, ny);
+      x = nx;
+      y = ny;
+    }
+    p.Stroke(Colour{240, 250, 255, 255}, std::max(1.5, lw));
+  }
+  p.Circle(w / 2, h / 2, r * 0.35);
+  p.FillStroke(Colour{230, 248, 255, 255}, Colour{60, 140, 230, 255}, lw);
+}
+
+// A ball covered in spikes.
+void SpikedBall(Painter& p, Colour fill) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h), r = std::min(w, h) / 2 - lw;
+  p.Star(w / 2, h / 2, r, r * 0.72, 12);
+  p.FillStroke(Colour{215, 218, 228, 255}, kInk, lw);
+  p.Circle(w / 2, h / 2, r * 0.62);
+  p.FillStroke(Darker(fill, 0.7f), kInk, lw);
+}
+
+// A block that comes and goes, in its gone frame: only its dashed outline.
+void GhostBlock(Painter& p, Colour fill) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double dashes[] = {lw * 3, lw * 2};
+  cairo_set_dash(p.cr(), dashes, 2, 0);
+  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.12);
+  p.Stroke(Darker(fill, 0.6f), lw);
+  cairo_set_dash(p.cr(), nullptr, 0, 0);
+}
+
 // The words of world objects and what they are drawn as; the first that the name holds wins.
 enum class Thing {
   Liquid,
@@ -381,7 +707,6 @@ const Word kWords[] = {
     {"monster", Thing::Creature},
     {"bird", Thing::Creature},
     {"alien", Thing::Creature},
-    {"ufo", Thing::Creature},
     {"plumber", Thing::Creature},
     {"ladybird", Thing::Creature},
     {"boo", Thing::Creature},
@@ -425,6 +750,84 @@ Colour WorldColour(int world, int shade) {
 
 Colour TilesetColour(int tileset) { return kTilesets[tileset >= 0 && tileset < 7 ? tileset : 0]; }
 
+// What stands on the horizon behind a world's hills, so that its places read apart beyond their
+// colours: the tutorial's round trees, the first world's mesas, the second world's factories with
+// their chimneys, the third world's clay towers, the bonus worlds' crystals; nothing
+// crosses the picture's sides, which wide screens set side by side.
+void Landmarks(Painter& p, int world, int variant, const Palette& pal) {
+  const double w = p.width(), h = p.height(), lw = std::max(1.5, h * 0.004);
+  const Colour shade = Darker(pal.far, 0.88f), edge = Darker(pal.far, 0.7f);
+  uint32_t seed = 2654435761u * (uint32_t)(variant + 1) + (uint32_t)world * 40503u;
+  auto next = [&seed](double low, double high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * ((seed >> 8) % 1000) / 1000.0;
+  };
+  const double ground = h * 0.62;
+  switch (world) {
+  case 0: // round trees
+    for (int k = 0; k < 7; ++k) {
+      const double x = w * (0.08 + 0.13 * k + next(-0.03, 0.03)), r = h * next(0.035, 0.06);
+      p.RoundRect(x - r * 0.15, ground - r * 1.4, r * 0.3, r * 1.6, 2);
+      p.FillStroke(Darker(pal.ground, 0.9f), edge, lw);
+      p.Circle(x, ground - r * 1.6, r);
+      p.FillStroke(shade, edge, lw);
+    }
+    return;
+  case 1: // flat-topped mesas
+    for (int k = 0; k < 3; ++k) {
+      const double x = w * (0.12 + 0.3 * k + next(0, 0.08)), top = ground - h * next(0.1, 0.18),
+                   wide = w * next(0.1, 0.16);
+      p.Polygon({Pt(x, ground + h * 0.05), Pt(x + wide * 0.15, top), Pt(x + wide * 0.85, top),
+                 Pt(x + wide, ground + h * 0.05)});
+      p.FillStroke(shade, edge, lw);
+    }
+    return;
+  case 2: // factories and chimneys
+    for (int k = 0; k < 4; ++k) {
+      const double x = w * (0.06 + 0.23 * k + next(0, 0.05)), wide = w * next(0.08, 0.13),
+                   top = ground - h * next(0.06, 0.1);
+      const double chimney = x + wide * next(0.15, 0.7), stack = top - h * next(0.08, 0.14);
+      p.RoundRect(chimney, stack, wide * 0.14, ground - stack, 0);
+      p.FillStroke(shade, edge, lw);
+      std::vector<Point> roof{Pt(x, ground + h * 0.05), Pt(x, top)};
+      for (int t = 0; t < 3; ++t) { // a saw-tooth roof
+        roof.push_back(Pt(x + wide * (t + 1) / 3.0, top - h * 0.025));
+        roof.push_back(Pt(x + wide * (t + 1) / 3.0, top));
+      }
+      roof.push_back(Pt(x + wide, ground + h * 0.05));
+      p.Polygon(roof);
+      p.FillStroke(shade, edge, lw);
+      for (int puff = 0; puff < 3; ++puff) {
+        p.Circle(chimney + wide * 0.07 + puff * h * 0.02, stack - h * (0.02 + 0.03 * puff),
+                 h * (0.012 + 0.006 * puff));
+        p.Fill(Colour{235, 238, 245, 200});
+      }
+    }
+    return;
+  case 3: // clay towers, round at the top
+    for (int k = 0; k < 5; ++k) {
+      const double x = w * (0.08 + 0.19 * k + next(0, 0.05)), wide = w * next(0.03, 0.05),
+                   top = ground - h * next(0.1, 0.2);
+      p.RoundRect(x, top, wide, ground - top + h * 0.05, wide / 2);
+      p.FillStroke(shade, edge, lw);
+    }
+    return;
+  default:
+    if (world != 4 && world <= kBonusWorld) return;
+    // The bonus worlds' night: crystals rising from behind the hills.
+    for (int k = 0; k < 5; ++k) {
+      const double x = w * (0.08 + 0.19 * k + next(0, 0.05)), wide = w * next(0.02, 0.035),
+                   top = ground - h * next(0.12, 0.22);
+      p.Polygon({Pt(x - wide, ground + h * 0.05), Pt(x - wide, top + h * 0.04), Pt(x, top),
+                 Pt(x + wide, top + h * 0.04), Pt(x + wide, ground + h * 0.05)});
+      p.FillStroke(shade, edge, lw);
+      p.Polygon({Pt(x - wide * 0.5, ground), Pt(x - wide * 0.5, top + h * 0.05), Pt(x, top + h * 0.02)});
+      p.Fill(Lighter(pal.far, 0.25f));
+    }
+    return;
+  }
+}
+
 void Background(Painter& p, int world, int variant) {
   const Palette pal = PaletteOf(world);
   const double w = p.width(), h = p.height();
@@ -463,13 +866,92 @@ void Background(Painter& p, int world, int variant) {
     }
   }
   const double phase = variant * 0.9;
+  Landmarks(p, world, variant, pal);
   Hills(p, h * 0.6, h * 0.07, 2, phase, pal.far, Darker(pal.far, 0.8f));
   Hills(p, h * 0.74, h * 0.05, 3, phase + 1.3, pal.near, Darker(pal.near, 0.8f));
   p.RoundRect(-2, h * 0.88, w + 4, h * 0.12, 0);
   p.Fill(pal.ground);
 }
 
-void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame) {
+// The pictures that the behaviour of their type names, where the name's words do not: true when
+// one was drawn. What a name says of a frame of its own (a shot's smoke, an explosion) comes first.
+bool DrawRole(Painter& p, const std::string& name, const ObjectRole& role, Colour fill, int frame) {
+  if (Has(name, "smoke") || Has(name, "explosion") || Has(name, "_fx")) return false;
+  if (role.laser && !Has(name, "gun")) {
+    Beam(p);
+    return true;
+  }
+  if (role.guns || role.laser) {
+    const Barrel kind = role.laser ? Barrel::Laser : Has(name, "rocket") ? Barrel::Launcher : Barrel::Gun;
+    Gun(p, fill, kind, Has(name, "fire"));
+    return true;
+  }
+  if (role.cannon) {
+    Cannon(p, fill);
+    return true;
+  }
+  if (role.projectile) {
+    Shot(p, name);
+    return true;
+  }
+  if (role.conveyor) {
+    Belt(p, frame);
+    return true;
+  }
+  if (role.balloon) {
+    Balloon(p, frame, Has(name, "blow"));
+    return true;
+  }
+  if (role.ufo) {
+    Saucer(p, frame, Has(name, "open"));
+    return true;
+  }
+  if (role.trap) {
+    Jaws(p, Has(name, "open") ? 3 + frame : frame);
+    return true;
+  }
+  if (role.falling) {
+    FallingBlock(p, fill);
+    return true;
+  }
+  if (role.ice) {
+    IceBlock(p);
+    return true;
+  }
+  if (role.chainsaw) {
+    Chainsaw(p, frame);
+    return true;
+  }
+  if (role.swarm) {
+    Bug(p);
+    return true;
+  }
+  if (role.tilt) {
+    TiltSign(p, fill);
+    return true;
+  }
+  if (role.fire) {
+    Flame(p, frame);
+    return true;
+  }
+  if (role.electric) {
+    Spark(p, frame);
+    return true;
+  }
+  // A hazard whose name says nothing of what it is: spikes, or a ball of them.
+  const Thing thing = ThingOf(name);
+  if ((role.lethalBox || role.lethalCircle) && thing == Thing::Block) {
+    if (role.lethalCircle)
+      SpikedBall(p, fill);
+    else
+      Spikes(p, fill, false);
+    return true;
+  }
+  return false;
+}
+
+void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame,
+                 const ObjectRole& role) {
   const Palette pal = PaletteOf(world);
   Colour fill = tileset > 0 ? TilesetColour(tileset) : pal.block;
   // The world's objects vary a little around its colour, so neighbours stay apart.
@@ -477,7 +959,24 @@ void WorldObject(Painter& p, const std::string& name, int world, int tileset, in
     const uint32_t h = Hash(name);
     fill = Lighter(Darker(fill, 0.85f + (h % 7) * 0.03f), (h >> 4) % 3 * 0.08f);
   }
-  switch (ThingOf(name)) {
+  const Thing thing = ThingOf(name);
+  if (thing != Thing::Door && thing != Thing::Mushroom && thing != Thing::Liquid &&
+      DrawRole(p, name, role, fill, frame))
+    return;
+  // The parts that go with a machine: what a gun stands on, a balloon's glint, a block's gone frame.
+  if (Has(name, "_pod") || Has(name, "podstavka")) {
+    Pedestal(p, fill);
+    return;
+  }
+  if (Has(name, "blik")) {
+    Glint(p, frame);
+    return;
+  }
+  if (Has(name, "_empty")) {
+    GhostBlock(p, fill);
+    return;
+  }
+  switch (thing) {
   case Thing::Liquid:
     Liquid(p, name, frame);
     return;

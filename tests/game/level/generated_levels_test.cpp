@@ -4,6 +4,7 @@
 // hazard, a player who runs and jumps at what lies ahead finishes it through the door, and so does
 // a player who holds right and taps jump steadily, whenever he starts tapping; without its door the
 // level holds that player at the end's wall.
+#include <map>
 #include <set>
 #include <string>
 
@@ -47,10 +48,10 @@ bool Hurt(std::string* why) {
   return false;
 }
 
-// Runs right at 300 px/s and jumps, held to its full height, at a gap, a wall or a hazard ahead,
-// and off a wall he is against.
+// Runs right (at 300 px/s unless told) and jumps, held to its full height, at a gap, a wall or a
+// hazard ahead, and off a wall he is against.
 // The frame the level is finished through its door, or -1 with why.
-int PlayToTheDoor(std::string* why) {
+int PlayToTheDoor(std::string* why, float speed = 300) {
   gameRect& hero = GameRects[0];
   int door = DoorSlot();
   if (door < 0) {
@@ -60,7 +61,7 @@ int PlayToTheDoor(std::string* why) {
   int hold = 0;
   for (int frame = 0; frame < 60 * 90; ++frame) {
     hero.steerable = 1;
-    hero.inputSpeed = 300;
+    hero.inputSpeed = speed;
     bool standing = !hero.inAir && hero.contactFloor > -3;
     // Against a wall in the air he jumps off it, and comes back to it, up and up.
     bool onWall = !standing && hero.contactWall > -3;
@@ -145,6 +146,8 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
     EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // nothing corrected, nothing left out
     std::set<int> world = WorldTypes(n);
     levelgen::Level made = levelgen::MakeLevel(n);
+    gameRect hero;
+    hero.Init(0, 0, 0, HERO_TYPE, false);
     ASSERT_EQ(ActiveCount(), (int)made.records.size() + 1);
     int doors = 0;
     for (int i = 1; i <= (int)made.records.size(); ++i) {
@@ -158,11 +161,19 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
         if (IsLevelWordDefined(w)) {
           EXPECT_EQ(back.words[w], made.records[i - 1].words[w]) << "slot " << i << " word " << w;
         }
-      // The record carries the type's own defaults.
+      // The record carries the type's own defaults; scenery (passed through, with no behaviour)
+      // stands behind the hero.
       gameRect fresh;
       fresh.Init(1, 0, 0, o.type, true);
       EXPECT_EQ(o.noCollision, fresh.noCollision) << o.type;
-      EXPECT_EQ(o.layer, fresh.layer) << o.type;
+      bool scenery = fresh.noCollision && !fresh.draw2Point;
+      for (const levelgen::Behaviour& b : levelgen::Behaviours())
+        scenery = scenery && !(fresh.*b.flag);
+      if (scenery) {
+        EXPECT_LT(o.layer, hero.layer) << o.type;
+      } else {
+        EXPECT_EQ(o.layer, fresh.layer) << o.type;
+      }
       // A cannon's animation speed is the speed of its shot, which its record sets.
       if (!o.cannon) {
         EXPECT_EQ(o.fps, fresh.fps) << o.type;
@@ -170,13 +181,69 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
     }
     EXPECT_EQ(doors, n == 20 ? 0 : 1); // the mini-game ends past its course's last object
     // The start: the hero stands on a floor within a few pixels below it.
-    gameRect& hero = GameRects[0];
-    hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
-    EXPECT_TRUE(SolidIn(hero.box.left, hero.box.bottom, hero.box.right, hero.box.bottom + 5));
-    EXPECT_FALSE(SolidIn(hero.box.left, hero.box.top, hero.box.right, hero.box.bottom));
+    gameRect& player = GameRects[0];
+    player.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
+    EXPECT_TRUE(SolidIn(player.box.left, player.box.bottom, player.box.right, player.box.bottom + 5));
+    EXPECT_FALSE(SolidIn(player.box.left, player.box.top, player.box.right, player.box.bottom));
     EXPECT_GT(g_levelCur.rankTime4, 3);
     EXPECT_EQ(g_levelCur.characterA, 255); // the hero is not drawn see-through
   }
+}
+
+// The picture of a background index, "" for none.
+std::string BackgroundName(int index) {
+  const catalogue::Set& rows = catalogue::BackgroundPictures();
+  for (int r = 0; r < rows.runCount; ++r)
+    for (int i = 0; i < catalogue::SlotCount(rows.runs[r]); ++i) {
+      int at = 0, frame = 0;
+      catalogue::SlotAt(rows.runs[r], i, &at, &frame);
+      char name[catalogue::kMaxNameLength] = {};
+      if (at == index && catalogue::ExpandName(rows.runs[r], i, name, sizeof name)) return name;
+    }
+  return "";
+}
+
+// Every world shows its own pictures behind its levels, named for it ("background_wt" for the
+// tutorial, "background_w2_..." for the second world, "bonus3_background_..." for a bonus world,
+// the first world's without a mark), and no two worlds show the same picture the same way.
+TEST_F(GeneratedLevels, EachWorldShowsItsOwnBackgrounds) {
+  std::map<std::string, std::set<std::string>> shown; // world -> picture and tint
+  for (int n : levelgen::LevelNumbers()) {
+    const std::string label = LevelLabel(n);
+    std::string world = label.substr(0, label.find('-'));
+    if (!world.empty() && world[0] == 'H') world = world.substr(1);
+    // The worlds of the map; the levels between their sets are reached only by the next-level step.
+    static const std::set<std::string> worlds = {"T", "1", "2", "3", "B1", "B2", "B3", "B4", "B5", "B6"};
+    if (n == 0 || n == 19 || n == 20 || !worlds.count(world)) continue;
+    SCOPED_TRACE("level " + std::to_string(n) + " (" + label + ")");
+    ASSERT_EQ(EditorLoad(("level" + std::to_string(n)).c_str()), 1);
+    const std::string name = BackgroundName(g_levelCur.background);
+    ASSERT_NE(name, "") << g_levelCur.background;
+    const std::string mark = world == "T"      ? "wt"
+                             : world == "2"    ? "w2"
+                             : world == "3"    ? "w3"
+                             : world[0] == 'B' ? "bonus"
+                                               : "";
+    if (mark.empty()) {
+      for (const char* other : {"wt", "w2", "w3", "bonus"})
+        EXPECT_EQ(name.find(other), std::string::npos) << name;
+    } else {
+      EXPECT_NE(name.find(mark), std::string::npos) << name;
+    }
+    shown[world].insert(name + " tinted " + std::to_string(g_levelCur.backgroundR) + "," +
+                        std::to_string(g_levelCur.backgroundG) + "," +
+                        std::to_string(g_levelCur.backgroundB));
+  }
+  EXPECT_EQ(shown.size(), 10u); // the tutorial, three worlds, six bonus worlds
+  for (const auto& a : shown)
+    for (const auto& b : shown) {
+      if (a.first >= b.first) continue;
+      for (const std::string& picture : a.second)
+        EXPECT_EQ(b.second.count(picture), 0u)
+            << picture << " behind worlds " << a.first << " and " << b.first;
+    }
+  for (const char* world : {"1", "2", "3"})
+    EXPECT_GT(shown[world].size(), 3u) << "world " << world;
 }
 
 TEST_F(GeneratedLevels, EveryLevelIsFinishedThroughItsDoorByRunningAndJumping) {
@@ -253,10 +320,13 @@ TEST_P(SteadyPlayer, IsHeldAtTheEndsWallWhereTheDoorStands) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyPlayer, testing::ValuesIn(kRanges));
 
-// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be,
-// and the steady player, who loses time in the pits he falls into, makes it in few levels.
+// The time ranks are earned: the top rank's limit is no shorter than a run at full speed can be;
+// a player who runs at full speed and jumps at what lies ahead makes it in most levels, and the
+// steady player, who loses time in the pits he falls into, in few; in a hardcore set in fewer than
+// in the casual one.
 TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
-  int levels = 0, top = 0, third = 0;
+  int levels = 0, top = 0, third = 0, quick = 0;
+  int casual = 0, casualTop = 0, hardcore = 0, hardcoreTop = 0;
   for (int n : levelgen::LevelNumbers()) {
     if (n == 0 || n == 19 || n == 20) continue; // the menus' levels and the mini-game's course
     SCOPED_TRACE("level " + std::to_string(n));
@@ -270,12 +340,28 @@ TEST_F(GeneratedLevels, TheTopRankAsksForMoreThanSteadyTapping) {
     // The level's clock, as the run record keeps it: from the start to the door's end.
     float time = (float)(frames + 1) * 0.016f;
     ++levels;
-    top += time < g_levelCur.rankTime4 ? 1 : 0;
+    const bool made = time < g_levelCur.rankTime4;
+    top += made ? 1 : 0;
     third += time < g_levelCur.rankTime3 ? 1 : 0;
+    // The casual and hardcore sets of the three worlds.
+    const std::string label = LevelLabel(n);
+    if (label.size() > 1 && label[0] >= '1' && label[0] <= '3' && label[1] == '-')
+      ++casual, casualTop += made;
+    if (label.size() > 2 && label[0] == 'H') ++hardcore, hardcoreTop += made;
+    Start(n);
+    frames = PlayToTheDoor(&why, 350);
+    ASSERT_GE(frames, 0) << why;
+    quick += (float)(frames + 1) * 0.016f < g_levelCur.rankTime4 ? 1 : 0;
   }
-  printf("the steady player (a tap every 15 frames) makes the top rank in %d of %d levels, the third in %d\n",
-         top, levels, third);
+  printf("the top rank: made by a player at full speed who jumps at what lies ahead in %d of %d levels; by "
+         "the steady "
+         "player (a tap every 15 frames) in %d (%d of %d casual levels, %d of %d hardcore ones); the third "
+         "rank by "
+         "the steady player in %d\n",
+         quick, levels, top, casualTop, casual, hardcoreTop, hardcore, third);
+  EXPECT_GE(5 * quick, 3 * levels);
   EXPECT_LE(2 * top, levels);
+  EXPECT_LT(hardcoreTop * casual, casualTop * hardcore);
   EXPECT_GE(5 * third, 4 * levels);
 }
 

@@ -134,4 +134,41 @@ TEST_F(PackContents, EveryDrawnBehaviourIsMetMostLevelsHoldThreeAndAMoverAndTheS
          cells, named, items.size() - named);
 }
 
+// Along the way from the start to the door, screen by screen (480 px wide, every 240 px), what a
+// player sees besides floors and walls: a thing with a behaviour or a movement, or at least the
+// world's scenery. The figures are printed for the record.
+TEST_F(PackContents, MostScreensOnTheWayShowAThingOfTheWorld) {
+  int screens = 0, lively = 0, dressed = 0;
+  for (int n : levelgen::LevelNumbers()) {
+    if (n == 0 || n == 19 || n == 20) continue; // the menus' levels and the mini-game's course
+    ASSERT_EQ(EditorLoad(("level" + std::to_string(n)).c_str()), 1) << n;
+    const int door = DoorSlot();
+    ASSERT_GE(door, 0) << n;
+    for (float left = (float)g_levelCur.startX - 100; left < GameRects[door].x; left += 240) {
+      bool feature = false, scenery = false;
+      for (int i = 1; i < GAME_RECTS; ++i) {
+        const gameRect& o = GameRects[i];
+        // In sight: across the screen, and no further above or below the run than a screen's height.
+        if (!o.active || o.box.right < left || o.box.left > left + 480 ||
+            o.box.bottom < g_levelCur.startY - 320 || o.box.top > g_levelCur.startY + 320)
+          continue;
+        bool any = Moves(o) || o.type == levelgen::kBlinkingType;
+        for (const levelgen::Behaviour& b : levelgen::Behaviours())
+          any = any || o.*b.flag;
+        feature = feature || any;
+        scenery = scenery || (o.noCollision && !any);
+      }
+      ++screens;
+      lively += feature ? 1 : 0;
+      dressed += feature || scenery ? 1 : 0;
+    }
+  }
+  printf(
+      "screens on the way to the door: %d; with a thing that has a behaviour or moves: %d (%d%%); with that "
+      "or the world's scenery: %d (%d%%)\n",
+      screens, lively, 100 * lively / screens, dressed, 100 * dressed / screens);
+  EXPECT_GE(100 * dressed, 90 * screens);
+  EXPECT_GE(100 * lively, 60 * screens);
+}
+
 } // namespace
