@@ -28,12 +28,25 @@ void ProcessCurrentLevel(float dt) {
     g_levelCurrentData.levelTime += dt;
 }
 
+float RankLimit(const levelHeader& header, int rank) {
+  switch (rank) {
+  case 4:
+    return header.rankTime4;
+  case 3:
+    return header.rankTime3;
+  case 2:
+    return header.rankTime2;
+  default:
+    return header.rankTime1;
+  }
+}
+
 int RankOfTime(float t, const levelHeader& header) {
   int rank = 3;
-  if (t > header.rankTime3) rank = 2;
-  if (t > header.rankTime2) rank = 1;
-  if (t > header.rankTime1) rank = 1;
-  if (t < header.rankTime4) rank = 4;
+  if (t > RankLimit(header, 3)) rank = 2;
+  if (t > RankLimit(header, 2)) rank = 1;
+  if (t > RankLimit(header, 1)) rank = 1;
+  if (t < RankLimit(header, 4)) rank = 4;
   return rank;
 }
 

@@ -6,4 +6,6 @@
 extern void (*g_characterDieHook)();
 // The hero reached the exit: OnLevelComplete, then AddLevelEndAnimation(false).
 extern void (*g_levelCompleteHook)();
+// The level-end presentation: AddLevelEndAnimation, phase 1 when the accepting tap starts it (a
+// test may count its starts here).
 extern void (*g_levelEndAnimationHook)(bool phase1);
