@@ -1,13 +1,11 @@
-// The run record of the level in play, its clock, its rank rule and its pause.
+// The run record of the level in play, its clock, its rank rule and whether it is paused.
 #include "level_data.h"
 
 #include "game_rect.h"
 #include "level_header.h"
-#include "sound_table.h"
 
 levelCurrentData g_levelCurrentData;
 bool g_paused = false;
-bool pauseSpecialsEnabled = false;
 
 void levelCurrentData::Reset() {
   levelTime = 0;
@@ -48,16 +46,4 @@ int RankOfTime(float t, const levelHeader& header) {
   if (t > RankLimit(header, 1)) rank = 1;
   if (t < RankLimit(header, 4)) rank = 4;
   return rank;
-}
-
-void ButtonPause() {
-  // The level end's result is no run to pause: a tap there is the result's own.
-  if (!g_paused && GameRects[0].levelFinished) return;
-  if (!g_paused) {
-    pauseSpecialsEnabled = false;
-    EnginePlaySound(34, 0);
-    g_paused = true;
-  } else {
-    g_paused = false;
-  }
 }

@@ -26,12 +26,9 @@ struct levelCurrentData {
 
 extern levelCurrentData g_levelCurrentData;
 
-// The level is paused: the objects stand still while the pause panel is open.
+// The level is paused: the objects stand still while the pause panel is open. The pause panel
+// (play/pause_panel.h) sets and clears it; the objects only read it.
 extern bool g_paused;
-extern bool pauseSpecialsEnabled;
-// The pause button's action: opens the panel (with its sound), or closes it; once the hero has
-// finished the level it opens nothing.
-void ButtonPause();
 
 // Once per frame with the frame step (0 while paused): the run's counters, then the clock while
 // the hero plays.
