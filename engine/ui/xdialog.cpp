@@ -407,22 +407,7 @@ int XDialog::MoveFocus(int step, int key) {
   return TraverseFrom(start, step);
 }
 
-int XDialog::TraverseFrom(CXElement* start, int step) {
-  int count = GetChildCount();
-  int index = m_Children.Find(start);
-  // At most one lap: the start may even be missing from the list.
-  for (int tried = 0; tried < count; tried++) {
-    index = ((index + step) % count + count) % count;
-    CXElement* candidate = GetChildPtrAt(index);
-    if (candidate == start) break;
-    if (!candidate) continue;
-    m_pActive = candidate;
-    candidate->OnSetFocus();
-    if (TakesFocus(candidate)) return 1;
-  }
-  m_pActive = start;
-  return 0;
-}
+int XDialog::TraverseFrom(CXElement* start, int step) { return FocusOneLap(start, step, TakesFocus); }
 
 void XDialog::RemoveChildAt(int index) {
   if (GetChildPtrAt(index) == m_pBackground) m_pBackground = nullptr;

@@ -153,17 +153,22 @@ int CXElement::MoveFocus(int step, int key) {
     if (moved) return 1;
   }
   if (count < 2) return 0;
+  return FocusOneLap(start, step, [](CXElement* candidate) {
+    const int type = candidate->Type();
+    return type != XTYPE_SKIP_FOCUS && type != XTYPE_SOFTKEY_SKIP && candidate->IsVisible();
+  });
+}
+
+int CXElement::FocusOneLap(CXElement* start, int step, bool (*mayKeep)(CXElement*)) {
+  const int count = m_Children.GetSize();
   int index = m_Children.Find(start);
-  // At most one lap: the start may even be missing from the list.
   for (int tried = 0; tried < count; tried++) {
     index = ((index + step) % count + count) % count;
-    CXElement* candidate = m_Children.GetAt(index);
+    CXElement* candidate = GetChildPtrAt(index);
     if (candidate == start) break;
     if (!candidate) continue;
     SetFocus(candidate);
-    int type = candidate->Type();
-    if (type == XTYPE_SKIP_FOCUS || type == XTYPE_SOFTKEY_SKIP) continue;
-    if (candidate->IsVisible()) return 1;
+    if (mayKeep(candidate)) return 1;
   }
   // Nothing to move to: focus stays where it was.
   m_pActive = start;

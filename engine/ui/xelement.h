@@ -108,6 +108,12 @@ public:
   intptr_t m_nSavedMsgP2 = 0;
   bool m_bSavedMsgFlag = false;
 
+protected:
+  // Steps the focus from start through the children, 1 on or -1 back, wrapping, at most one lap
+  // (start may even be missing from the list): each child passed is focused, and the first that
+  // mayKeep accepts keeps it (1). Where none does, the focus goes back to start (0).
+  int FocusOneLap(CXElement* start, int step, bool (*mayKeep)(CXElement*));
+
 private:
   int MoveFocus(int step, int key);
   // The topmost visible child containing the point; blocked when a modal child is met first.

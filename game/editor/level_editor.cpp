@@ -223,7 +223,7 @@ void level_editor::Draw(float dt) {
     count += o.active ? 1 : 0;
   bool panning = draggingID >= 0 && draggingType == 2 && stylusDown;
   for (gameRect& o : GameRects) {
-    o.editorSelected = 1;
+    o.noCull = 1;
     if (panning) o.noTint = 1;
   }
   ResortGlobalObjects();
@@ -231,7 +231,7 @@ void level_editor::Draw(float dt) {
   ProcessAllSpikes(dt);
   ValueList.Draw();
   for (gameRect& o : GameRects)
-    o.editorSelected = o.noTint = 0;
+    o.noCull = o.noTint = 0;
 
   if (!display) return;
   display->SetBlending(255);

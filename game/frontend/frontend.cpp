@@ -28,6 +28,7 @@ const char* const g_trailerVideoId = "sprocklet-trailer";
 
 Atlas* mainMenuAtlas = nullptr;
 Atlas* newGameBG_atlas = nullptr;
+Atlas* optionsAtlas = nullptr;
 Surface* OptSurf[13];
 Surface* mainmenuBottom[3];
 Surface* mainmenuSub[1];
@@ -52,8 +53,7 @@ Surface* helpPanel[1];
 Surface* select_bg[10];
 Surface* levelStar[5];
 
-// The options atlas lives in slot 0 of the options array, as an atlas, not a surface.
-Atlas* OptionsAtlas() { return reinterpret_cast<Atlas*>(OptSurf[0]); }
+Atlas* OptionsAtlas() { return optionsAtlas; }
 
 namespace {
 
@@ -117,8 +117,7 @@ Global GlobalOf(int id) {
 void Register(const catalogue::Set& set, Atlas* atlas) {
   RegisterRows(set, catalogue::Target::FrontEnd, atlas, [](int index, int slot) -> Surface** {
     Global g = GlobalOf(index);
-    // Slot 0 of the options array is the atlas itself.
-    if (!g.slots || slot < 0 || slot >= g.count || (g.slots == OptSurf && slot == 0)) return nullptr;
+    if (!g.slots || slot < 0 || slot >= g.count) return nullptr;
     return &g.slots[slot];
   });
 }
@@ -162,10 +161,9 @@ void LoadCommonMainMenuGFX() {
   newGameBG_atlas = new Atlas(CommonString(catalogue::FrontEndBackgroundSprites().atlas));
   Register(catalogue::FrontEndBackgroundSprites(), newGameBG_atlas);
   // Kept through play for the pause panel's options: making it again would leak the old one.
-  if (!OptSurf[0]) {
-    OptSurf[0] =
-        reinterpret_cast<Surface*>(new Atlas(CommonString(catalogue::FrontEndOptionsSprites().atlas)));
-    Register(catalogue::FrontEndOptionsSprites(), OptionsAtlas());
+  if (!optionsAtlas) {
+    optionsAtlas = new Atlas(CommonString(catalogue::FrontEndOptionsSprites().atlas));
+    Register(catalogue::FrontEndOptionsSprites(), optionsAtlas);
   }
 }
 
@@ -173,9 +171,7 @@ void UnLoadCommonMainMenuGFXForPlay() { DeleteAllButOptions(); }
 
 void UnLoadCommonMainMenuGFX() {
   DeleteAllButOptions();
-  Atlas* options = OptionsAtlas();
-  OptSurf[0] = nullptr;
-  SafeDelete(options);
+  SafeDelete(optionsAtlas);
   for (int i = 1; i < 13; ++i)
     SafeDelete(OptSurf[i]);
 }

@@ -19,7 +19,8 @@ extern u8 eyesMovement;
 // --- the common menu sprite set (null until LoadCommonMainMenuGFX) ---
 extern Atlas* mainMenuAtlas;
 extern Atlas* newGameBG_atlas;
-extern Surface* OptSurf[13]; // slot 0 holds the options atlas
+extern Atlas* optionsAtlas;
+extern Surface* OptSurf[13]; // the options screen's sprites, in slots 1-12 (slot 0 stays empty)
 extern Surface* mainmenuBottom[3];
 extern Surface* mainmenuSub[1];
 extern Surface* menuBall[2];

@@ -88,7 +88,7 @@ void gameRect::Init(int slotIndex, int px, int py, int objectType, bool isFrozen
   balloonBounce = 0;
   onIce = conveyorContact = 0;
   collisionPending = fastForward = magnet = outOfPlay = 0;
-  noTint = editorSelected = noBlackEdges = 0;
+  noTint = noCull = noBlackEdges = 0;
 
   slowX = shieldX = x;
   slowY = shieldY = y;

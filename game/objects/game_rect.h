@@ -208,8 +208,8 @@ public:
   u8 fastForward; // the level end runs fast
   u8 magnet;      // mushrooms drift to the hero
   u8 outOfPlay;   // dead, or inside the exit door
-  u8 noTint;
-  u8 editorSelected;
+  u8 noTint;      // drawn without its tint (the editor's view while it pans)
+  u8 noCull;      // drawn even where the off-screen test would skip it (the editor's view)
   u8 noBlackEdges;
   int specialValue;
 

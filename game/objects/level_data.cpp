@@ -1,13 +1,11 @@
-// The run record of the level in play, its clock, its rank rule and its pause.
+// The run record of the level in play, its clock, its rank rule and whether it is paused.
 #include "level_data.h"
 
 #include "game_rect.h"
 #include "level_header.h"
-#include "sound_table.h"
 
 levelCurrentData g_levelCurrentData;
 bool g_paused = false;
-bool pauseSpecialsEnabled = false;
 
 void levelCurrentData::Reset() {
   levelTime = 0;
@@ -28,23 +26,24 @@ void ProcessCurrentLevel(float dt) {
     g_levelCurrentData.levelTime += dt;
 }
 
-int RankOfTime(float t, const levelHeader& header) {
-  int rank = 3;
-  if (t > header.rankTime3) rank = 2;
-  if (t > header.rankTime2) rank = 1;
-  if (t > header.rankTime1) rank = 1;
-  if (t < header.rankTime4) rank = 4;
-  return rank;
+float RankLimit(const levelHeader& header, int rank) {
+  switch (rank) {
+  case 4:
+    return header.rankTime4;
+  case 3:
+    return header.rankTime3;
+  case 2:
+    return header.rankTime2;
+  default:
+    return header.rankTime1;
+  }
 }
 
-void ButtonPause() {
-  // The level end's result is no run to pause: a tap there is the result's own.
-  if (!g_paused && GameRects[0].levelFinished) return;
-  if (!g_paused) {
-    pauseSpecialsEnabled = false;
-    EnginePlaySound(34, 0);
-    g_paused = true;
-  } else {
-    g_paused = false;
-  }
+int RankOfTime(float t, const levelHeader& header) {
+  int rank = 3;
+  if (t > RankLimit(header, 3)) rank = 2;
+  if (t > RankLimit(header, 2)) rank = 1;
+  if (t > RankLimit(header, 1)) rank = 1;
+  if (t < RankLimit(header, 4)) rank = 4;
+  return rank;
 }

@@ -26,16 +26,17 @@ struct levelCurrentData {
 
 extern levelCurrentData g_levelCurrentData;
 
-// The level is paused: the objects stand still while the pause panel is open.
+// The level is paused: the objects stand still while the pause panel is open. The pause panel
+// (play/pause_panel.h) sets and clears it; the objects only read it.
 extern bool g_paused;
-extern bool pauseSpecialsEnabled;
-// The pause button's action: opens the panel (with its sound), or closes it; once the hero has
-// finished the level it opens nothing.
-void ButtonPause();
 
 // Once per frame with the frame step (0 while paused): the run's counters, then the clock while
 // the hero plays.
 void ProcessCurrentLevel(float dt);
+// The header's limit of a rank: a time below that of rank 4 is perfect, one at or below that of
+// rank 3 or 2 keeps that rank, one past that of rank 1 has only rank 1 ("Perfect Time",
+// "+++ Time", "++ Time", "+ Time": rankTime4 down to rankTime1).
+float RankLimit(const levelHeader& header, int rank);
 // The rank a level time earns against the header's four limits (4 the perfect rank); the HUD
 // gives the run this rank every frame.
 int RankOfTime(float t, const levelHeader& header);

@@ -11,6 +11,7 @@
 #include "game_modes.h"
 #include "game_rect.h"
 #include "level_data.h"
+#include "level_events.h"
 #include "level_file.h"
 #include "level_header.h"
 #include "level_layout.h"
@@ -83,6 +84,6 @@ void RespawnCharacter(bool keepSprites) {
 
   if (g_currentMode == 9) {
     ClearButtons();
-    AddButtonCustom(MAXX - 18, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], ButtonPause);
+    AddButtonCustom(MAXX - 18, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], g_pauseButtonHook);
   }
 }

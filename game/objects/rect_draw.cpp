@@ -89,7 +89,7 @@ bool gameRect::isRejectDraw() {
 }
 
 void gameRect::Draw() {
-  if ((isRejectDraw() && !editorSelected) || hidden || !display) return;
+  if ((isRejectDraw() && !noCull) || hidden || !display) return;
   if (!noTint) display->SetBlending(color[0], color[1], color[2], color[3]);
   CustomDrawPre();
   if (drawFlag) return;

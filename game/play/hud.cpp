@@ -29,9 +29,10 @@ void Draw(float x, float y, float k, Surface* s) { Draw(x, y, k, k, s); }
 float Max0(float v) { return v > 0 ? v : 0; }
 
 void DrawGoldenStick(float t, float dt, const levelHeader& h) {
-  if (t < h.rankTime4) Draw(40, 18, 0.5f, g_goldenStick);
+  const float perfect = RankLimit(h, 4);
+  if (t < perfect) Draw(40, 18, 0.5f, g_goldenStick);
   if (t < 1.0f) goldenStickCustomTime = 0;
-  if (!(t >= h.rankTime4)) return;
+  if (!(t >= perfect)) return;
   // Lost: it slides right and flattens, then bounces back narrower and is gone after 0.4 s.
   goldenStickCustomTime += dt;
   float g = goldenStickCustomTime;
@@ -78,14 +79,15 @@ void DrawQuestInterface(float dt) {
   float t = run.levelTime;
 
   Draw(84, 18, 0.5f, g_guiTime);
-  // Each icon swells to 0.75 and shrinks to nothing within 0.15 s of its limit being passed.
+  // The first two icons go with the limits of ranks 3 and 2: each swells to 0.75 and shrinks to
+  // nothing within 0.15 s of its limit being passed, and is gone once a later limit is passed.
   float a[3] = {1.0f, 1.0f, 1.0f};
-  if (t > h.rankTime3) a[0] = Max0(1.5f - 10 * (t - h.rankTime3));
-  if (t > h.rankTime2) {
-    a[0] = 0;
-    a[1] = Max0(1.5f - 10 * (t - h.rankTime2));
+  for (int i = 0; i < 2; ++i) {
+    const float limit = RankLimit(h, 3 - i);
+    if (t > limit) a[i] = Max0(1.5f - 10 * (t - limit));
   }
-  if (t > h.rankTime1) a[0] = a[1] = 0;
+  if (t > RankLimit(h, 2)) a[0] = 0;
+  if (t > RankLimit(h, 1)) a[0] = a[1] = 0;
   if (run.quickSaved) a[0] = a[1] = a[2] = 0;
   run.rank = RankOfTime(t, h);
   DrawGoldenStick(t, dt, h);

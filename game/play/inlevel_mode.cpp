@@ -31,8 +31,7 @@
 #include "touch_controls.h"
 #include "weather.h"
 
-// Large-tablet screens, and the camera shift of level coordinates.
-
+// The frame's effect animators and pause panel (inlevel_mode.h).
 void (*g_questAnimatorsHook)(float) = ProcessEffectAnimators;
 void (*g_questPausePanelHook)(float) = DrawPausePanel;
 

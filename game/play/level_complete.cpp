@@ -14,6 +14,7 @@
 #include "help_dialogs.h"
 #include "level_data.h"
 #include "level_end.h"
+#include "level_events.h"
 #include "level_layout.h"
 #include "missions.h"
 #include "progress_files.h"
@@ -23,7 +24,6 @@
 #include "terminal_log.h"
 
 bool levelEndedHere = false;
-void (*g_levelEndPresentationHook)(bool) = AddLevelEndAnimation;
 
 namespace {
 
@@ -99,7 +99,7 @@ void ProcessLevelCompletion(int, int) {
   if (levelEndedHere) return;
   ClearAnimators0_to_29();
   RestorePlaybackspeed();
-  g_levelEndPresentationHook(true);
+  g_levelEndAnimationHook(true);
   AddLevelEndButtons();
   levelEndedHere = true;
 }

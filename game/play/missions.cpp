@@ -29,51 +29,48 @@ namespace {
 struct MissionDef {
   int reward;
   int progressMode;
+  int reach; // a counting rule is met once the counter reaches it; 0 for the rules of their own
   const char* name;
   const char* description;
   const char* progressFormat;
 };
 
 const MissionDef kMissions[DEFINED_MISSIONS] = {
-    {1, 0, "Warming Up", "Complete 6 levels.", "%i completed."},
-    {1, 0, "Jumper", "Make 200 jumps", "%i jumps so far"},
-    {2, 1, "Marathon", "Run 30,000 pixels.", "%i pixels covered."},
-    {2, 0, "Perfect Timing", "Complete a level between 10.0 and 10.1 sec.", ""},
-    {1, 0, "Undying", "Die 50 times.", "%i deaths so far."},
-    {2, 0, "I Can Do This", "Complete 12 levels.", "%i levels so far."},
-    {1, 0, "Progamer", "Complete any level with a perfect time", ""},
-    {1, 0, "Flash", "Complete a level in 5 seconds or less.", "Current Time: %i seconds"},
-    {2, 0, "Shroom Hunter", "Collect 3 mushrooms", "%i so far."},
-    {1, 0, "Stubborn", "Die 20 times in a row on a single level.", "%i so far"},
-    {3, 0, "I Am Legend", "Complete 25 levels", "%i levels so far"},
-    {1, 0, "Shielded", "Purchase and use a shield", ""},
-    {2, 0, "Balloon Master", "Jump on 50 balloons.", "%i balloons so far."},
-    {1, 0, "Rocket Chaser", "Have a near miss with a projectile.", ""},
-    {2, 0, "Immortal", "Die 200 times.", "%i times so far."},
-    {2, 0, "Easy Peasy", "Complete Vir Idivodor Odid minigame", ""},
-    {2, 0, "Addicted", "Play the game for a total of 3 hours.", "%i minutes so far."},
-    {3, 0, "Torch", "Get burned to a crisp 30 times", "%i so far"},
-    {3, 0, "Magic Finder", "Collect a secret item.", "%i so far"},
-    {1, 0, "Follower", "Open 'More Games' or 'About' link in menu.", ""},
-    {3, 0, "Electroman", "Get electrocuted 40 times", "%i electric shocks so far"},
-    {3, 0, "Epic Gamer", "Complete 5 levels with a perfect time", "%i levels so far"},
-    {2, 2, "Minime", "Unlock new character", ""},
-    {3, 0, "Challenge", "Unlock bonus world.", ""},
-    {2, 0, "Teleportation", "Use teleporter 50 times.", "Used %i times."},
-    {3, 0, "Know All Secrets", "Collect 5 secret items.", ""},
-    {3, 0, "Shroom Destroyer", "Collect 10 mushrooms", "%i so far."},
-    {3, 0, "Bigger Challenge", "Unlock all bonus worlds.", ""},
-    {3, 0, "Take For The Team", "Unlock 3 bonus characters.", "%i so far"},
-    {3, 0, "Generosity", "Purchase any amount of mushrooms.", ""},
-    {3, 0, "Possible Impossible", "Complete 20 levels with a perfect time", "%i so far"},
+    {1, 0, 6, "Warming Up", "Complete 6 levels.", "%i completed."},
+    {1, 0, 200, "Jumper", "Make 200 jumps", "%i jumps so far"},
+    {2, 1, 0, "Marathon", "Run 30,000 pixels.", "%i pixels covered."},
+    {2, 0, 0, "Perfect Timing", "Complete a level between 10.0 and 10.1 sec.", ""},
+    {1, 0, 50, "Undying", "Die 50 times.", "%i deaths so far."},
+    {2, 0, 12, "I Can Do This", "Complete 12 levels.", "%i levels so far."},
+    {1, 0, 1, "Progamer", "Complete any level with a perfect time", ""},
+    {1, 0, 0, "Flash", "Complete a level in 5 seconds or less.", "Current Time: %i seconds"},
+    {2, 0, 3, "Shroom Hunter", "Collect 3 mushrooms", "%i so far."},
+    {1, 0, 0, "Stubborn", "Die 20 times in a row on a single level.", "%i so far"},
+    {3, 0, 25, "I Am Legend", "Complete 25 levels", "%i levels so far"},
+    {1, 0, 1, "Shielded", "Purchase and use a shield", ""},
+    {2, 0, 50, "Balloon Master", "Jump on 50 balloons.", "%i balloons so far."},
+    {1, 0, 0, "Rocket Chaser", "Have a near miss with a projectile.", ""},
+    {2, 0, 200, "Immortal", "Die 200 times.", "%i times so far."},
+    {2, 0, 1, "Easy Peasy", "Complete Vir Idivodor Odid minigame", ""},
+    {2, 0, 0, "Addicted", "Play the game for a total of 3 hours.", "%i minutes so far."},
+    {3, 0, 31, "Torch", "Get burned to a crisp 30 times", "%i so far"},
+    {3, 0, 1, "Magic Finder", "Collect a secret item.", "%i so far"},
+    {1, 0, 1, "Follower", "Open 'More Games' or 'About' link in menu.", ""},
+    {3, 0, 41, "Electroman", "Get electrocuted 40 times", "%i electric shocks so far"},
+    {3, 0, 5, "Epic Gamer", "Complete 5 levels with a perfect time", "%i levels so far"},
+    {2, 2, 0, "Minime", "Unlock new character", ""},
+    {3, 0, 0, "Challenge", "Unlock bonus world.", ""},
+    {2, 0, 50, "Teleportation", "Use teleporter 50 times.", "Used %i times."},
+    {3, 0, 5, "Know All Secrets", "Collect 5 secret items.", ""},
+    {3, 0, 10, "Shroom Destroyer", "Collect 10 mushrooms", "%i so far."},
+    {3, 0, 0, "Bigger Challenge", "Unlock all bonus worlds.", ""},
+    {3, 0, 0, "Take For The Team", "Unlock 3 bonus characters.", "%i so far"},
+    {3, 0, 1, "Generosity", "Purchase any amount of mushrooms.", ""},
+    {3, 0, 20, "Possible Impossible", "Complete 20 levels with a perfect time", "%i so far"},
 };
 
 // Counter thresholds of the rules that only count (0: not a counting rule).
-int Threshold(int rule) {
-  static const int kReach[DEFINED_MISSIONS] = {6, 200, 0, 0, 50, 12, 1, 0, 3,  0, 25, 1, 50, 0, 200, 1,
-                                               0, 31,  1, 1, 41, 5,  0, 0, 50, 5, 10, 0, 0,  1, 20};
-  return rule >= 0 && rule < DEFINED_MISSIONS ? kReach[rule] : 0;
-}
+int Threshold(int rule) { return rule >= 0 && rule < DEFINED_MISSIONS ? kMissions[rule].reach : 0; }
 
 int UnlockedCharacters() {
   int n = 0;

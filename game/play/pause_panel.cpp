@@ -16,15 +16,32 @@
 #include "level_complete.h"
 #include "level_data.h"
 #include "level_end.h"
+#include "level_events.h"
 #include "level_layout.h"
 #include "missions.h"
 #include "object_list.h"
 #include "progress_files.h"
+#include "sound_table.h"
 #include "sprite_tables.h"
 #include "surface.h"
 
 float pausePanelSize = 0;
 float specialsPanelSize = 0;
+bool pauseSpecialsEnabled = false;
+
+void ButtonPause() {
+  // The level end's result is no run to pause: a tap there is the result's own.
+  if (!g_paused && GameRects[0].levelFinished) return;
+  if (!g_paused) {
+    pauseSpecialsEnabled = false;
+    EnginePlaySound(34, 0);
+    g_paused = true;
+  } else {
+    g_paused = false;
+  }
+}
+
+void (*g_pauseButtonHook)() = ButtonPause;
 
 void ButtonResume() { g_paused = false; }
 

@@ -3,8 +3,9 @@
 // specials sub-panel sliding in from the left with the shield and time-slow powerups.
 #pragma once
 
-extern float pausePanelSize;    // 0..1, slide-in of the panel
-extern float specialsPanelSize; // 0..1, slide-in of the specials sub-panel
+extern float pausePanelSize;      // 0..1, slide-in of the panel
+extern float specialsPanelSize;   // 0..1, slide-in of the specials sub-panel
+extern bool pauseSpecialsEnabled; // the specials sub-panel is open
 
 // The panel's fixed button slots.
 enum {
@@ -18,6 +19,9 @@ enum {
   PAUSE_SLOT_SPECIALS = 17,
 };
 
+// The pause button's action (the level start adds the button): opens the panel (with its sound),
+// or closes it; once the hero has finished the level it opens nothing.
+void ButtonPause();
 void ButtonResume();
 void ButtonOptions();
 void ButtonSpecials();

@@ -19,6 +19,7 @@
 #include "missions.h"
 #include "mode_framework.h"
 #include "object_list.h"
+#include "pause_panel.h"
 #include "platform_services.h"
 #include "progress_files.h"
 #include "recordings.h"

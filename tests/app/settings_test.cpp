@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_data.h"
+#include "files.h"
 #include "sound_system.h"
 #include "temp_dir.h"
 #include "test_application.h"
@@ -297,6 +298,44 @@ TEST(AppDataRawTest, RawBlockRoundTripAndShortFileRestoresSignatures) {
   WriteAll("data/global.opt", bytes);
   CBasicApplicationData shortRead;
   EXPECT_FALSE(shortRead.ReadAppData(&app));
-  EXPECT_EQ(shortRead.m_nStartSignature, Convert4CharToInt("APPS"));
-  EXPECT_EQ(shortRead.m_nEndSignature, Convert4CharToInt("APPE"));
+}
+
+// A whole block whose signature words are wrong has been read into the record before it is refused:
+// the refusal puts the engine's own words back, so what is written next is a file it reads again.
+// So does the block reader alone and the settings file's reader around it.
+TEST(AppDataRawTest, ARefusedBlockLeavesTheSignaturesTheEngineWrites) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory("data");
+  CTestApplication app;
+  CBasicApplicationData good;
+  good.SetDefaultApplicationData();
+  ASSERT_TRUE(good.WriteAppData(&app));
+  const std::vector<unsigned char> bytes = ReadAll("data/global.opt");
+  ASSERT_EQ(bytes.size(), 192u);
+  for (int at : {0, 188}) { // the start word, then the end word
+    std::vector<unsigned char> bad = bytes;
+    memcpy(bad.data() + at, "XXXX", 4);
+
+    CBasicApplicationData block;
+    IMemFile* file = app.CreateMemoryFileObject();
+    ASSERT_NE(file, nullptr);
+    void* copy = malloc(bad.size());
+    memcpy(copy, bad.data(), bad.size());
+    file->Attach(copy, (int)bad.size());
+    EXPECT_FALSE(block.ReadAppData((IFile*)file)) << at;
+    delete file;
+    EXPECT_EQ(block.m_nStartSignature, Convert4CharToInt("APPS")) << "the block reader, word at " << at;
+    EXPECT_EQ(block.m_nEndSignature, Convert4CharToInt("APPE")) << "the block reader, word at " << at;
+
+    WriteAll("data/global.opt", bad);
+    CBasicApplicationData read;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(read.ReadAppData(&app)) << at;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read.m_nStartSignature, Convert4CharToInt("APPS")) << "the file reader, word at " << at;
+    EXPECT_EQ(read.m_nEndSignature, Convert4CharToInt("APPE")) << "the file reader, word at " << at;
+    ASSERT_TRUE(read.WriteAppData(&app));
+    CBasicApplicationData again;
+    EXPECT_TRUE(again.ReadAppData(&app)) << "what follows a refusal loads again";
+  }
 }

@@ -1,8 +1,9 @@
 # Fails when a file of an engine layer includes a header of a layer it may not use, when the
 # engine includes a header of the game, when a folder of the game includes a header of a game layer
-# above it, or when a header lives outside its layer's folder or shares its name with another; and
-# when the developer tools (tools/) or the benchmarks (bench/) include a header of the tests, the
-# tools one of the benchmarks, or the engine or the game one of either. Quoted and angle-bracket
+# above it, or when a header lives outside its layer's folder or shares its name with another; when
+# the developer tools (tools/) or the benchmarks (bench/) include a header of the tests, the
+# tools one of the benchmarks, or the engine or the game one of either; and when the engine or the
+# game holds a file of a tool's name or names one of the sample-pack generator's own tables. Quoted and angle-bracket
 # includes of the project's headers are both read, an angle-bracket one naming a folder too
 # (<display/draw.h>).
 #   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
@@ -194,6 +195,37 @@ foreach(tree tools bench)
       if(DEFINED OWNER_OF_${name} AND NOT OWNER_OF_${name} IN_LIST OUTSIDE_ALLOWED_${tree})
         report("${path}: ${tree} includes ${name} of ${OWNER_OF_${name}}/")
       endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# The sample pack's generator keeps its own tables over the catalogue (the pictures' sizes, the walk
+# over every asset) in tools/: the engine and the game hold no file of a tool's name, and declare
+# none of the tables the generator alone reads.
+set(GENERATOR_TABLES ArtSize ArtSizes SizeOf LogicalSizeInName AssetVisitor WalkAssets AllSets)
+string(REPLACE ";" "|" generator_tables "${GENERATOR_TABLES}")
+if(IS_DIRECTORY "${SOURCE_DIR}/tools")
+  file(GLOB_RECURSE tool_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/tools/*.h" "${SOURCE_DIR}/tools/*.cpp")
+  foreach(path ${tool_files})
+    get_filename_component(stem "${path}" NAME_WE)
+    set(TOOL_FILE_${stem} "${path}")
+  endforeach()
+endif()
+foreach(tree engine game)
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${tree}/*.h" "${SOURCE_DIR}/${tree}/*.cpp")
+  foreach(path ${files})
+    get_filename_component(stem "${path}" NAME_WE)
+    if(DEFINED TOOL_FILE_${stem})
+      report("${path}: ${tree} holds a file of the tools' ${TOOL_FILE_${stem}}")
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${path}" uses REGEX "(^|[^A-Za-z0-9_])(${generator_tables})([^A-Za-z0-9_]|$)")
+    foreach(line ${uses})
+      if(line MATCHES "^[ \t]*//")
+        continue()
+      endif()
+      string(REGEX MATCH "(^|[^A-Za-z0-9_])(${generator_tables})([^A-Za-z0-9_]|$)" _ "${line}")
+      report("${path}: ${tree} names the generator's table ${CMAKE_MATCH_2}")
+      break()
     endforeach()
   endforeach()
 endforeach()

@@ -29,7 +29,9 @@ set(expected
   "tools/packer/packer.h: tools includes timing.h of bench/"
   "bench/run_bench.cpp: bench includes helper.h of tests/"
   "game/shell/top.cpp: shell includes packer.h of tools/"
-  "20 layering violation")
+  "game/display/pack_sizes.cpp: game holds a file of the tools' tools/packer/pack_sizes.cpp"
+  "game/ground/globals.cpp: game names the generator's table WalkAssets"
+  "22 layering violation")
 foreach(line ${expected})
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

@@ -17,6 +17,7 @@
 #include "art.h"
 #include "atlas.h"
 #include "atlas_writer.h"
+#include "catalogue_sizes.h"
 #include "font_writer.h"
 #include "game_globals.h"
 #include "game_test_support.h"
@@ -87,6 +88,33 @@ TEST(SamplePack, TheGamesAtlasReaderFindsEveryPackedSpriteWhereItWasDrawn) {
           at[k].y + sprites[k].art.height() <= at[i].y || at[i].y + sprites[i].art.height() <= at[k].y;
       EXPECT_TRUE(apart) << sprites[i].name << " overlaps " << sprites[k].name;
     }
+  }
+}
+
+// The art rules find a picture's look by the row that names it: every picture of the level end,
+// the pause panel and the options has a look of its own, none the plain plate left for a picture
+// no rule knows (as a renamed row's would be).
+TEST(SamplePack, EachLevelEndPausePanelAndOptionsPictureHasTheLookOfItsRow) {
+  struct Walk : catalogue::AssetVisitor {
+    std::vector<ArtRequest> all;
+    void Atlas(const char*) override {}
+    void AtlasEntry(const char* atlas, const char* name, const catalogue::Slot& slot) override {
+      const bool frontEndOptions =
+          slot.target == catalogue::Target::FrontEnd && slot.index == catalogue::OptSurf;
+      if (slot.target == catalogue::Target::LevelEndFXs || slot.target == catalogue::Target::GuiPausePanel ||
+          frontEndOptions)
+        all.push_back({name, slot, atlas});
+    }
+    void Picture(const char*, catalogue::Source, const catalogue::Slot&) override {}
+    void Font(const catalogue::FontSpec&) override {}
+  } walk;
+  catalogue::WalkAssets(walk);
+  ASSERT_GT(walk.all.size(), 50u);
+  for (const ArtRequest& r : walk.all) {
+    const Look l = LookOf(r);
+    const bool plainPlate = l.kind == Kind::Panel && l.what == "plate" && l.colour.r == 252 &&
+                            l.colour.g == 244 && l.colour.b == 222;
+    EXPECT_FALSE(plainPlate) << r.name;
   }
 }
 

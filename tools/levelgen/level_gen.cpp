@@ -16,6 +16,7 @@
 #include <set>
 
 #include "catalogue_data.h"
+#include "catalogue_sizes.h"
 #include "credits.h"
 #include "files.h"
 #include "game_globals.h"

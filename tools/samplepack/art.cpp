@@ -1,6 +1,7 @@
-// The art rules: which kind of picture each catalogue row makes (by the global it fills and its
-// slot, or by the screen whose rows name it) and what it shows, taken from the distinguishing
-// word of its name. The drawers are in art_draw.cpp and art_world.cpp.
+// The art rules: which kind of picture each catalogue row makes (by the global it fills and the
+// row that names it, or by the screen whose rows name it) and what it shows, taken from the
+// distinguishing word of its name; a row moved to another slot keeps its picture. The drawers are in
+// art_draw.cpp and art_world.cpp.
 #include "art.h"
 
 #include "minigame_sides_look.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include <cairo.h>
@@ -233,6 +235,37 @@ Screen ScreenOf(const std::string& name) {
   return Screen::None;
 }
 
+// The catalogue's row that registers a picture where the game first stores it: its pattern says
+// what the picture is, in whichever slot the row puts it, and its place in the row (0 on) tells the
+// pictures of one row apart. Empty for a picture no row stores there.
+struct Row {
+  std::string pattern;
+  int place = 0;
+};
+
+Row RowOf(const ArtRequest& r) {
+  using Key = std::tuple<int, int, int, std::string>;
+  static const std::map<Key, Row> rows = [] {
+    std::map<Key, Row> all;
+    int setCount = 0;
+    const catalogue::Set* const* sets = catalogue::AllSets(&setCount);
+    char name[catalogue::kMaxNameLength];
+    for (int s = 0; s < setCount; ++s)
+      for (int k = 0; k < sets[s]->runCount; ++k) {
+        const catalogue::Run& run = sets[s]->runs[k];
+        for (int i = 0; i < catalogue::SlotCount(run); ++i) {
+          int index = 0, frame = 0;
+          if (!catalogue::ExpandName(run, i, name, sizeof name)) continue;
+          catalogue::SlotAt(run, i, &index, &frame);
+          all.emplace(Key{(int)run.target, index, frame, name}, Row{run.pattern, i});
+        }
+      }
+    return all;
+  }();
+  const auto found = rows.find(Key{(int)r.slot.target, r.slot.index, r.slot.frame, r.name});
+  return found == rows.end() ? Row{} : found->second;
+}
+
 // A text picture's variant: a plate (0), a round badge (1) or a world's card on the map (2).
 const int kCard = 2;
 
@@ -273,33 +306,42 @@ Look WorldCard(int number) {
   return l;
 }
 
+// The front end's pictures, by the global each fills and the row that names it.
 Look FrontEnd(const ArtRequest& r) {
   const std::string& n = r.name;
   const int frame = r.slot.frame;
+  const std::string p = RowOf(r).pattern;
   switch (r.slot.index) {
-  case catalogue::MainmenuBottom: // the bar, and its two pieces for wide screens
+  case catalogue::MainmenuBottom: { // the bar, and its two pieces for wide screens
     // The pieces are placed 5 px above the bar: their faces start 10 px down.
-    return Make(Kind::Panel, frame ? "barpiece" : "bar", Colour{250, 200, 40, 255}, frame ? 20 : 0);
+    const bool piece = p != "menu_yellow_pod";
+    return Make(Kind::Panel, piece ? "barpiece" : "bar", Colour{250, 200, 40, 255}, piece ? 20 : 0);
+  }
   case catalogue::MainmenuSub:
     return Make(Kind::Panel, "plate", Colour{250, 214, 90, 255});
   case catalogue::MenuBall:
-    return IconLook("dot", frame ? kWhite : Colour{150, 150, 160, 255});
-  case catalogue::ButtonMain:
-    return ButtonLook(n, "", frame >= 2);
-  case catalogue::PickCharPanel:
-    return Make(Kind::Panel, "frame", frame ? Colour{150, 150, 160, 255} : kPaper, frame);
-  case catalogue::PickedCharIcons: // three a character: its portrait open, closed, its name plate
-    if (frame % 3 == 2)
+    return IconLook("dot", p == "menu_ball_big" ? kWhite : Colour{150, 150, 160, 255});
+  case catalogue::ButtonMain: // round but for the play button
+    return ButtonLook(n, "", !Has(p, "menu_button_play"));
+  case catalogue::PickCharPanel: {
+    const bool closed = p == "char_frame_close";
+    return Make(Kind::Panel, "frame", closed ? Colour{150, 150, 160, 255} : kPaper, closed ? 1 : 0);
+  }
+  case catalogue::PickedCharIcons: // three a character (by its place): its portrait open, closed, its name
+                                   // plate
+    if (Has(p, "name_ico_"))
       return Make(Kind::TextPicture, kCharacterNames[frame / 3 % 8], CharacterColour(frame / 3));
-    return Make(Kind::Character, frame % 3 ? "locked" : "portrait", kWhite, frame / 3);
+    return Make(Kind::Character, Has(p, "_close") ? "locked" : "portrait", kWhite, frame / 3);
   case catalogue::BuyNow:
     return ButtonLook(n);
-  case catalogue::MapIcons:
-    return IconLook(frame ? "star" : "mushroom", frame ? kGold : Colour{220, 40, 40, 255});
+  case catalogue::MapIcons: {
+    const bool star = p == "global_map_star";
+    return IconLook(star ? "star" : "mushroom", star ? kGold : Colour{220, 40, 40, 255});
+  }
   case catalogue::MapLock:
-    return IconLook(frame ? "padlock" : "shackle", kGold);
+    return IconLook(p == "global_map_zamok" ? "padlock" : "shackle", kGold);
   case catalogue::MapDot:
-    return IconLook("dot", frame ? kWhite : Colour{150, 150, 160, 255});
+    return IconLook("dot", p == "map_rounder_act" ? kWhite : Colour{150, 150, 160, 255});
   case catalogue::EasyButtonRotater:
     return IconLook("turn", kWhite);
   case catalogue::MapButtons:
@@ -309,31 +351,23 @@ Look FrontEnd(const ArtRequest& r) {
   case catalogue::NewGameBG:
     return Make(Kind::Background, "", kWhite, 8);
   case catalogue::NewGamePanel:
-    if (frame == 1) return Make(Kind::Character, "wizard", kWhite, 6);
-    if (frame == 2) return Make(Kind::Panel, "hintpanel", kPaper);
-    return Make(Kind::Panel, "topstrip", Colour{80, 170, 200, 255}, frame == 3 ? 1 : 0);
-  case catalogue::NewGameItems:
-    return WorldCard(frame);
+    if (p == "menu_wizard_test") return Make(Kind::Character, "wizard", kWhite, 6);
+    if (p == "menu_wizard_panel") return Make(Kind::Panel, "hintpanel", kPaper);
+    return Make(Kind::Panel, "topstrip", Colour{80, 170, 200, 255}, p == "menu_uppanel_long_x5" ? 1 : 0);
+  case catalogue::NewGameItems: // worlds 0-4, then the coming-soon and gift cards
+    return WorldCard(p == "global_map_comingsoon" ? 5 : p == "global_map_gift" ? 6 : TrailingNumber(p));
   case catalogue::NewGameEyes:
     return IconLook("eyes", kWhite);
   case catalogue::LevelFrame:
-    switch (frame) {
-    case 0:
-      return Make(Kind::Panel, "levelbox", Colour{120, 124, 140, 255}, 0);
-    case 1:
-      return Make(Kind::Panel, "levelbox", Colour{70, 150, 220, 255}, 1);
-    case 2:
-      return Make(Kind::Panel, "levelbox", Colour{236, 180, 30, 255}, 2);
-    case 3:
-      return IconLook("mushroom", Colour{220, 40, 40, 255});
-    case 4:
-      return IconLook("star", kGold);
-    default:
-      return Make(Kind::Panel, "levelbox", Colour{130, 200, 120, 255}, 3);
-    }
+    if (p == "map_button_level_closed") return Make(Kind::Panel, "levelbox", Colour{120, 124, 140, 255}, 0);
+    if (p == "map_button_level_std") return Make(Kind::Panel, "levelbox", Colour{70, 150, 220, 255}, 1);
+    if (p == "map_button_level_gold") return Make(Kind::Panel, "levelbox", Colour{236, 180, 30, 255}, 2);
+    if (p == "map_button_mushroom") return IconLook("mushroom", Colour{220, 40, 40, 255});
+    if (p == "map_button_level_cross") return IconLook("star", kGold);
+    return Make(Kind::Panel, "levelbox", Colour{130, 200, 120, 255}, 3);
   case catalogue::SelectButtons:
-    if (frame == 12) return Make(Kind::Panel, "pod", kPaper);
-    if (frame == 9 || frame == 10) {
+    if (p == "map_uppanel_mushrooms") return Make(Kind::Panel, "pod", kPaper);
+    if (Has(p, "heroselect")) {
       // A tab in the screen's top right corner: its plate runs on past the top and right edges,
       // and its word stands left of the hero's picture, which covers the corner.
       Look l = ButtonLook(n);
@@ -344,7 +378,7 @@ Look FrontEnd(const ArtRequest& r) {
       l.inH = 0.72;
       return l;
     }
-    if (frame >= 4) {
+    if (Has(p, "casual") || Has(p, "hardcore")) {
       Look l = ButtonLook(n);
       l.inW = 0.78; // the casual and hardcore toggle: its turning arrows cover its right end
       return l;
@@ -353,29 +387,22 @@ Look FrontEnd(const ArtRequest& r) {
   case catalogue::HelpPanel:
     return Make(Kind::Panel, "bar", kPaper);
   case catalogue::OptSurf:
-    switch (frame) {
-    case 1:
-      return Make(Kind::Panel, "plate", kSand);
-    case 2:
-      return IconLook("radio", Colour{120, 90, 40, 255});
-    case 3:
-      return IconLook("switch-off", Colour{220, 60, 50, 255});
-    case 4:
-      return IconLook("switch-on", Colour{60, 170, 70, 255});
-    case 5:
-      return Make(Kind::Panel, "plain", Colour{0, 0, 0, 0});
-    case 6:
-    case 7:
+    if (p == "options_pan") return Make(Kind::Panel, "plate", kSand);
+    if (p == "options_radiobutton") return IconLook("radio", Colour{120, 90, 40, 255});
+    if (p == "options_radiobutton_x") return IconLook("switch-off", Colour{220, 60, 50, 255});
+    if (p == "options_radiobutton_v") return IconLook("switch-on", Colour{60, 170, 70, 255});
+    if (p == "options_pan_darken") return Make(Kind::Panel, "plain", Colour{0, 0, 0, 0});
+    if (p == "options_line" || p == "options_line2")
       return Make(Kind::Panel, "track", Colour{160, 120, 70, 255});
-    case 8:
-      return IconLook("knob", Colour{60, 130, 220, 255});
-    case 9:
-      return IconLook("close", Colour{220, 60, 50, 255});
-    default:
-      return IconLook("dot", frame == 12 ? kWhite : Colour{150, 150, 160, 255});
-    }
+    if (p == "options_line_ball") return IconLook("knob", Colour{60, 130, 220, 255});
+    if (p == "options_button_x") return IconLook("close", Colour{220, 60, 50, 255});
+    return IconLook("dot", p == "menu_ball_big" ? kWhite : Colour{150, 150, 160, 255});
   case catalogue::LoaderBG: // full-screen scenes (not a world's card, the variant the map's pictures take)
-    return Make(Kind::TextPicture, frame == 0 ? "splash" : frame == 1 ? "maker" : "loading", kWhite, 0);
+    return Make(Kind::TextPicture,
+                p == "Default_Dunmarrow" ? "splash"
+                : Has(p, "logo")         ? "maker"
+                                         : "loading",
+                kWhite, 0);
   case catalogue::WhitePicture:
     return Make(Kind::Fill, "", kWhite);
   default:
@@ -383,96 +410,68 @@ Look FrontEnd(const ArtRequest& r) {
   }
 }
 
-// The level end's pictures, by their slot of g_levelEndFXs.
+// The level end's pictures, by the row that names each.
 Look LevelEnd(const ArtRequest& r) {
-  const std::string& n = r.name;
-  switch (r.slot.index) {
-  case 0:
-  case 40:
-    return IconLook("joystick", kGold);
-  case 1:
-    return Make(Kind::Fill, "", Colour{0, 0, 0, 255});
-  case 2:
-    return IconLook("beams", kWhite);
-  case 3:
-    return Make(Kind::Panel, "grass", kWhite);
-  case 4:
-    return IconLook("streak", Colour{255, 240, 160, 255});
-  case 5:
-    return Make(Kind::TextPicture, "mushroom!", Colour{220, 60, 60, 255});
-  case 6:
-    return IconLook("mushroom", Colour{220, 40, 40, 255});
-  case 7:
-  case 37:
-    return Make(Kind::TextPicture, "secret!", Colour{150, 80, 210, 255});
-  case 8:
-  case 9:
-  case 10:
+  const Row row = RowOf(r);
+  const std::string& p = row.pattern;
+  if (p == "fxend_goldpad" || p == "cross_joystick_panel_gold") return IconLook("joystick", kGold);
+  if (p == "black") return Make(Kind::Fill, "", Colour{0, 0, 0, 255});
+  if (p == "fxend_beams") return IconLook("beams", kWhite);
+  if (p == "fxend_grass") return Make(Kind::Panel, "grass", kWhite);
+  if (p == "fxend_line_brite") return IconLook("streak", Colour{255, 240, 160, 255});
+  if (p == "fxend_mushroom") return Make(Kind::TextPicture, "mushroom!", Colour{220, 60, 60, 255});
+  if (p == "fxend_red_baron_mushroom2") return IconLook("mushroom", Colour{220, 40, 40, 255});
+  if (p == "fxend_secretitem") return Make(Kind::TextPicture, "secret!", Colour{150, 80, 210, 255});
+  if (p == "fxend_splash_%02d") // the slot only spreads the three splashes' hues and shapes
     return IconLook("splash", Hsv(0.12f + 0.3f * r.slot.index, 0.6f, 0.95f), r.slot.index);
-  case 11:
-    return IconLook("star", kGold);
-  case 12:
-    return Make(Kind::TextPicture, "Level complete!", Colour{0, 0, 0, 0});
-  case 15:
-  case 16:
-    return Make(Kind::Panel, "shutter", Colour{100, 108, 134, 255}, r.slot.index == 15 ? 0 : 1);
-  case 17:
-    return Make(Kind::Panel, "timepod", kSkyPlate);
-  case 24:
-    return Make(Kind::TextPicture, "new\nrecord!", Colour{220, 50, 50, 255}, 1);
-  case 25:
-    return Make(Kind::TextPicture, "your\ntime", Colour{110, 120, 140, 255}, 1);
-  case 27:
-  case 30:
-  case 31:
+  if (p == "fxend_star") return IconLook("star", kGold);
+  if (p == "fxend_text_1") return Make(Kind::TextPicture, "Level complete!", Colour{0, 0, 0, 0});
+  if (p == "fxend_teeth_%02d") // the upper shutter, then the lower
+    return Make(Kind::Panel, "shutter", Colour{100, 108, 134, 255}, row.place == 0 ? 0 : 1);
+  if (p == "fxend_level_pod") return Make(Kind::Panel, "timepod", kSkyPlate);
+  if (p == "fxend_red_newrecord") return Make(Kind::TextPicture, "new\nrecord!", Colour{220, 50, 50, 255}, 1);
+  if (p == "red_baron_no_record") return Make(Kind::TextPicture, "your\ntime", Colour{110, 120, 140, 255}, 1);
+  if (p == "fxend_red_rounder" || p == "fxend_red_baron_mushroom" || p == "fxend_red_baron_secret")
     return IconLook("rosette", Colour{220, 60, 50, 255});
-  case 28:
-    return IconLook("rosette", Colour{150, 156, 170, 255});
-  case 32:
-    return Make(Kind::Panel, "pod", kPaper);
-  case 33:
-  case 34:
-  case 35:
-  case 36: {
+  if (p == "red_baron_no_record_color") return IconLook("rosette", Colour{150, 156, 170, 255});
+  if (p == "fxend_time_pod") return Make(Kind::Panel, "pod", kPaper);
+  if (p == "fxend_text_star%d") {
     static const char* ranks[] = {"good", "great!", "super!", "perfect!"};
-    return Make(Kind::TextPicture, ranks[r.slot.index - 33], Colour{0, 0, 0, 0});
+    return Make(Kind::TextPicture, ranks[std::min(std::max(row.place, 0), 3)], Colour{0, 0, 0, 0});
   }
-  case 38:
-    return IconLook("gear", Colour{190, 150, 60, 255});
-  case 39:
-    return Make(Kind::Panel, "starpanel", kSkyPlate);
-  case 41:
-    return IconLook("glow", Colour{255, 230, 120, 255});
-  case 18:
-  case 19:
-  case 20:
-  case 21:
-  case 22:
-  case 23:
-  case 42:
-    return ButtonLook(n);
-  default:
-    return Make(Kind::Panel, "plate", kPaper);
-  }
+  if (p == "fxend_level_pod_gear") return IconLook("gear", Colour{190, 150, 60, 255});
+  if (p == "cross_joystick_panel") return Make(Kind::Panel, "starpanel", kSkyPlate);
+  if (p == "cross_joystick_panel_gold_fx") return IconLook("glow", Colour{255, 230, 120, 255});
+  if (p.rfind("fxend_button_", 0) == 0) return ButtonLook(r.name);
+  return Make(Kind::Panel, "plate", kPaper);
 }
 
+// The start-up, HUD, pause panel and effect pictures, by the row that names each; their slot only
+// spreads the hues of a list of like pictures.
 Look Interface(const ArtRequest& r) {
   const std::string& n = r.name;
   const int i = r.slot.index;
+  const Row row = RowOf(r);
+  const std::string& p = row.pattern;
   switch (r.slot.target) {
   case Target::LevelEndFXs:
     return LevelEnd(r);
   case Target::Leaderboards:
-  case Target::Missions:
-    return Make(Kind::Panel, i == 0 ? "tab" : "stretch", kMint);
+  case Target::Missions: // the tab, then the list stretched behind it
+    return Make(Kind::Panel, p == "fxend_missions1" || p == "fxend_leaderboards1" ? "tab" : "stretch", kMint);
   case Target::MissionButtons:
-    if (i == 1) return IconLook("arrow-left", Colour{220, 70, 60, 255});
-    if (i == 2) return IconLook("badge", Colour{220, 50, 50, 255});
-    return IconLook("arrow-right",
-                    i >= 5 ? Hsv(0.3f, 0.7f, 0.6f + 0.08f * (i - 5)) : Colour{70, 190, 70, 255});
+    if (p == "fxend_smallarrow_red") return IconLook("arrow-left", Colour{220, 70, 60, 255});
+    if (p == "fxend_redsmall") return IconLook("badge", Colour{220, 50, 50, 255});
+    return IconLook("arrow-right", p == "fxend_smallarrow_act_%02d"
+                                       ? Hsv(0.3f, 0.7f, 0.6f + 0.08f * row.place)
+                                       : Colour{70, 190, 70, 255});
   case Target::Dialog:
-    if (i == 0) return Make(Kind::Panel, "plate", kPaper);
-    return Make(Kind::Character, "face", kWhite, 0);
+    if (p == "panel_std_dialog") return Make(Kind::Panel, "plate", kPaper);
+    {
+      Look l = Make(Kind::Character, "face", kWhite, 0);
+      l.detail = row.place == 1 ? 4 : 0; // the second face's pose
+      return l;
+    }
   case Target::DialogButCancel:
   case Target::DialogButYes:
   case Target::DialogButNo:
@@ -480,15 +479,28 @@ Look Interface(const ArtRequest& r) {
     return ButtonLook(n);
   case Target::PreloaderAnim:
     return IconLook("spinner", Colour{60, 130, 220, 255}, i);
-  case Target::Pixie:
-    return IconLook("sparkle", i ? Colour{120, 200, 255, 255} : Colour{255, 230, 90, 255}, r.slot.frame);
+  case Target::Pixie: // the time slow's sparkles, then the shield's
+    return IconLook("sparkle",
+                    p == "pix_shield_%02d" ? Colour{120, 200, 255, 255} : Colour{255, 230, 90, 255},
+                    r.slot.frame);
   case Target::Smoke: { // leaves, litter, paper, rain, stars, then the third world's weather
-    static const char* const shapes[30] = {"leaf",    "leaf",    "leaf",    "leaf",    "paper",   "paper",
-                                           "paper",   "paper",   "paper",   "paper",   "paper",   "paper",
-                                           "paper",   "drop",    "drop",    "drop",    "drop",    "sparkle",
-                                           "sparkle", "sparkle", "sparkle", "sparkle", "sparkle", "sparkle",
-                                           "drop",    "stick",   "ball",    "leaf",    "leaf",    "leaf"};
-    return IconLook(i >= 0 && i < 30 ? shapes[i] : "ball", Hsv(i * 0.618f, 0.5f, 0.95f), i);
+    static const std::pair<const char*, const char*> shapes[] = {
+        {"leaf_%02d", "leaf"},
+        {"garbage%d", "paper"},
+        {"paper%d", "paper"},
+        {"rain_drop%d", "drop"},
+        {"star%d", "sparkle"},
+        {"fxend_fxstar", "sparkle"},
+        {"w3_weather_particle_star", "sparkle"},
+        {"w3_weather_particle_drop", "drop"},
+        {"w3_weather_particle_stick", "stick"},
+        {"w3_weather_particle_ball", "ball"},
+        {"w3_weather_particle_leafs_%02d", "leaf"},
+    };
+    const char* shape = "ball";
+    for (const auto& s : shapes)
+      if (p == s.first) shape = s.second;
+    return IconLook(shape, Hsv(i * 0.618f, 0.5f, 0.95f), i);
   }
   case Target::SecretItems: {
     Look l = IconLook("relic", Hsv(i * 0.618f, 0.55f, 0.95f));
@@ -497,22 +509,22 @@ Look Interface(const ArtRequest& r) {
     return l;
   }
   case Target::AchievementIcons:
-    if (i >= 57) {
+    if (p == "ach_ico_shroom+%d") { // the reward badges of one to three mushrooms
       Look l = IconLook("reward", Colour{220, 40, 40, 255});
-      l.icon = "+" + std::to_string(i - 56);
+      l.icon = "+" + std::to_string(row.place + 1);
       return l;
     } else {
       // The mission's name is written beside its medal wherever one is shown.
       return IconLook("medal", Hsv(i * 0.618f, 0.6f, 0.9f));
     }
-  case Target::GuiCross:
-    return IconLook("star", i ? kGold : Colour{70, 70, 84, 255});
-  case Target::GuiJoystick:
-    return IconLook(i ? "ring" : "knob", Colour{120, 160, 220, 255});
+  case Target::GuiCross: // the empty rank slot, the earned rank
+    return IconLook("star", p == "gui_cross_green" ? kGold : Colour{70, 70, 84, 255});
+  case Target::GuiJoystick: // the knob, the base
+    return IconLook(p == "gui_joystick_pod" ? "ring" : "knob", Colour{120, 160, 220, 255});
   case Target::GuiPause:
-    return IconLook("pause", i ? Colour{90, 160, 250, 255} : Colour{50, 110, 210, 255});
+    return IconLook("pause", p == "gui_pause_act" ? Colour{90, 160, 250, 255} : Colour{50, 110, 210, 255});
   case Target::GuiArrows: {
-    Look l = ButtonLook(n, i == 0 ? "arrow-left" : "arrow-right", true);
+    Look l = ButtonLook(n, Has(p, "_button_l") ? "arrow-left" : "arrow-right", true);
     l.what = "";
     l.colour = Colour{70, 130, 210, 255};
     return l;
@@ -539,16 +551,17 @@ Look Interface(const ArtRequest& r) {
     return IconLook("joystick", kGold);
   case Target::GuiPausePanel:
     // The level's name and the balance are written in light colours over the bar and the pod.
-    if (i == 0) return Make(Kind::Panel, "bar", Colour{40, 78, 88, 255});
-    if (i == 4) return Make(Kind::Panel, "barpiece", Colour{40, 78, 88, 255});
-    if (i == 1) return Make(Kind::Panel, "plate", kMint);
-    if (i == 2) return Make(Kind::Panel, "tab", Colour{90, 150, 160, 255}); // at the left edge
+    if (p == "gui_pause_panel") return Make(Kind::Panel, "bar", Colour{40, 78, 88, 255});
+    if (p == "gui_pause_panel_x5") return Make(Kind::Panel, "barpiece", Colour{40, 78, 88, 255});
+    if (p == "gui_pause_panel_hero") return Make(Kind::Panel, "plate", kMint);
+    if (p == "gui_pause_button_pod")
+      return Make(Kind::Panel, "tab", Colour{90, 150, 160, 255}); // at the left edge
     return Make(Kind::Panel, "mushroompod", Colour{28, 54, 62, 255});
   case Target::ButPauseShield:
   case Target::ButPauseTime: {
     Look l = ButtonLook(n, r.slot.target == Target::ButPauseShield ? "shield" : "clock", true);
-    l.what = "";                                       // the stock is written over its lower part
-    if (i == 0) l.colour = Colour{150, 150, 160, 255}; // none in stock
+    l.what = "";                                               // the stock is written over its lower part
+    if (Has(p, "_pas")) l.colour = Colour{150, 150, 160, 255}; // none in stock
     l.pressed = false;
     return l;
   }
@@ -566,105 +579,107 @@ Look Interface(const ArtRequest& r) {
   case Target::ButPauseSkip:
   case Target::ButPausePlay:
     return ButtonLook(n, "", true);
-  case Target::ShroomPanel:
-    if (r.slot.frame == 0) return Make(Kind::Panel, "mushroompod", kPaper, i);
+  case Target::ShroomPanel: {
+    // The balance's panel in two styles, each with its shop tab.
+    const bool second = p == "fxend_mushroom_pan2" || p == "fxend_mushroom_pan_shop2";
+    if (!Has(p, "_shop")) return Make(Kind::Panel, "mushroompod", kPaper, second ? 1 : 0);
     {
       Look l = Make(Kind::Button, "shop", ButtonColour("shop"));
       // The balance's panel covers the tab's upper part (style 0) or its left part (style 1).
-      if (i == 0)
+      if (!second)
         l.inY = 0.45, l.inH = 0.55;
       else
         l.inX = 0.38, l.inW = 0.62;
       return l;
     }
+  }
   case Target::Particles:
-    if (r.slot.index == 1) return IconLook("splash", Colour{110, 170, 240, 200}, r.slot.frame);
-    if (r.slot.index == 2) return IconLook("splash", Colour{226, 196, 120, 220}, r.slot.frame);
+    if (p == "water_splash_%02d") return IconLook("splash", Colour{110, 170, 240, 200}, r.slot.frame);
+    if (p == "sand_40x40_splash_%02d") return IconLook("splash", Colour{226, 196, 120, 220}, r.slot.frame);
     return IconLook("puff", Colour{235, 235, 235, 255}, r.slot.frame);
   default:
     return Make(Kind::Panel, "plate", kPaper);
   }
 }
 
+// A screen's own pictures, by the screen whose rows name each and the row that names it.
 Look ScreenLook(const ArtRequest& r) {
   const std::string& n = r.name;
-  const int i = r.slot.index, frame = r.slot.frame;
+  const Row row = RowOf(r);
+  const std::string& p = row.pattern;
   switch (ScreenOf(n)) {
-  case Screen::WorldMap:
-    return WorldCard(10 + frame);
+  case Screen::WorldMap: // the bonus worlds' cards
+    return WorldCard(9 + TrailingNumber(n));
   case Screen::LevelSelection: {
     Look l = Make(Kind::Background, "", kWhite, WorldOfBackground(n));
-    l.detail = frame == 1 ? 5 : 0; // the hardcore set's
+    l.detail = Has(p, "_hardcore") ? 5 : 0; // the hardcore set's
     return l;
   }
-  case Screen::Shop:
-    switch (i) {
-    case 0:
-      return Make(Kind::Background, "", kWhite, 9);
-    case 1: // the top and bottom bars, then their pieces for wide screens
-      return Make(Kind::Panel, frame >= 2 ? "barpiece" : "bar", frame % 2 ? kSand : Colour{120, 80, 50, 255});
-    case 2: {
+  case Screen::Shop: {
+    if (p == "shop_background") return Make(Kind::Background, "", kWhite, 9);
+    if (Has(p, "shop_panel_")) // the top and bottom bars, then their pieces for wide screens
+      return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar",
+                  Has(p, "_bottom") ? kSand : Colour{120, 80, 50, 255});
+    if (Has(p, "shop_button_buy_")) {
       Look l = ButtonLook(n);
       l.colour = Colour{40, 120, 50, 255}; // dark under the white price
       l.inY = 0.5;                         // the price is written over its upper half
       l.inH = 0.5;
       return l;
     }
-    case 3:
-      return ButtonLook(n, "mushroom", true);
-    case 4:
-      if (frame == 23) return ButtonLook(n); // sold
-      if (frame >= 4 && frame <= 9) {        // the characters for sale
-        static const int characters[] = {4, 1, 2, 3, 5, 6};
-        return Make(Kind::Character, "portrait", kWhite, characters[frame - 4]);
-      }
-      if (frame == 0) return IconLook("clock", kWhite);
-      if (frame == 1) return IconLook("shield", Colour{80, 140, 230, 255});
-      if (frame == 17) return IconLook("magnet", kWhite);
-      if (frame == 18) return IconLook("key", kGold);                          // all worlds opened
-      if (frame == 24) return IconLook("switch-on", Colour{60, 170, 70, 255}); // owned
-      {                                                                        // the bonus worlds 1-5, then 6
-        const int world = frame == 25 ? 6 : frame - 11;
-        Look l = IconLook("globe", Hsv(world * 0.16f, 0.6f, 0.9f));
-        l.icon = std::to_string(world);
-        return l;
-      }
-    case 5:
-      return Make(Kind::Panel, "shoprow", Colour{38, 46, 66, 255});
-    default:
-      return Make(Kind::Panel, "plate", kSkyPlate);
+    if (Has(p, "shop_mushroom_")) return ButtonLook(n, "mushroom", true);
+    if (p == "shop_button_sold") return ButtonLook(n);
+    // The characters for sale.
+    static const std::pair<const char*, int> characters[] = {
+        {"shop_ico_hero_demon", 1}, {"shop_ico_hero_jario", 2},    {"shop_ico_hero_slicker", 3},
+        {"shop_ico_hero_star", 4},  {"shop_ico_hero_stickman", 5}, {"shop_ico_hero_zombie", 6}};
+    for (const auto& c : characters)
+      if (p == c.first) return Make(Kind::Character, "portrait", kWhite, c.second);
+    if (p == "shop_ico_time") return IconLook("clock", kWhite);
+    if (p == "shop_ico_shield") return IconLook("shield", Colour{80, 140, 230, 255});
+    if (p == "shop_ico_magnet") return IconLook("magnet", kWhite);
+    if (p == "shop_ico_openworlds") return IconLook("key", kGold);                 // all worlds opened
+    if (p == "shop_ico_v") return IconLook("switch-on", Colour{60, 170, 70, 255}); // owned
+    if (Has(p, "shop_ico_bonusworld_")) {                                          // the bonus worlds 1-6
+      const int world = TrailingNumber(n);
+      Look l = IconLook("globe", Hsv(world * 0.16f, 0.6f, 0.9f));
+      l.icon = std::to_string(world);
+      return l;
     }
+    if (p == "shop_button_darkline") return Make(Kind::Panel, "shoprow", Colour{38, 46, 66, 255});
+    return Make(Kind::Panel, "plate", kSkyPlate);
+  }
   case Screen::Options:
     return IconLook("arrow-plate", Colour{230, 120, 40, 255});
   case Screen::Lists:
-    if (i == 0 || i == 3) return Make(Kind::Background, "", kWhite, 10);
-    if (i == 1 || i == 4) return Make(Kind::Panel, frame ? "barpiece" : "bar", kSkyPlate);
-    if (i == 2)
-      return frame ? Make(Kind::Panel, "pod", kMint)
-                   : Make(Kind::Panel, "coverpod", Colour{170, 190, 220, 255});
-    return Make(Kind::Panel, "plate", frame ? kLilac : Colour{150, 120, 190, 255});
+    if (p == "achsecrets_background") return Make(Kind::Background, "", kWhite, 10);
+    if (Has(p, "ach_panel_bottom")) return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar", kSkyPlate);
+    if (p == "ach_panel_open") return Make(Kind::Panel, "pod", kMint);
+    if (p == "ach_panel_closeover") return Make(Kind::Panel, "coverpod", Colour{170, 190, 220, 255});
+    return Make(Kind::Panel, "plate", p == "secret_pan_open" ? kLilac : Colour{150, 120, 190, 255});
   case Screen::Credits:
-    if (i == 0) return Make(Kind::Background, "", kWhite, 0);
-    if (i == 1) return Make(Kind::Panel, "aboutpanel", kWhite);
+    if (p == "background_wt") return Make(Kind::Background, "", kWhite, 0);
+    if (p == "panel_about") return Make(Kind::Panel, "aboutpanel", kWhite);
     return Make(Kind::TextPicture, "Credits", Colour{90, 120, 180, 255}); // the title over the lines
   case Screen::Help:
     return Make(Kind::TextPicture, "help", Colour{70, 60, 90, 255});
   case Screen::Dormant:
-    if (i == 0) return Make(Kind::Background, "", kWhite, 0);
-    if (i == 1) return Make(Kind::Panel, "plate", kSkyPlate);
-    if (i == 2 || i == 5) return ButtonLook(n);
-    if (i == 3) {
+    if (p == "background_wt") return Make(Kind::Background, "", kWhite, 0);
+    if (p == "panel_about") return Make(Kind::Panel, "plate", kSkyPlate);
+    if (p == "help_%02d") { // the instructions' pages
       static const char* pages[] = {"Tilt or use the\narrow keys to run", "Tap to jump", "Reach the door",
                                     "Collect the\nmushroom", "Beat the clock\nfor the stars"};
-      return Make(Kind::TextPicture, pages[std::min(std::max(frame, 0), 4)], kSlate);
+      return Make(Kind::TextPicture, pages[std::min(std::max(row.place, 0), 4)], kSlate);
     }
-    return Make(Kind::TextPicture, "Get Sprocklet\non your phone", kSlate);
+    if (p == "flash_get_mobile") return Make(Kind::TextPicture, "Get Sprocklet\non your phone", kSlate);
+    return ButtonLook(n);
   case Screen::MiniGame:
-    if (i == 0)
+    if (p == "hidgame_background_gradient")
       return Make(
           Kind::Panel, "gradient",
           Colour{minigame_sides::kColour[0], minigame_sides::kColour[1], minigame_sides::kColour[2], 255});
-    if (frame == 6) return Make(Kind::Panel, "plain", Colour{120, 150, 255, 255}); // the course's line
+    if (p == "hidgame_line")
+      return Make(Kind::Panel, "plain", Colour{120, 150, 255, 255}); // the course's line
     return Make(Kind::Tile, "", kWhite, 7);
   case Screen::None:
     break;
@@ -993,7 +1008,7 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
     if (l.what == "pose")
       Character(p, l.variant, r.slot.index, r.slot.frame);
     else if (l.what == "face")
-      Character(p, 0, 0, r.slot.index == 2 ? 4 : 0);
+      Character(p, 0, 0, l.detail);
     else if (l.what == "wizard") {
       Character(p, l.variant, 0, 0);
       Icon(p, "star", p.width() * 0.6, 0, p.width() * 0.3, p.width() * 0.3, kGold, 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "canvas.h"
-#include "catalogue_data.h"
+#include "catalogue_walk.h"
 #include "text.h"
 
 namespace samplepack {

@@ -12,7 +12,7 @@
 
 #include "art.h"
 #include "atlas_writer.h"
-#include "catalogue_data.h"
+#include "catalogue_walk.h"
 #include "font_writer.h"
 #include "text.h"
 

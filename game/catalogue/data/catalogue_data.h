@@ -1,5 +1,6 @@
 // The sprite catalogue as data: every sprite, picture and font the game opens, by name and slot.
-// No engine types, so the sample-pack generator reads the same rows as the game's loaders.
+// No engine types, so the sample-pack generator (tools/samplepack) reads the same rows as the
+// game's loaders; its own tables, the pictures' pixel sizes and the walk over every asset, live there.
 #pragma once
 
 #include <cstdint>
@@ -86,41 +87,5 @@ const Set& CreditsArt();
 const Set& HelpArt();
 const Set& DormantScreensArt(); // hiscores, instructions, interLevel, mapMode and about
 const Set& MiniGameArt();
-
-// Every set of the catalogue, for walks and checks.
-const Set* const* AllSets(int* count);
-
-// The pixel size the sample pack draws a picture at: twice the logical size its screen shows it
-// at (the game draws at scale 0.5), or the size a stretched picture needs. The key is a sprite's
-// name, else the pattern of the run that names it, else the atlas it is an entry of.
-struct ArtSize {
-  const char* key;
-  int16_t width, height;
-};
-const ArtSize* ArtSizes(int* count);
-// The size of a sprite of the run in the atlas (null for a picture of its own): the table's, else
-// twice the logical "WxH" the name carries ("w2_200x40" is 400 x 80). False when neither gives one.
-bool SizeOf(const char* name, const Run& run, const char* atlas, int* width, int* height);
-// The logical "WxH" a name carries; false when it has none.
-bool LogicalSizeInName(const char* name, int* width, int* height);
-
-// One walk over every asset the game can open. Atlases are reported once each with their
-// distinct entry names; pictures once per file. The slot is where the name is first used.
-struct Slot {
-  Target target;
-  int index;
-  int frame;
-  int width = 0, height = 0; // its pixel size (SizeOf), 0 where nothing gives one
-};
-class AssetVisitor {
-public:
-  virtual ~AssetVisitor() = default;
-  virtual void Atlas(const char* atlas) = 0;
-  virtual void AtlasEntry(const char* atlas, const char* name, const Slot& firstUse) = 0;
-  // Png, Jpeg or Deferred (whose file is a PNG).
-  virtual void Picture(const char* name, Source source, const Slot& firstUse) = 0;
-  virtual void Font(const FontSpec& font) = 0;
-};
-void WalkAssets(AssetVisitor& visitor);
 
 } // namespace catalogue

@@ -226,11 +226,29 @@ INSTANTIATE_TEST_SUITE_P(Tracks, SoundtrackCases,
                                            // a missing file too, and is not retried unless forced
                                            TrackCase{5, nullptr, 5, 0.0f}));
 
-TEST_F(SoundTableTest, AMissingTrackIsNotRetriedUnlessForced) {
+// A switch to the track already chosen leaves it alone, its stream and its clock, unless forced;
+// a missing track too, which is not looked for again.
+TEST_F(SoundTableTest, TheTrackInPlayIsNotRestartedAndAMissingOneNotRetriedUnlessForced) {
+  SwitchSoundtrack(2, false, false);
+  const std::vector<std::string> started = system.music;
+  ASSERT_EQ(started, (std::vector<std::string>{"load sounds\\music_bonusworld_01.ogg = 0", "play 0"}));
+  curSoundTrackTime = 12.5f;
+  SwitchSoundtrack(2, false, false);
+  EXPECT_EQ(system.music, started);
+  EXPECT_EQ(GetCurrentTrackPlayingTime(), 12.5f);
+  SwitchSoundtrack(2, true, false);
+  EXPECT_EQ(system.music.size(), started.size() + 4) << "forced: stopped, unloaded, loaded and played again";
+  EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f);
+
   SwitchSoundtrack(5, false, false);
-  SwitchSoundtrack(5, false, false);
-  EXPECT_TRUE(system.music.empty());
+  const size_t afterMissing = system.music.size();
   EXPECT_EQ(GetCurrentTrackID(), 5);
+  curSoundTrackTime = 3.0f;
+  SwitchSoundtrack(5, false, false);
+  EXPECT_EQ(system.music.size(), afterMissing);
+  EXPECT_EQ(GetCurrentTrackPlayingTime(), 3.0f) << "the silent track's clock runs on";
+  SwitchSoundtrack(5, true, false);
+  EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f) << "forced: looked for again";
 }
 
 TEST_F(SoundTableTest, MutedMusicLoadsTheTrackAndPlaysItOnlyAfterALaterSwitch) {

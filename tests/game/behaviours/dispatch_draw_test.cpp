@@ -136,10 +136,42 @@ TEST_F(BehaviourDraw, TeleporterGlowsOnlyAboveAHundred) {
     t.scale = 1;
     t.CustomDraw();
     EXPECT_EQ(capture.Blits().size(), custom3 > 100 ? 2u : 0u) << custom3;
-    if (custom3 > 100) {
-      EXPECT_EQ(DrawnFrame(654), (int)(t.slot * 4.5f) % 4);
-    }
   }
+  ClearSprites();
+}
+
+// The glow's frame: its slot times 4.5 plus its animation speed times the clock, whole, among its
+// four frames; each teleporter has a phase of its own.
+TEST_F(BehaviourDraw, TeleporterGlowFrameFollowsItsSlotAndTheClock) {
+  Sprites(654, 4);
+  const float keepTime = g_timef;
+  const struct {
+    int slot;
+    float fps, clock;
+    int frame;
+  } cases[] = {
+      {1, 0, 0, 0},     // 4.5
+      {2, 0, 0, 1},     // 9
+      {3, 0, 0, 1},     // 13.5
+      {5, 0, 0, 2},     // 22.5
+      {7, 0, 0, 3},     // 31.5
+      {1, 10, 0.3f, 3}, // 4.5 + 3
+      {2, 4, 0.25f, 2}, // 9 + 1
+  };
+  for (const auto& c : cases) {
+    capture.Clear();
+    gameRect& t = Object(654, 5000, 5000);
+    t.slot = c.slot;
+    t.custom3 = 150;
+    t.frameCount = 4;
+    t.fps = c.fps;
+    t.scale = 1;
+    g_timef = c.clock;
+    t.CustomDraw();
+    EXPECT_EQ(DrawnFrame(654), c.frame) << "slot " << c.slot << ", speed " << c.fps << " at " << c.clock;
+    t.active = 0;
+  }
+  g_timef = keepTime;
   ClearSprites();
 }
 

@@ -13,6 +13,7 @@
 
 #include "catalogue_data.h"
 #include "catalogue_rows.h"
+#include "catalogue_walk.h"
 
 using namespace catalogue;
 

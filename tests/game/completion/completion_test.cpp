@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "background_fitting.h"
+#include "level_events.h"
 #include "level_layout.h"
 #include "score.h"
 
@@ -24,8 +25,8 @@ protected:
   void SetUp() override {
     CompletionTest::SetUp();
     levelEndAnimations = 0;
-    keepPresentation = g_levelEndPresentationHook;
-    g_levelEndPresentationHook = CountLevelEndAnimation;
+    keepPresentation = g_levelEndAnimationHook;
+    g_levelEndAnimationHook = CountLevelEndAnimation;
     memcpy(starts, g_levelStartingIndexes, sizeof starts);
     memcpy(amounts, g_levelAmounts, sizeof amounts);
     // One set of levels 1-20 first in the tables.
@@ -33,7 +34,7 @@ protected:
     g_levelAmounts[0] = 20;
   }
   void TearDown() override {
-    g_levelEndPresentationHook = keepPresentation;
+    g_levelEndAnimationHook = keepPresentation;
     memcpy(g_levelStartingIndexes, starts, sizeof starts);
     memcpy(g_levelAmounts, amounts, sizeof amounts);
     CompletionTest::TearDown();

@@ -13,21 +13,76 @@ std::vector<int> Current() {
   return out;
 }
 
-TEST_F(MissionsTest, TheTableDefinesThirtyOneMissionsWithTheirTextsAndRewards) {
-  EXPECT_STREQ(Missions[0].name, "Warming Up");
+// The 31 missions, each with its texts, reward and progress mode.
+struct MissionRow {
+  int index;
+  const char* name;
+  const char* description;
+  const char* progressFormat;
+  int reward;
+  int progressMode;
+};
+const MissionRow kMissionRows[] = {
+    {0, "Warming Up", "Complete 6 levels.", "%i completed.", 1, 0},
+    {1, "Jumper", "Make 200 jumps", "%i jumps so far", 1, 0},
+    {2, "Marathon", "Run 30,000 pixels.", "%i pixels covered.", 2, 1},
+    {3, "Perfect Timing", "Complete a level between 10.0 and 10.1 sec.", "", 2, 0},
+    {4, "Undying", "Die 50 times.", "%i deaths so far.", 1, 0},
+    {5, "I Can Do This", "Complete 12 levels.", "%i levels so far.", 2, 0},
+    {6, "Progamer", "Complete any level with a perfect time", "", 1, 0},
+    {7, "Flash", "Complete a level in 5 seconds or less.", "Current Time: %i seconds", 1, 0},
+    {8, "Shroom Hunter", "Collect 3 mushrooms", "%i so far.", 2, 0},
+    {9, "Stubborn", "Die 20 times in a row on a single level.", "%i so far", 1, 0},
+    {10, "I Am Legend", "Complete 25 levels", "%i levels so far", 3, 0},
+    {11, "Shielded", "Purchase and use a shield", "", 1, 0},
+    {12, "Balloon Master", "Jump on 50 balloons.", "%i balloons so far.", 2, 0},
+    {13, "Rocket Chaser", "Have a near miss with a projectile.", "", 1, 0},
+    {14, "Immortal", "Die 200 times.", "%i times so far.", 2, 0},
+    {15, "Easy Peasy", "Complete Vir Idivodor Odid minigame", "", 2, 0},
+    {16, "Addicted", "Play the game for a total of 3 hours.", "%i minutes so far.", 2, 0},
+    {17, "Torch", "Get burned to a crisp 30 times", "%i so far", 3, 0},
+    {18, "Magic Finder", "Collect a secret item.", "%i so far", 3, 0},
+    {19, "Follower", "Open 'More Games' or 'About' link in menu.", "", 1, 0},
+    {20, "Electroman", "Get electrocuted 40 times", "%i electric shocks so far", 3, 0},
+    {21, "Epic Gamer", "Complete 5 levels with a perfect time", "%i levels so far", 3, 0},
+    {22, "Minime", "Unlock new character", "", 2, 2},
+    {23, "Challenge", "Unlock bonus world.", "", 3, 0},
+    {24, "Teleportation", "Use teleporter 50 times.", "Used %i times.", 2, 0},
+    {25, "Know All Secrets", "Collect 5 secret items.", "", 3, 0},
+    {26, "Shroom Destroyer", "Collect 10 mushrooms", "%i so far.", 3, 0},
+    {27, "Bigger Challenge", "Unlock all bonus worlds.", "", 3, 0},
+    {28, "Take For The Team", "Unlock 3 bonus characters.", "%i so far", 3, 0},
+    {29, "Generosity", "Purchase any amount of mushrooms.", "", 3, 0},
+    {30, "Possible Impossible", "Complete 20 levels with a perfect time", "%i so far", 3, 0},
+};
+
+class MissionTable : public CompletionTest, public ::testing::WithParamInterface<MissionRow> {};
+
+TEST_P(MissionTable, EachMissionHasItsTextsRewardAndProgress) {
+  const MissionRow& row = GetParam();
+  const mission& m = Missions[row.index];
+  EXPECT_EQ(m.defined, 1);
+  EXPECT_EQ(m.rule, row.index);
+  EXPECT_EQ(m.icon, row.index);
+  EXPECT_STREQ(m.name, row.name);
+  EXPECT_STREQ(m.description, row.description);
+  EXPECT_STREQ(m.progressFormat, row.progressFormat);
+  EXPECT_EQ(m.reward, row.reward);
+  EXPECT_EQ(m.progressMode, row.progressMode);
+  EXPECT_STREQ(m.extra, row.index == 1 ? "123" : "");
+  EXPECT_FLOAT_EQ(m.unlockTimer, 15.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionTable, ::testing::ValuesIn(kMissionRows),
+                         [](const ::testing::TestParamInfo<MissionRow>& info) {
+                           return "Mission" + std::to_string(info.param.index);
+                         });
+
+TEST_F(MissionsTest, TheTableDefinesThirtyOneMissionsAndTheirAchievementIds) {
+  EXPECT_STREQ(Missions[0].achievementId, "achievement_warming_up");
+  EXPECT_STREQ(Missions[19].achievementId, "achievement_follower");
   EXPECT_STREQ(Missions[28].achievementId, "achievement_take_for_the_team");
-  EXPECT_STREQ(Missions[30].description, "Complete 20 levels with a perfect time");
-  EXPECT_STREQ(Missions[1].extra, "123");
-  EXPECT_STREQ(Missions[2].extra, "");
-  EXPECT_EQ(Missions[2].progressMode, 1);
-  EXPECT_EQ(Missions[22].progressMode, 2);
-  EXPECT_EQ(Missions[10].reward, 3);
-  EXPECT_FLOAT_EQ(Missions[5].unlockTimer, 15.0f);
-  for (int i = 0; i < 31; ++i) {
-    EXPECT_EQ(Missions[i].defined, 1) << i;
-    EXPECT_EQ(Missions[i].rule, i);
-    EXPECT_EQ(Missions[i].icon, i);
-  }
+  EXPECT_STREQ(Missions[30].achievementId, "achievement_possible_impossible");
   EXPECT_EQ(Missions[31].defined, 0);
 }
 
@@ -74,10 +129,19 @@ TEST_P(MissionThreshold, CompletesAtItsCountNotBefore) {
   EXPECT_EQ(Missions[c.mission].completed, 1);
 }
 
+// Every counting rule at its reach (17, 20 and 9 complete one past the number their text names).
 INSTANTIATE_TEST_SUITE_P(Missions, MissionThreshold,
-                         ::testing::Values(Threshold{9, 20, 21}, Threshold{17, 30, 31}, Threshold{20, 40, 41},
-                                           Threshold{0, 5, 6}, Threshold{1, 199, 200},
-                                           Threshold{30, 19, 20}));
+                         ::testing::Values(Threshold{0, 5, 6}, Threshold{1, 199, 200}, Threshold{4, 49, 50},
+                                           Threshold{5, 11, 12}, Threshold{6, 0, 1}, Threshold{8, 2, 3},
+                                           Threshold{9, 20, 21}, Threshold{10, 24, 25}, Threshold{11, 0, 1},
+                                           Threshold{12, 49, 50}, Threshold{14, 199, 200},
+                                           Threshold{15, 0, 1}, Threshold{17, 30, 31}, Threshold{18, 0, 1},
+                                           Threshold{19, 0, 1}, Threshold{20, 40, 41}, Threshold{21, 4, 5},
+                                           Threshold{24, 49, 50}, Threshold{25, 4, 5}, Threshold{26, 9, 10},
+                                           Threshold{29, 0, 1}, Threshold{30, 19, 20}),
+                         [](const ::testing::TestParamInfo<Threshold>& info) {
+                           return "Mission" + std::to_string(info.param.mission);
+                         });
 
 struct Timed {
   int mission;

@@ -122,22 +122,35 @@ TEST_F(EditorTouch, HidingTheValuePanelKeepsThePickedObject) {
   }
 }
 
+// A double tap is a single-point touch-down less than 0.2 s after the last one: it drops the
+// selection, the view's pan and every mark. Just past 0.2 s the selection stays.
 TEST_F(EditorTouch, ADoubleTapResetsTheSelectionAndTheScreenMove) {
   EnterOn({{5100, 5100}});
-  Pick(SX(GameRects[1].centerX), SY(GameRects[1].centerY));
-  screenMove = 1;
-  editorAlsoSelected[1] = 1;
-  // Two touch-downs 0.16 s apart are no double tap.
-  Tap(300, 150);
+  level_editor& editor = *static_cast<level_editor*>(GameModes[10]);
+  auto selectAndMark = [&] {
+    Pick(SX(GameRects[1].centerX), SY(GameRects[1].centerY));
+    ASSERT_EQ(editorSelectionMade, 1);
+    screenMove = 1;
+    editorAlsoSelected[1] = 1;
+  };
+  selectAndMark();
+  editor.sinceTouchDown = 0.21f;
   Down(300, 150);
-  Up(300, 150);
-  EXPECT_EQ(editorSelectionMade, 1);
+  EXPECT_EQ(editorSelectionMade, 1) << "0.21 s after the last touch-down: no double tap";
   EXPECT_EQ(screenMove, 1);
-  // Two within one frame are.
+  EXPECT_EQ(editorAlsoSelected[1], 1);
+  Up(300, 150);
+  Cycles(30);
+
+  screenMove = 0;
+  selectAndMark();
+  editor.sinceTouchDown = 0.19f;
   Down(300, 150);
+  EXPECT_EQ(editorSelectionMade, 0) << "0.19 s after the last touch-down: a double tap";
   EXPECT_EQ(screenMove, 0);
   EXPECT_EQ(editorAlsoSelected[1], 0);
   Up(300, 150);
+  EXPECT_EQ(editorSelectionMade, 0) << "its release confirms nothing";
 }
 
 TEST_F(EditorTouch, ThePaletteTakesEveryTouchAndClosesOnItsThirdPage) {
@@ -184,6 +197,8 @@ TEST_F(EditorTouch, MovesBelowOneUnitAddUp) {
   Up(x + 6, y);
 }
 
+// A drag of a picked two-point object moves its first point (and its path anchor to the touch)
+// when the touch-downs counted so far, this one included, are even, its second point when odd.
 TEST_F(EditorTouch, ATwoPointObjectMovesTheEndTheTouchCountPicks) {
   EnterOn({{5100, 5100}});
   gameRect& o = GameRects[1];
@@ -193,17 +208,22 @@ TEST_F(EditorTouch, ATwoPointObjectMovesTheEndTheTouchCountPicks) {
   o.UpdateCoordinates();
   Pick(SX(o.centerX), SY(o.centerY));
   ASSERT_EQ(editorSelectionMade, 1);
-  // The touch-downs so far: one. The next is the second, an even count: the first point moves.
-  Drag(300, 250, 10, 6);
-  EXPECT_FLOAT_EQ(o.x, 5110);
-  EXPECT_FLOAT_EQ(o.y, 5106);
-  EXPECT_FLOAT_EQ(o.x2, 5300);
-  // The third moves the second point.
-  Drag(300, 250, -20, 4);
-  EXPECT_FLOAT_EQ(o.x2, 5280);
-  EXPECT_FLOAT_EQ(o.y2, 5204);
-  EXPECT_FLOAT_EQ(o.x, 5110);
-  EXPECT_FLOAT_EQ(o.centerX, 5195) << "the box spans both points";
+  for (int countBefore : {1, 2, 5, 6}) {
+    o.x = 5100, o.y = 5100, o.x2 = 5300, o.y2 = 5200;
+    o.pathX = o.pathY = 0;
+    o.UpdateCoordinates();
+    edTapCount = countBefore;
+    Drag(300, 250, 10, 6);
+    ASSERT_EQ(edTapCount, countBefore + 1);
+    const bool first = (countBefore + 1) % 2 == 0;
+    EXPECT_FLOAT_EQ(o.x, first ? 5110 : 5100) << countBefore;
+    EXPECT_FLOAT_EQ(o.y, first ? 5106 : 5100) << countBefore;
+    EXPECT_FLOAT_EQ(o.x2, first ? 5300 : 5310) << countBefore;
+    EXPECT_FLOAT_EQ(o.y2, first ? 5200 : 5206) << countBefore;
+    EXPECT_FLOAT_EQ(o.pathX, first ? 310 : 0) << countBefore;
+    EXPECT_FLOAT_EQ(o.pathY, first ? 256 : 0) << countBefore;
+    EXPECT_FLOAT_EQ(o.centerX, 5205) << "the box spans both points";
+  }
 }
 
 TEST_F(EditorTouch, MovePansTheViewUntilSelIsTapped) {

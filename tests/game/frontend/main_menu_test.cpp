@@ -271,13 +271,15 @@ TEST_F(FrontEnd, TheCommonMenuSetLoadsOnceAndKeepsTheOptionsThroughPlay) {
   ToTheMenu();
   Surface* bar = mainmenuBottom[0];
   Atlas* world = mainMenuAtlas;
-  Surface* options = OptSurf[0];
+  Atlas* options = optionsAtlas;
   Surface* optionsPanel = OptSurf[1];
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(world, nullptr);
   ASSERT_NE(options, nullptr);
   EXPECT_NE(buttonMain[16], nullptr);
   EXPECT_NE(newGameBG[0], nullptr);
+  EXPECT_EQ(OptionsAtlas(), options);
+  EXPECT_EQ(OptSurf[0], nullptr) << "slots the set does not name stay empty";
   EXPECT_EQ(OptSurf[10], nullptr) << "slots the set does not name stay empty";
   LoadCommonMainMenuGFX();
   EXPECT_EQ(mainmenuBottom[0], bar);
@@ -287,13 +289,13 @@ TEST_F(FrontEnd, TheCommonMenuSetLoadsOnceAndKeepsTheOptionsThroughPlay) {
   UnLoadCommonMainMenuGFXForPlay();
   EXPECT_EQ(mainmenuBottom[0], nullptr);
   EXPECT_EQ(mainMenuAtlas, nullptr);
-  EXPECT_EQ(OptSurf[0], options);
+  EXPECT_EQ(optionsAtlas, options);
   LoadCommonMainMenuGFX();
   EXPECT_NE(mainmenuBottom[0], nullptr);
-  EXPECT_EQ(OptSurf[0], options);
+  EXPECT_EQ(optionsAtlas, options);
   EXPECT_EQ(OptSurf[1], optionsPanel);
   UnLoadCommonMainMenuGFX();
-  EXPECT_EQ(OptSurf[0], nullptr);
+  EXPECT_EQ(optionsAtlas, nullptr);
   EXPECT_EQ(OptSurf[1], nullptr);
   EXPECT_EQ(buttonMain[0], nullptr);
   LoadCommonMainMenuGFX(); // the window's end frees it again

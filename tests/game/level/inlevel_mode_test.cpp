@@ -8,6 +8,7 @@
 #include "inlevel_mode.h"
 #include "level_gen.h"
 #include "pack_levels.h"
+#include "pause_panel.h"
 #include "progress_files.h"
 #include "quest_state.h"
 #include "smoke.h"

@@ -2,6 +2,8 @@
 // weather puffs (the amount's clamp and spawn chance, kinds, drift, pause).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdlib>
 
 #include "display.h"
@@ -217,15 +219,40 @@ INSTANTIATE_TEST_SUITE_P(Amounts, WeatherAmountTest,
                                            AmountCase{11, 11}, AmountCase{20, 20}, AmountCase{21, 20},
                                            AmountCase{1000, 20}));
 
-TEST_F(WeatherTest, KindsPickTheirSpritesAndOtherKindsStartNothing) {
-  for (int r = 0; r < 12; ++r) {
-    EXPECT_EQ(WeatherSprite(0, r), g_smoke[r % 4]);
-    EXPECT_EQ(WeatherSprite(1, r), g_smoke[4 + r % 5]);
-    EXPECT_EQ(WeatherSprite(4, r), g_smoke[17 + r % 5]);
-    EXPECT_EQ(WeatherSprite(9, r), g_smoke[27 + r % 3]);
+// Each kind's entries of the smoke sprites: every one of them is picked over enough draws, and
+// no other.
+struct KindCase {
+  int kind;
+  int first, last;
+};
+class WeatherKindTest : public WeatherTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(WeatherKindTest, AKindPicksEachOfItsEntriesAndNoOther) {
+  const KindCase c = GetParam();
+  std::set<int> picked;
+  for (int r = 0; r < 120; ++r) {
+    Surface* s = WeatherSprite(c.kind, r);
+    int entry = -1;
+    for (int i = 0; i < 30; ++i)
+      if (s == g_smoke[i]) entry = i;
+    picked.insert(entry);
   }
-  EXPECT_EQ(WeatherSprite(5, 3), g_smoke[23]);
-  EXPECT_EQ(WeatherSprite(8, 3), g_smoke[26]);
+  std::set<int> expected;
+  for (int i = c.first; i <= c.last; ++i)
+    expected.insert(i);
+  EXPECT_EQ(picked, expected) << "kind " << c.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WeatherKindTest,
+                         ::testing::Values(KindCase{0, 0, 3}, KindCase{1, 4, 8}, KindCase{2, 9, 12},
+                                           KindCase{3, 13, 16}, KindCase{4, 17, 21}, KindCase{5, 23, 23},
+                                           KindCase{6, 24, 24}, KindCase{7, 25, 25}, KindCase{8, 26, 26},
+                                           KindCase{9, 27, 29}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                           return "Kind" + std::to_string(info.param.kind);
+                         });
+
+TEST_F(WeatherTest, OtherKindsStartNothing) {
   EXPECT_EQ(WeatherSprite(10, 3), nullptr);
   EXPECT_EQ(WeatherSprite(-1, 3), nullptr);
   g_levelCur.weatherAmount = 20;

@@ -286,15 +286,52 @@ TEST_F(LevelEndTest, TheMissionListOpensAndClosesAndOpeningClosesTheLeaderboards
 
 TEST_F(LevelEndTest, ButtonHitBoxesFollowTheIdleMotion) {
   Buttons[0].Init(94, 284, 100, 60, 1, "", nullptr, nullptr);
-  Buttons[2].Init(396, 284, 100, 60, 1, "", nullptr, nullptr);
   AlsoDrawRestartButton(101.6f, 284);
   EXPECT_EQ(Buttons[0].x, 101);
   EXPECT_NEAR(Buttons[0].rect.left, 101 - 50, 1);
-  float x = 396, y = 284;
-  g_timef = 0.1f;
-  CustomAnimationGoLeftRight(&x, &y);
-  EXPECT_NEAR(x, 396 + std::sin(12 * 0.1f + 2) * 13 / 60.0f, 1e-4);
-  EXPECT_FLOAT_EQ(y, 284);
 }
+
+// The buttons' idle motions: a step of 13/60 px a call along a sine of 12 times the clock, the
+// restart button up and down, the next button left and right two radians on, the menu button round
+// one radian on. At each clock below the motion's angle is a quarter turn or a whole one.
+struct IdleCase {
+  const char* motion;
+  void (*move)(float*, float*);
+  float clock;
+  float dx, dy;
+};
+class IdleMotion : public LevelEndTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleMotion, StepsByItsShareOfThirteenSixtieths) {
+  const IdleCase& c = GetParam();
+  const float keep = g_timef;
+  g_timef = c.clock;
+  float x = 396, y = 284;
+  c.move(&x, &y);
+  g_timef = keep;
+  EXPECT_NEAR(x - 396, c.dx, 1e-4) << c.motion << " at " << c.clock;
+  EXPECT_NEAR(y - 284, c.dy, 1e-4) << c.motion << " at " << c.clock;
+}
+
+const float kQuarter = 1.5707963f; // a quarter turn
+const float kStep = 0.2166667f;    // 13/60
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, IdleMotion,
+    ::testing::Values(IdleCase{"up and down", CustomAnimationGoUpAndDown, 0, 0, 0},
+                      IdleCase{"up and down", CustomAnimationGoUpAndDown, kQuarter / 12, 0, kStep},
+                      IdleCase{"up and down", CustomAnimationGoUpAndDown, 3 * kQuarter / 12, 0, -kStep},
+                      IdleCase{"left and right", CustomAnimationGoLeftRight, -2.0f / 12, 0, 0},
+                      IdleCase{"left and right", CustomAnimationGoLeftRight, (kQuarter - 2) / 12, kStep, 0},
+                      IdleCase{"left and right", CustomAnimationGoLeftRight, (3 * kQuarter - 2) / 12, -kStep,
+                               0},
+                      IdleCase{"round", CustomAnimationGoRound, -1.0f / 12, 0, kStep},
+                      IdleCase{"round", CustomAnimationGoRound, (kQuarter - 1) / 12, kStep, 0},
+                      IdleCase{"round", CustomAnimationGoRound, (2 * kQuarter - 1) / 12, 0, -kStep}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) {
+      std::string name;
+      for (const char* c = info.param.motion; *c; ++c)
+        if (*c != ' ') name += *c;
+      return name + std::to_string(info.index);
+    });
 
 } // namespace

@@ -23,7 +23,6 @@
 #include "gameplay_window.h"
 #include "geometry.h"
 #include "gl_renderer.h"
-#include <standin/headless_gl.h>
 #include "help_dialogs.h"
 #include "level_box.h"
 #include "level_layout.h"
@@ -35,6 +34,7 @@
 #include "sprite_tables.h"
 #include "surface.h"
 #include "the_game.h"
+#include <standin/headless_gl.h>
 
 namespace {
 
@@ -316,9 +316,9 @@ TEST_F(LevelSelection, BackLeavesForTheMapKeepingTheMenuSprites) {
 
 TEST_F(LevelSelection, StartingALevelFreesTheMenuSetButTheOptionsWhichStillDraw) {
   Enter(1);
-  Surface* optionsAtlas = OptSurf[0];
+  Atlas* options = optionsAtlas;
   Surface* panel = OptSurf[1];
-  ASSERT_NE(optionsAtlas, nullptr);
+  ASSERT_NE(options, nullptr);
   ASSERT_NE(panel, nullptr);
   TapBox(0);
   ASSERT_TRUE(ReachesPlay());
@@ -327,7 +327,7 @@ TEST_F(LevelSelection, StartingALevelFreesTheMenuSetButTheOptionsWhichStillDraw)
     EXPECT_EQ(s, nullptr);
   EXPECT_EQ(mainMenuAtlas, nullptr);
   EXPECT_EQ(newGameBG_atlas, nullptr);
-  EXPECT_EQ(OptSurf[0], optionsAtlas);
+  EXPECT_EQ(optionsAtlas, options);
   EXPECT_EQ(OptSurf[1], panel);
   for (int i = 1; i < 13; ++i)
     if (i != 10) {
@@ -369,7 +369,7 @@ TEST_F(LevelSelection, StartingALevelFreesTheMenuSetButTheOptionsWhichStillDraw)
   // The menus load the set again on their next entry.
   SwitchMode(11);
   EXPECT_NE(levelFrame[0], nullptr);
-  EXPECT_EQ(OptSurf[0], optionsAtlas);
+  EXPECT_EQ(optionsAtlas, options);
 }
 
 // Level boxes, each frame drawn by a sprite of its own so that the captured blits tell them apart.

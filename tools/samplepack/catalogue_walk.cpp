@@ -1,11 +1,13 @@
 // The asset walk: every set of the catalogue, and each atlas, entry, picture and font they name,
 // once, for the sample-pack generator and the checks.
-#include "catalogue_data.h"
+#include "catalogue_walk.h"
 
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "catalogue_sizes.h"
 
 namespace catalogue {
 

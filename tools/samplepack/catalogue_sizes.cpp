@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "catalogue_data.h"
+#include "catalogue_sizes.h"
 
 namespace catalogue {
 namespace {
