@@ -93,7 +93,14 @@ bool FindLevelFile(const char* name, std::vector<unsigned char>* data, CommonStr
   for (const CommonString& path : Candidates(name)) {
     // Looked at before the read: a file that changes in between is read again at the next restart.
     if (places) places->push_back(Look(path.c_str()));
-    if (!ReadGameOrPackFile(path.c_str(), kLevelFileLimit + 1, data)) continue;
+    bool damaged = false;
+    if (!ReadGameOrPackFile(path.c_str(), kLevelFileLimit + 1, data, &damaged)) {
+      if (damaged) {
+        last = std::string("level file ") + path.c_str() + " in the pack is damaged and not used";
+        if (refused->empty()) *refused = last;
+      }
+      continue;
+    }
     int count = 0;
     const char* reason = "longer than any level file";
     if (data->size() <= kLevelFileLimit && CheckLevelFile(data->data(), data->size(), &count, &reason)) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -29,8 +28,15 @@ bool ValidSku(const std::string& sku) {
 // The remembered SKUs; a damaged file is reported once and read as empty.
 std::vector<std::string> LoadPurchases() {
   std::vector<std::string> skus;
-  std::ifstream in(kStoreFile);
-  if (!in) return skus;
+  // Only a regular file: a pipe in its place would hold the game until something writes to it.
+  std::string text, why;
+  if (ReadRegularFile(kStoreFile, &text, &why) != 1) {
+    static std::string said;
+    if (!why.empty() && why != said) fprintf(stderr, "store: %s\n", why.c_str());
+    said = why;
+    return skus;
+  }
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty()) continue;

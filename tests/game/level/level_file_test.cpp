@@ -455,14 +455,14 @@ TEST_F(LevelTest, TheWriterDropsObjectsOutsideTheFieldAndZeroesLargeShifts) {
       }
 }
 
-TEST_F(LevelTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+TEST_F(LevelTest, AFailedSaveLeavesWhatIsThereAndSaysWhy) {
   ASSERT_EQ(Load(RawFile({Record(1, 5000, 5000)}, Header())), 1);
-  // A directory where the file should go: the rename over it fails.
+  // A directory where the file should go: it is not saved over.
   std::filesystem::create_directories(SavePath("level8.txt") + "/inside");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(EditorSaveAsText("level8.txt"));
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("previous file is kept"), std::string::npos) << err;
+  EXPECT_EQ(err, "sprocklet: could not save data/level8.txt (it is not a regular file)\n");
   EXPECT_TRUE(std::filesystem::is_directory(SavePath("level8.txt") + "/inside"));
 }
 
@@ -474,6 +474,30 @@ TEST_F(LevelTest, AReleaseBuildReadsLevelsFromThePacksLevelsDirectory) {
   EXPECT_EQ(GameRects[2].type, 58);
   EXPECT_EQ(g_levelCur.startX, 5010);
   EXPECT_EQ(EditorLoad("level13"), 0);
+}
+
+// A level whose pack entry no longer matches its CRC-32 is said to be damaged, not missing.
+TEST_F(LevelTest, ADamagedLevelInThePackIsCalledDamaged) {
+  app.Add("levels\\level12.txt", RawFile({Record(1, 5000, 5000)}, Header()));
+  ASSERT_TRUE(app.OpenPack());
+  std::string pack = app.Dir() + "/test.pak";
+  Bytes bytes = ReadFileBytes(pack);
+  const unsigned char central[] = {'P', 'K', 1, 2};
+  auto at = std::search(bytes.begin(), bytes.end(), central, central + 4);
+  ASSERT_NE(at, bytes.end());
+  at[16] ^= 0x5A; // the entry's CRC-32 in the directory
+  WriteFileBytes(pack, bytes);
+  ASSERT_TRUE(app.OpenPackFile(pack));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(EditorLoad("level12"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "sprocklet: pack entry levels\\level12.txt in " + pack +
+                     " is damaged (its bytes do not match their CRC-32); it is not used\n"
+                     "sprocklet: level file levels\\level12.txt in the pack is damaged and not used\n");
+  std::string why;
+  EXPECT_FALSE(LevelFileReadable(12, &why));
+  EXPECT_EQ(why, "level file levels\\level12.txt in the pack is damaged and not used");
 }
 
 // A damaged file and what loading it gives.
