@@ -27,6 +27,7 @@
 #include "trunc_int.h"
 
 int g_levelNonFiniteValues = 0;
+int g_levelHeldValues = 0;
 bool g_levelUnreadable = false;
 
 namespace {
@@ -151,24 +152,38 @@ void SayOnce(const std::string& line) {
   if (!line.empty()) fprintf(stderr, "sprocklet: %s\n", line.c_str());
 }
 
-void ApplyInt(const gameRectData& r, int word, int* field) { *field = r.Int(word); }
-
-// A float word onto its field; a value that is not a finite number keeps the field's default.
-void ApplyFloat(const gameRectData& r, int word, float* field) {
-  float v = r.Float(word);
-  if (std::isfinite(v))
-    *field = v;
-  else
-    ++g_levelNonFiniteValues;
+// An int word onto its field, held within the word's bound.
+void ApplyInt(const gameRectData& r, int word, int* field) {
+  int v = r.Int(word);
+  float bound = LevelWordBound(word);
+  if (bound > 0 && (v > (int)bound || v < -(int)bound)) {
+    v = v > 0 ? (int)bound : -(int)bound;
+    ++g_levelHeldValues;
+  }
+  *field = v;
 }
 
-// Levels lie around 5000; a point a thousand levels away is no position (the physics turn such
-// values into whole numbers), and keeps the default like a value that is not a number.
-const float kFarOutside = 1.0e6f;
+// A float word onto its field: a value that is not a finite number keeps the field's default, one
+// beyond the word's bound is held at the bound.
+void ApplyFloat(const gameRectData& r, int word, float* field) {
+  float v = r.Float(word);
+  float bound = LevelWordBound(word);
+  if (!std::isfinite(v)) {
+    ++g_levelNonFiniteValues;
+    return;
+  }
+  if (bound > 0 && std::fabs(v) > bound) {
+    v = v > 0 ? bound : -bound;
+    ++g_levelHeldValues;
+  }
+  *field = v;
+}
 
+// Levels lie around 5000; a point a thousand levels away is no position, and keeps the default
+// like a value that is not a number.
 void ApplyPosition(const gameRectData& r, int word, float* field) {
   float v = r.Float(word);
-  if (std::isfinite(v) && std::fabs(v) <= kFarOutside)
+  if (std::isfinite(v) && std::fabs(v) <= kLevelPositionBound)
     *field = v;
   else
     ++g_levelNonFiniteValues;
@@ -361,6 +376,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
   ClearGameRects();
   ClearSpikes();
   g_levelNonFiniteValues = 0;
+  g_levelHeldValues = 0;
   AddGameRect(0, 0, 1, true);
   g_levelCurrentData.levelBottom = 0;
   g_levelCurrentData.levelTop = 100000;
@@ -385,8 +401,9 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
     }
     o.UpdateCoordinates();
     o.UpdateParametersAfterLoad();
+    // Only a position the file gave counts for the level's extent: the hero falls to its bottom.
     float y = r.Float(LW_Y);
-    if (std::isfinite(y)) {
+    if (r.Int(LW_TAG) == LEVEL_RECORD_TAG && std::isfinite(y) && std::fabs(y) <= kLevelPositionBound) {
       if (y > (float)g_levelCurrentData.levelBottom) g_levelCurrentData.levelBottom = TruncToInt(y);
       if (y < (float)g_levelCurrentData.levelTop) g_levelCurrentData.levelTop = TruncToInt(y);
     }
@@ -402,6 +419,9 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
         "keep%s the default\n",
         path, g_levelNonFiniteValues, g_levelNonFiniteValues == 1 ? " is" : "s are",
         g_levelNonFiniteValues == 1 ? "s" : "");
+  if (g_levelHeldValues)
+    fprintf(stderr, "sprocklet: level file %s: %d value%s beyond what a level can hold, held at the limit\n",
+            path, g_levelHeldValues, g_levelHeldValues == 1 ? " is" : "s are");
 
   // The start shift moves objects for play only; the editor sees the layout as stored.
   if (g_currentMode == 9)
