@@ -100,6 +100,16 @@ TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
   somewhere.Intersect(nowhere);
   EXPECT_TRUE(somewhere.IsEmpty());
 
+  // Nor does it start a movement waiting for the hero to come near.
+  Fresh();
+  gameRect& far = HeroAt(5000, 5000);
+  gameRect& waiting = Object(1, 5000, 5000);
+  waiting.move.trigger = 1;
+  waiting.move.triggerDistanceX = waiting.move.triggerDistanceY = 100;
+  far.x = far.centerX = kNaN;
+  waiting.ProcessAnimation(kFrame);
+  EXPECT_EQ(waiting.move.triggered, 0);
+
   Fresh();
   gameRect& lost = HeroAt(5000, 5000);
   lost.y = kNaN;
