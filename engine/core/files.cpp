@@ -188,7 +188,8 @@ int CiPhoneFile::Open(CAppCore*, const char* path, unsigned int mode) {
   if (!how || !path) return 0;
   CommonString disk = DiskPathFromEnginePath(path);
   // A failed open is the caller's to report (errno says why): many look for files that may be missing,
-  // and stdout carries only what a user asked for.
+  // and stdout carries only what a user asked for. Only what is no file in a file's place is said
+  // here, once, and then reads as missing.
   m_pFile = OpenRegularFile(disk.c_str(), how);
   if (!m_pFile) return 0;
   return IsOpened();
