@@ -408,6 +408,14 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
       if (y < (float)g_levelCurrentData.levelTop) g_levelCurrentData.levelTop = TruncToInt(y);
     }
   }
+  // The hero's start is a position like any other.
+  levelHeader header;
+  LevelHeaderAt(data, count, &header);
+  for (int32_t* start : {&header.startX, &header.startY})
+    if (*start > (int32_t)kLevelPositionBound || *start < -(int32_t)kLevelPositionBound) {
+      *start = *start > 0 ? (int32_t)kLevelPositionBound : -(int32_t)kLevelPositionBound;
+      ++g_levelHeldValues;
+    }
   if (ignored)
     fprintf(stderr,
             "sprocklet: level file %s holds more objects than the level has room for; %d are left out\n",
@@ -451,7 +459,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
     }
   }
 
-  LevelHeaderAt(data, count, &g_levelCur);
+  g_levelCur = header;
   LoadBGSprites();
   return 1;
 }

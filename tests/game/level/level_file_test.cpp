@@ -429,6 +429,20 @@ TEST_F(LevelTest, BindingTakesTheLastMatchAmongTheLevelsOwnObjects) {
   EXPECT_EQ(GameRects[2].bindOffsetY, 100);
 }
 
+// The hero's start is held within the level's positions like an object's.
+TEST_F(LevelTest, AStartPastWhatALevelHoldsIsHeldAtTheLimit) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Load(RawFile({}, Header(INT_MIN, INT_MAX))), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_levelCur.startX, -1000000);
+  EXPECT_EQ(g_levelCur.startY, 1000000);
+  EXPECT_NE(err.find("2 values are beyond what a level can hold, held at the limit"), std::string::npos)
+      << err;
+  ASSERT_EQ(Load(RawFile({}, Header(-1000000, 999999))), 1);
+  EXPECT_EQ(g_levelCur.startX, -1000000);
+  EXPECT_EQ(g_levelCur.startY, 999999);
+}
+
 TEST_F(LevelTest, AnEmptyLevelHoldsTheSlot0PlaceholderAndItsHeader) {
   AddSpikes(5000, 5000, 0);
   ASSERT_EQ(Load(RawFile({}, Header(7000, 6500))), 1);
