@@ -188,9 +188,12 @@ template <class Fill> static bool WriteSettings(CGameBase* game, Fill fill) {
   if (!file) return false;
   bool filled = file->Create(32000) == 1 && fill(file);
   bool ok = filled && FlushTo(game, file, kMainFile);
-  if (filled && !ok)
-    fprintf(stderr, "settings: could not save '%s' (%s); the previous file is kept\n",
-            SettingsPath(game, kMainFile).c_str(), strerror(errno));
+  if (filled && !ok) {
+    int err = errno;
+    CommonString path = SettingsPath(game, kMainFile);
+    fprintf(stderr, "settings: could not save '%s' (%s)%s\n", path.c_str(), FileErrorText(err),
+            PreviousFileKept(path.c_str()));
+  }
   file->Close();
   delete file;
   return ok;
@@ -208,7 +211,8 @@ static bool ReadSettings(CGameBase* game, const char* name, Parse parse, After a
   IMemFile* file = game->CreateMemoryFileObject();
   if (!file) return false;
   bool ok = file->OpenOnDisk(game, path.c_str(), FILE_MODE_READ) == 1;
-  if (!ok)
+  // ENOENT: gone since, or not a regular file, which the file layer has said.
+  if (!ok && errno != ENOENT)
     fprintf(stderr, "settings: cannot open '%s' (%s); it is not used\n", path.c_str(), strerror(errno));
   bool refused = false;
   if (ok) {

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app_core.h"
 #include "serialize.h"
 #include "standin/standin.h"
+#include "terminal_log.h"
 #include "zip_pack.h"
 
 CommonString DiskPathFromEnginePath(const char* path) {
@@ -28,10 +32,94 @@ IFile* NewDiskFileObject(CAppCore* game) {
   return new (std::nothrow) CiPhoneFile();
 }
 
+namespace {
+
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// Each refused path is said once: a level or a ghost is read again at every restart.
+void SayRefused(const char* path, mode_t mode, bool writing) {
+  static std::mutex lock;
+  static std::set<std::string> said;
+  std::lock_guard<std::mutex> hold(lock);
+  if (said.size() >= 256 || !said.insert(path).second) return;
+  LogProblem("%s is %s, not a regular file; it is %s", path, KindOfFile(mode),
+             writing ? "not written" : "not read and counts as missing");
+}
+
+} // namespace
+
+FILE* OpenRegularFile(const char* diskPath, const char* how) {
+  if (!diskPath || !how) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  bool write = how[0] == 'w', append = how[0] == 'a';
+  if (!write && !append && how[0] != 'r') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Without waiting: a pipe opened for reading would wait for a writer, and for writing for a reader.
+  int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  flags |= write ? O_WRONLY | O_CREAT : append ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY;
+  int fd = open(diskPath, flags, 0666);
+  if (fd < 0) {
+    // A pipe without a reader answers a write-only open with ENXIO.
+    if (errno == ENXIO || errno == EISDIR) {
+      struct stat st;
+      if (stat(diskPath, &st) == 0 && !S_ISREG(st.st_mode)) {
+        SayRefused(diskPath, st.st_mode, write || append);
+        errno = ENOENT;
+      }
+    }
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    errno = err;
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    SayRefused(diskPath, st.st_mode, write || append);
+    errno = ENOENT;
+    return nullptr;
+  }
+  int now = fcntl(fd, F_GETFL);
+  if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0 || (write && ftruncate(fd, 0) != 0)) {
+    int err = errno;
+    close(fd);
+    errno = err;
+    return nullptr;
+  }
+  FILE* f = fdopen(fd, write ? "wb" : append ? "ab" : "rb");
+  if (!f) {
+    int err = errno;
+    close(fd);
+    errno = err;
+  }
+  return f;
+}
+
 bool WriteFileAtomically(const char* path, const void* data, size_t size) {
   if (!path || !*path) return false;
   CommonString target = DiskPathFromEnginePath(path);
   return standin::WriteFileAtomically(target.c_str(), data, size, nullptr);
+}
+
+const char* FileErrorText(int err) { return standin::ErrorText(err); }
+
+const char* PreviousFileKept(const char* path) {
+  struct stat st;
+  if (!path || lstat(DiskPathFromEnginePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return "; the previous file is kept";
 }
 
 CommonString KeepFileAside(const char* path) {
@@ -82,8 +170,9 @@ int CiPhoneFile::Open(CAppCore*, const char* path, unsigned int mode) {
   if (!how || !path) return 0;
   CommonString disk = DiskPathFromEnginePath(path);
   // A failed open is the caller's to report (errno says why): many look for files that may be missing,
-  // and stdout carries only what a user asked for.
-  m_pFile = fopen(disk.c_str(), how);
+  // and stdout carries only what a user asked for. Only what is no file in a file's place is said
+  // here, once, and then reads as missing.
+  m_pFile = OpenRegularFile(disk.c_str(), how);
   if (!m_pFile) return 0;
   return IsOpened();
 }
@@ -181,17 +270,26 @@ int CMemoryFile::OpenFromPacks(CAppCore* game, const char* path, unsigned int mo
   Close();
   int index = 0;
   CiPhoneZipFileReader* reader = FindPackEntry(game, path, &index);
-  if (!reader) return 0;
+  if (!reader) {
+    errno = ENOENT;
+    return 0;
+  }
   if (mode & FILE_MODE_EXISTS) return 1;
   long length = 0;
-  if (reader->get_FileLength(index, &length) != 1 || length < 0 || length > INT_MAX) return 0;
+  if (reader->get_FileLength(index, &length) != 1 || length < 0 || length > INT_MAX) {
+    errno = EBADMSG;
+    return 0;
+  }
   m_pBuffer = (unsigned char*)malloc(length > 0 ? (size_t)length : 1);
   if (!m_pBuffer) {
     Close();
+    errno = ENOMEM;
     return 0;
   }
-  if (reader->ReadFile(index, m_pBuffer) != 1) {
+  int read = reader->ReadFile(index, m_pBuffer);
+  if (read != 1) {
     Close();
+    errno = read == ZIP_NO_MEMORY ? ENOMEM : EBADMSG;
     return 0;
   }
   m_nPos = 0;

@@ -93,7 +93,9 @@ private:
   FILE* m_pFile = nullptr;
 };
 
-// Reads a pack entry or a disk file whole, or buffers a new file that reaches the disk on Close.
+// Reads a pack entry or a disk file whole, or buffers a new file that reaches the disk on Close. A
+// pack entry that does not load leaves errno ENOENT (no such entry) or EBADMSG (damaged: the pack
+// reader has said how).
 class CMemoryFile : public IMemFile {
 public:
   CMemoryFile() = default;
@@ -152,6 +154,13 @@ CommonString DiskPathFromEnginePath(const char* path);
 // errno then says why.
 bool WriteFileAtomically(const char* path, const void* data, size_t size);
 
+// The reason of a failed file operation with errno err: strerror's text, or what the atomic writer
+// says when the target is a directory, a pipe, a device or a link.
+const char* FileErrorText(int err);
+// For the line of a save that failed at path: "; the previous file is kept" when a regular file is
+// there (the writer never touches it on failure), else nothing.
+const char* PreviousFileKept(const char* path);
+
 // Moves a file that will not be used out of the way, to "<path>.damaged" beside it, or
 // "<path>.damaged2" up to "<path>.damaged99" while earlier copies are there: no kept copy is ever
 // replaced. Answers the path it took, or an empty string (errno set) when the file stays where it is.
@@ -181,3 +190,9 @@ template <class T> int ReadLittleEndian(IFile* file, T* value) {
 
 // A new closed stdio file for the game's factories and for code that has no application object.
 IFile* NewDiskFileObject(CAppCore* game);
+
+// Opens the file at diskPath ('/' separators) as a stdio stream in mode "rb", "wb" or "ab" without
+// ever waiting: only a regular file (or, to write, a new one) is opened. A named pipe, device, socket
+// or directory in its place is refused as a missing file (null, errno ENOENT), said once per path in
+// one line on stderr; "wb" empties the file only once it is known to be a regular one.
+FILE* OpenRegularFile(const char* diskPath, const char* how);

@@ -3,15 +3,18 @@
 #include "zip_pack.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "app_core.h"
 #include "byte_order.h"
 #include "quellar_utils.h"
+#include "terminal_log.h"
 
 namespace {
 
@@ -74,6 +77,18 @@ void Copy_TZipDirFileHeader(const unsigned char* b, TZipDirFileHeader* h) {
   h->hdrOffset = ReadLe32(b + 42);
 }
 
+// zlib's CRC-32 over any length (its own takes an unsigned int at a time).
+unsigned int Crc32Of(const unsigned char* data, size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (size > 0) {
+    uInt n = size > (1u << 30) ? (1u << 30) : (uInt)size;
+    crc = crc32(crc, data, n);
+    data += n;
+    size -= n;
+  }
+  return (unsigned int)crc;
+}
+
 } // namespace
 
 CiPhoneZipFileReader::CiPhoneZipFileReader(CAppCore* game) : m_pGame(game), m_NameTable(500) {}
@@ -82,6 +97,8 @@ CiPhoneZipFileReader::~CiPhoneZipFileReader() { Close(); }
 
 int CiPhoneZipFileReader::Close() {
   m_nEntries = 0;
+  delete[] m_pSaid;
+  m_pSaid = nullptr;
   delete[] m_pDirData;
   m_pDirData = nullptr;
   m_pEntries = nullptr;
@@ -120,6 +137,10 @@ int CiPhoneZipFileReader::Init(const char* path) {
   for (int i = (int)strlen(dir) - 1; i >= 1 && dir[i] != '\\' && dir[i] != '/'; i--)
     dir[i] = 0;
 
+  // Whoever opens a pack says why it did not open: something other than a file in its place is
+  // refused here, before the file layer would say so as well. (Its open never waits in any case.)
+  struct stat st;
+  if (stat(DiskPathFromEnginePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return ZIP_CANNOT_OPEN;
   m_pPackFile = NewDiskFileObject(m_pGame);
   if (!m_pPackFile) return ZIP_NO_MEMORY;
   if (!m_pPackFile->Open(m_pGame, path, FILE_MODE_READ)) {
@@ -187,6 +208,7 @@ int CiPhoneZipFileReader::Init(const char* path) {
     off = next;
   }
   m_nEntries = count;
+  m_pSaid = new (std::nothrow) unsigned char[(size_t)count]();
 
   // Built in one block: the growth step becomes the entry count.
   m_NameTable.SetGrowthStep(count);
@@ -222,7 +244,10 @@ int CiPhoneZipFileReader::get_FileLength(int index, long* length) {
   // whole pack; deflated, more than deflate's 1032:1 gives of its packed bytes) is a damaged entry.
   long long packed = ReadLe32(h + 20), size = ReadLe32(h + 24);
   long long most = ReadLe16(h + 10) == 0 ? m_nPackSize : std::min(packed, (long long)m_nPackSize) * 1032 + 64;
-  if (size > most) return ZIP_DAMAGED;
+  if (size > most) {
+    SayDamaged(index, "its length is more than the pack can hold");
+    return ZIP_DAMAGED;
+  }
   *length = (long)size;
   return ZIP_OK;
 }
@@ -230,6 +255,21 @@ int CiPhoneZipFileReader::get_FileLength(int index, long* length) {
 int CiPhoneZipFileReader::GetFileNameLength(int index) const {
   if (index < 0 || index >= m_nEntries) return -1;
   return ReadLe16(m_pEntries[index] + 28);
+}
+
+bool CiPhoneZipFileReader::GetEntryCheck(int index, unsigned int* crc32, int* method) const {
+  if (index < 0 || index >= m_nEntries) return false;
+  if (crc32) *crc32 = ReadLe32(m_pEntries[index] + 16);
+  if (method) *method = ReadLe16(m_pEntries[index] + 10);
+  return true;
+}
+
+void CiPhoneZipFileReader::SayDamaged(int index, const char* why) {
+  if (index < 0 || index >= m_nEntries || !m_pSaid || m_pSaid[index]) return;
+  m_pSaid[index] = 1;
+  int len = GetFileNameLength(index);
+  LogProblem("pack entry %.*s in %s is damaged (%s); it is not used", len,
+             (const char*)m_pEntries[index] + kDirFileHeaderSize, m_PackPath.c_str(), why);
 }
 
 int CiPhoneZipFileReader::get_FileName(int index, char* name) {
@@ -277,24 +317,40 @@ int CiPhoneZipFileReader::ReadFileOffset(int index, long* offset) {
 
 int CiPhoneZipFileReader::ReadFile(int index, unsigned char* buffer) {
   if (!buffer) return ZIP_NULL_ARGUMENT;
+  const char* why = "";
+  int r = ReadEntry(index, buffer, &why);
+  if (r == ZIP_DAMAGED || r == ZIP_BAD_METHOD) SayDamaged(index, why);
+  return r;
+}
+
+int CiPhoneZipFileReader::ReadEntry(int index, unsigned char* buffer, const char** why) {
   TZipDirFileHeader central;
   TZipLocalHeader local;
   int r = LocateEntryData(index, &central, &local);
+  *why = "its local header is missing or cut short";
   if (r != ZIP_OK) return r;
   long dataOffset = m_pPackFile->GetCurPos();
+  *why = "its data runs past the end of the pack";
   if (dataOffset < 0 || (long long)dataOffset + local.cSize > m_nPackSize) return ZIP_DAMAGED;
+  // A file with the sizes in a data descriptor has no CRC in its local header: the directory's holds.
+  unsigned int crc = central.crc32;
 
   if (local.compression == 0) {
     // The caller's buffer holds the directory's size; any other amount would not fit or not fill it.
+    *why = "its stored size differs from the directory's";
     if (local.cSize != central.ucSize) return ZIP_DAMAGED;
+    *why = "its data cannot be read";
     if (local.cSize > 0 && m_pPackFile->ReadData(buffer, (int)local.cSize) != (int)local.cSize)
       return ZIP_DAMAGED;
-    return ZIP_OK;
+    *why = "its bytes do not match their CRC-32";
+    return Crc32Of(buffer, local.cSize) == crc ? ZIP_OK : ZIP_DAMAGED;
   }
+  *why = "it is packed by a method other than stored or deflated";
   if (local.compression != 8) return ZIP_BAD_METHOD;
 
   unsigned char* packed = (unsigned char*)calloc(local.cSize > 0 ? local.cSize : 1, 1);
   if (!packed) return ZIP_NO_MEMORY;
+  *why = "its data cannot be read";
   if (local.cSize > 0 && m_pPackFile->ReadData(packed, (int)local.cSize) != (int)local.cSize) {
     free(packed);
     return ZIP_DAMAGED;
@@ -315,7 +371,10 @@ int CiPhoneZipFileReader::ReadFile(int index, unsigned char* buffer) {
   free(packed);
   // A stream that stops short would leave stale bytes at the end of the buffer.
   bool streamOk = z == Z_STREAM_END || z == Z_OK || z == Z_BUF_ERROR;
-  return streamOk && produced == central.ucSize ? ZIP_OK : ZIP_DAMAGED;
+  *why = "its deflated data is damaged";
+  if (!streamOk || produced != central.ucSize) return ZIP_DAMAGED;
+  *why = "its bytes do not match their CRC-32";
+  return Crc32Of(buffer, central.ucSize) == crc ? ZIP_OK : ZIP_DAMAGED;
 }
 
 CiPhoneZipFileReader* FindPackEntry(CAppCore* game, const char* name, int* index) {
@@ -361,13 +420,24 @@ int CZipElementFile::Open(CAppCore* game, const char* path, unsigned int mode) {
 int CZipElementFile::OpenEntry(CiPhoneZipFileReader* reader, int index) {
   Close();
   long length = 0, offset = 0;
-  if (!reader || reader->get_FileLength(index, &length) != ZIP_OK || length > INT_MAX) return 0;
+  unsigned int crc = 0;
+  int method = 0;
+  if (!reader || !reader->GetEntryCheck(index, &crc, &method)) return 0;
+  errno = EBADMSG;
+  if (reader->get_FileLength(index, &length) != ZIP_OK || length > INT_MAX) return 0;
+  // The entry's bytes are handed out as they lie in the pack.
+  if (method != 0) {
+    reader->SayDamaged(index, "it is deflated, and only a stored entry can be streamed");
+    return 0;
+  }
   if (reader->ReadFileOffset(index, &offset) != ZIP_OK) {
+    reader->SayDamaged(index, "its local header is missing or cut short");
     Close();
+    errno = EBADMSG;
     return 0;
   }
   CommonString disk = DiskPathFromEnginePath(reader->GetPackPath().c_str());
-  m_pFile = fopen(disk.c_str(), "rb");
+  m_pFile = OpenRegularFile(disk.c_str(), "rb");
   if (!m_pFile || fseek(m_pFile, 0, SEEK_END) != 0) {
     Close();
     return 0;
@@ -381,7 +451,31 @@ int CZipElementFile::OpenEntry(CiPhoneZipFileReader* reader, int index) {
   m_nDataOffset = offset;
   m_nSize = (int)length;
   m_nPosition = 0;
+  // Read through once before anything is handed out: a damaged entry is refused whole, not found
+  // out in the middle of a stream.
+  if ((long long)offset + length > packSize || !EntryMatches(crc)) {
+    reader->SayDamaged(index, (long long)offset + length > packSize ? "its data runs past the end of the pack"
+                                                                    : "its bytes do not match their CRC-32");
+    Close();
+    errno = EBADMSG;
+    return 0;
+  }
+  fseek(m_pFile, offset, SEEK_SET);
   return IsOpened();
+}
+
+bool CZipElementFile::EntryMatches(unsigned int crc) {
+  uLong sum = crc32(0L, Z_NULL, 0);
+  unsigned char chunk[16384];
+  long left = m_nSize;
+  while (left > 0) {
+    size_t want = left < (long)sizeof chunk ? (size_t)left : sizeof chunk;
+    size_t got = fread(chunk, 1, want, m_pFile);
+    if (got != want) return false;
+    sum = crc32(sum, chunk, (uInt)got);
+    left -= (long)got;
+  }
+  return (unsigned int)sum == crc;
 }
 
 int CZipElementFile::Seek(long offset, int whence) {

@@ -105,12 +105,18 @@ public:
   const CommonString& GetPackPath() const { return m_PackPath; }
   // Length of the entry's name in bytes (-1 for a bad index); names may exceed 127 bytes.
   int GetFileNameLength(int index) const;
+  // The entry's CRC-32 and compression method, as the directory gives them; false for a bad index.
+  bool GetEntryCheck(int index, unsigned int* crc32, int* method) const;
+  // One line on stderr that the entry is damaged and why, once for each entry of the pack.
+  void SayDamaged(int index, const char* why);
 
   static unsigned int CalculateHashCode(const char* text);
   static unsigned int CalculateHashCodeLen(const char* text, int length);
 
 private:
   int LocateEntryData(int index, TZipDirFileHeader* central, TZipLocalHeader* local);
+  // ReadFile without the saying; why tells what is damaged.
+  int ReadEntry(int index, unsigned char* buffer, const char** why);
 
   CAppCore* m_pGame;
   unsigned char* m_pDirData = nullptr;
@@ -121,6 +127,8 @@ private:
   CommonString m_PackDirectory;
   CommonString m_PackPath;
   int m_nPackSize = 0;
+  // One byte per entry: its damage has been said.
+  unsigned char* m_pSaid = nullptr;
 };
 
 // Finds an entry in the application object's packs: the common pack, then (unless single-pack
@@ -128,7 +136,8 @@ private:
 // the reader holding it, or null.
 CiPhoneZipFileReader* FindPackEntry(CAppCore* game, const char* name, int* index);
 
-// Streams one stored pack entry; writes are refused.
+// Streams one stored pack entry; writes are refused. An entry that is damaged does not open (errno
+// EBADMSG), and the reader says so.
 class CZipElementFile : public IFile {
 public:
   CZipElementFile() = default;
@@ -137,7 +146,7 @@ public:
   ~CZipElementFile() override;
 
   int Open(CAppCore* game, const char* path, unsigned int mode) override;
-  // Opens an entry of the given reader directly.
+  // Opens a stored entry of the given reader directly, once its bytes match their CRC-32.
   int OpenEntry(CiPhoneZipFileReader* reader, int index);
   int IsOpened() override { return m_pFile != nullptr; }
   void Close() override;
@@ -157,6 +166,9 @@ public:
   int Delete(const char*) override { return 0; }
 
 private:
+  // The entry's bytes, read from its start, give crc.
+  bool EntryMatches(unsigned int crc);
+
   FILE* m_pFile = nullptr;
   long m_nDataOffset = 0;
   int m_nSize = 0;

@@ -272,6 +272,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sprocklet: cannot use the runtime root '%s': %s\n", root.c_str(), why.c_str());
     return 2;
   }
+  // A run killed in the middle of a save left its temporary file; the root is this run's now, so
+  // every one in it is stale.
+  for (const char* dir : {".", "data", "store"})
+    standin::RemoveStaleTemporaries(dir, true);
 
   setenv("ORIENTATION", std::to_string(options.orientation).c_str(), 1);
   if (options.hasSeed) srand(options.seed);

@@ -43,11 +43,15 @@ GameFileRead ReadGameFile(const char* path, size_t limit, std::vector<unsigned c
   return GAME_FILE_READ;
 }
 
-bool ReadGameOrPackFile(const char* path, size_t limit, std::vector<unsigned char>* data) {
+bool ReadGameOrPackFile(const char* path, size_t limit, std::vector<unsigned char>* data, bool* damaged) {
+  if (damaged) *damaged = false;
   if (ReadGameFile(path, limit, data) == GAME_FILE_READ) return true;
   if (!path || !*path || !g_pGame || !g_pGame->m_bUsePacks) return false;
   CMemoryFile entry;
-  if (!entry.Open(g_pGame, path, FILE_MODE_READ)) return false;
+  if (!entry.Open(g_pGame, path, FILE_MODE_READ)) {
+    if (damaged) *damaged = errno == EBADMSG;
+    return false;
+  }
   size_t size = entry.GetSize() > 0 ? (size_t)entry.GetSize() : 0;
   if (size > limit) size = limit;
   data->assign(entry.GetBuffer(), entry.GetBuffer() + size);
@@ -62,8 +66,8 @@ bool WriteGameFile(const char* path, const void* data, size_t size) {
 }
 
 void SayNotSaved(const char* what, int err) {
-  fprintf(stderr, "sprocklet: could not save %s (%s); the previous file is kept\n", what ? what : "a file",
-          strerror(err ? err : EIO));
+  fprintf(stderr, "sprocklet: could not save %s (%s)%s\n", what ? what : "a file",
+          FileErrorText(err ? err : EIO), PreviousFileKept(what));
 }
 
 bool SaveGameFile(const char* path, const void* data, size_t size) {

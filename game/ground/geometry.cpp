@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 void myRect::Extend(const myPoint& p) {
   if (p.x < left)
@@ -27,6 +28,9 @@ void myRect::Intersect(const myRect& r) {
   if (r.top > top) top = r.top;
   if (r.right < right) right = r.right;
   if (r.bottom < bottom) bottom = r.bottom;
+  // A side of this rectangle that is not a number stays so; one of r's makes this one nothing too.
+  if (std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom))
+    left = std::numeric_limits<float>::quiet_NaN();
 }
 
 int signOf(float v) { return v >= 0 ? 1 : -1; }

@@ -33,14 +33,16 @@ struct myRect {
   }
   float GetWidth() const { return right - left; }
   float GetHeight() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
+  // A side that is not a number holds nothing.
+  bool IsEmpty() const { return !(right > left && bottom > top); }
   bool Contains(const myPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
   bool Contains(int x, int y) const { return Contains(myPoint((float)x, (float)y)); }
   // Takes in the pixel at p; only one side per axis moves.
   void Extend(const myPoint& p);
   // The union, without testing r for emptiness.
   void Extend(const myRect& r);
-  // Shrinks to the intersection; a disjoint pair leaves an empty rectangle.
+  // Shrinks to the intersection; a disjoint pair leaves an empty rectangle, and so does a side of
+  // either that is not a number.
   void Intersect(const myRect& r);
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "files.h"
 #include "game_files.h"
 #include "game_globals.h"
 #include "progress_files.h"
@@ -49,7 +50,8 @@ int LevelSetOf(int level) {
 void Debug_FileLog() {
   char path[300];
   if (!GetFileFromDocuments(g_ftpFilename, path)) return;
-  FILE* f = fopen(path, "a");
+  // Through the file layer: a pipe in the log's place would hold the game until something reads it.
+  FILE* f = OpenRegularFile(DiskPathFromEnginePath(path).c_str(), "ab");
   if (!f) return;
   // Only the text: the rest of the buffer is whatever an earlier, longer line left.
   fwrite(TXT2, 1, strnlen(TXT2, sizeof TXT2), f);

@@ -7,6 +7,7 @@
 #include "game_rect.h"
 #include "quest_state.h"
 #include "surface.h"
+#include "trunc_int.h"
 
 void gameRect::CustomDraw() {
   if (!display) return;
@@ -15,12 +16,12 @@ void gameRect::CustomDraw() {
 
   if (type == 177) {
     display->SetBlending(255, 255, 255, 255);
-    DrawScaled(x + 15 + shiftX, y - 10 + shiftY, 0.5f, -0.5f, RectSprite(178, (int)frame));
+    DrawScaled(x + 15 + shiftX, y - 10 + shiftY, 0.5f, -0.5f, RectSprite(178, TruncToInt(frame)));
   }
 
   if (teleporter && custom3 > 100 && frameCount > 0) {
     // The slot gives each teleporter its own phase.
-    int f = (int)((float)slot * 4.5f + fps * g_timef) % frameCount;
+    int f = TruncToInt((float)slot * 4.5f + fps * g_timef) % frameCount;
     if (f < 0) f += frameCount;
     display->SetAddMode();
     Surface* s = RectSprite(type, f);
@@ -35,8 +36,8 @@ void gameRect::CustomDraw() {
     display->SetBlending(255, 255, 255, 255);
     float bx = pathX + width / 2 + shiftX, by = pathY + height / 2 + shiftY;
     // Early on the second frame number is negative: the table look-up then gives no sprite.
-    DrawTurned(bx, by - 70, 0, 0.7f, -0.7f, RectSprite(HERO_TYPE, (int)((t - 0.5f) * 20 + 10)));
-    DrawTurned(bx, by, 0, 0.7f, -0.7f, RectSprite(HERO_TYPE, (int)((t - 0.5f) * 10)));
+    DrawTurned(bx, by - 70, 0, 0.7f, -0.7f, RectSprite(HERO_TYPE, TruncToInt((t - 0.5f) * 20 + 10)));
+    DrawTurned(bx, by, 0, 0.7f, -0.7f, RectSprite(HERO_TYPE, TruncToInt((t - 0.5f) * 10)));
   }
   if (shieldTimer > 0) display->SetBlending(255);
   if (g_characterID == 7 && !outOfPlay) {

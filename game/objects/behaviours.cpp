@@ -36,6 +36,14 @@ HeroReach ReachOfHero(const gameRect& o) {
   HeroReach r;
   // Held within 2^30 so the squared sum stays inside 64 bits for objects placed anywhere.
   const int kFar = 1 << 30;
+  // A centre that is no number is nowhere: as far as the measure goes, never within any reach.
+  if (!std::isfinite(o.centerX) || !std::isfinite(o.centerY) || !std::isfinite(hero.centerX) ||
+      !std::isfinite(hero.centerY)) {
+    r.dx = r.dy = kFar;
+    r.d2 = 2LL * kFar * kFar;
+    r.w = hero.width;
+    return r;
+  }
   r.dx = std::clamp(TruncToInt(o.centerX - hero.centerX), -kFar, kFar);
   r.dy = std::clamp(TruncToInt(o.centerY - hero.centerY), -kFar, kFar);
   r.d2 = (long long)r.dx * r.dx + (long long)r.dy * r.dy;
@@ -130,7 +138,7 @@ void BehaviourTiltZone(gameRect& o, const HeroReach& r) {
   }
   // What the tilt scheme holds is a jump touch: a release at the stick's centre lets go of it. No
   // touch-down goes first: under tilt any touch-down is a jump, and changing the scheme makes none.
-  if (g_accelerometerControl == 1) GameRectStylusUp((int)RmoveCenter.x, (int)RmoveCenter.y);
+  if (g_accelerometerControl == 1) GameRectStylusUp(TruncToInt(RmoveCenter.x), TruncToInt(RmoveCenter.y));
   g_accelerometerControl = 10;
 }
 
@@ -205,7 +213,7 @@ void BehaviourCannon(gameRect& o, const HeroReach& r, float dt) {
     }
     hero.drawFlag = 0;
     hero.frozen = 1;
-    int speed = (int)(o.fps * 20);
+    int speed = TruncToInt(o.fps * 20);
     hero.vx = std::sin(o.blockAngle) * (float)speed;
     hero.vy = -std::cos(o.blockAngle) * (float)speed;
     hero.x += hero.vx * dt;
@@ -231,14 +239,14 @@ void BehaviourBrick(gameRect& o, float dt) {
   o.breakAge += dt;
   if (o.breakAge > 0.15f && !o.noCollision) {
     o.noCollision = 1;
-    float bw = o.box.GetWidth(), bh = o.box.GetHeight();
-    // The smoke pool holds no more puffs than this, however far a file's size extras grow the box.
-    int puffs = 0;
-    for (int i = 0; (float)i < bw - 5 && puffs < SMOKES; i += 10)
-      for (int j = 0; (float)j < bh - 5 && puffs < SMOKES; j += 10, ++puffs)
-        AddSmoke2(RectSprite(o.type, 1 + rand() % 3), TruncToInt(o.x + (float)i + 5),
-                  TruncToInt(o.y + (float)j + 5), (int)randFloat(800, 1300), 0, randFloat(-7, 7),
-                  (int)randFloat(-30, 30), 0, randFloat(0.4f, 0.5f), 0, 255, 0, 0, 1);
+    // One puff for each 10-pixel cell of the box, counted in cells: the smoke pool holds no more puffs
+    // than its size, however far a file's size extras grow the box either way.
+    int columns = DebrisCells(o.box.GetWidth() - 5, 10), rows = DebrisCells(o.box.GetHeight() - 5, 10);
+    for (int i = 0, puffs = 0; i < columns && puffs < SMOKES; ++i)
+      for (int j = 0; j < rows && puffs < SMOKES; ++j, ++puffs)
+        AddSmoke2(RectSprite(o.type, 1 + rand() % 3), TruncToInt(o.x + 10.0 * i + 5),
+                  TruncToInt(o.y + 10.0 * j + 5), TruncToInt(randFloat(800, 1300)), 0, randFloat(-7, 7),
+                  TruncToInt(randFloat(-30, 30)), 0, randFloat(0.4f, 0.5f), 0, 255, 0, 0, 1);
     EnginePlaySound(16, rand() % 2);
   }
   if (o.breakAge > 0.2f) o.hidden = 1;
@@ -261,13 +269,13 @@ void BehaviourFalling(gameRect& o, float dt) {
 }
 
 void BehaviourBlinking(gameRect& o) {
-  int f = (int)o.frame;
+  int f = TruncToInt(o.frame);
   if (f == 0) o.noCollision = 1;
   if (f == 1) o.noCollision = 0;
 }
 
 void BehaviourSwarm(gameRect& o, float dt) {
-  int n = (int)(o.custom1 / 10);
+  int n = TruncToInt(o.custom1 / 10);
   if (n > SWARM_MEMBERS) n = SWARM_MEMBERS;
   for (int k = 0; k < n; ++k) {
     float fk = (float)k;
@@ -280,7 +288,7 @@ void BehaviourConveyor(gameRect& o, float dt) {
   gameRect& hero = GameRects[0];
   if (hero.conveyorContact && o.touchCounter > -3) {
     hero.conveyorContact = 0;
-    o.beltSpeed = o.flipX == 0 ? (int)o.custom1 : (int)-std::fabs(o.custom1);
+    o.beltSpeed = o.flipX == 0 ? TruncToInt(o.custom1) : TruncToInt(-std::fabs(o.custom1));
     int a = hero.animation;
     if ((a >= 0 && a <= 3) || a == 22) {
       float step = (float)o.beltSpeed * dt;
@@ -321,8 +329,8 @@ void Zone(gameRect& o, float left, int* counter, int splashY, int kind, int soun
   myRect zone(left, o.y + 29, o.x + o.zoneWidth, o.y + o.zoneDepth);
   if (!Overlaps(zone, hero.box)) return;
   if (*counter < -100) {
-    AddParticle(0.5f, 0.5f, (int)hero.centerX, (int)(hero.centerY - (float)splashY), 0, 0, kind, 0,
-                kSplashColours.frames, 0.08f, 1000);
+    AddParticle(0.5f, 0.5f, TruncToInt(hero.centerX), TruncToInt(hero.centerY - (float)splashY), 0, 0, kind,
+                0, kSplashColours.frames, 0.08f, 1000);
     EnginePlaySound(sound, variant < 0 ? rand() % 3 : variant);
   }
   *counter = 15;
@@ -337,3 +345,8 @@ void BehaviourSand(gameRect& o) {
 }
 
 bool HeroInBox(const myRect& r) { return Overlaps(r, GameRects[0].box); }
+
+int DebrisCells(double span, double cell) {
+  if (!(span > 0 && cell > 0)) return 0;
+  return std::min(TruncToInt(std::ceil(span / cell)), (int)SMOKES);
+}

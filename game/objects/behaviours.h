@@ -53,3 +53,6 @@ int SecretItemIndex(const gameRect& o);
 bool HeroOutOfPlay();
 // The rectangle overlaps the hero's collision box.
 bool HeroInBox(const myRect& r);
+// Cells of a debris grid along span pixels at one piece every cell pixels (0, 1 for the first cell
+// and one more for each cell after), at most the smoke pool's size; none when span is not positive.
+int DebrisCells(double span, double cell);

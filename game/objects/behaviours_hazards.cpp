@@ -13,6 +13,7 @@
 #include "recordings.h"
 #include "smoke.h"
 #include "sound_table.h"
+#include "trunc_int.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void BehaviourBird(gameRect& o, float dt) {
       o.firstFrame = 0;
       o.frameCount = 5;
     }
-    int dx = (int)(o.x - hero.x), dy = (int)(o.y - hero.y);
+    int dx = TruncToInt(o.x - hero.x), dy = TruncToInt(o.y - hero.y);
     if (std::abs(dx) < 100 && std::abs(dy) < 30) {
       o.birdState = 1;
       o.firstFrame = 10;
@@ -76,7 +77,7 @@ void BehaviourBird(gameRect& o, float dt) {
       EnginePlaySound(15, rand() % 9);
     }
   } else if (o.birdState == 1) {
-    int dx = (int)(o.x - hero.x);
+    int dx = TruncToInt(o.x - hero.x);
     if (std::abs(dx) > 1200) o.active = 0;
     int away = signOf((float)dx);
     o.x += (float)away * o.vx * dt;
@@ -108,8 +109,8 @@ bool BehaviourGun(gameRect& o, const HeroReach& r, float dt) {
       break;
     }
     o.fireTimer = next;
-    int px = (int)(o.centerX + (float)offset + std::cos(o.blockAngle) * (float)reach);
-    int py = (int)(o.centerY + (float)offset + std::sin(o.blockAngle) * (float)reach);
+    int px = TruncToInt(o.centerX + (float)offset + std::cos(o.blockAngle) * (float)reach);
+    int py = TruncToInt(o.centerY + (float)offset + std::sin(o.blockAngle) * (float)reach);
     float angle = o.blockAngle;
     int shot = AddGameRectInGame(px, py, o.type + 1, false);
     ForceResortGlobalObjects();
@@ -156,7 +157,7 @@ void BehaviourTrap(gameRect& o, const HeroReach& r, float dt) {
     o.frameCount = 7;
   }
   if (o.trapState == 1) {
-    int f = (int)o.frame;
+    int f = TruncToInt(o.frame);
     if (f == 3 && std::abs(r.dx) < 30 && std::abs(r.dy) < 30) GameRects[0].Die();
     if (f == 6) {
       o.frameCount = 0;
@@ -179,9 +180,9 @@ bool BehaviourProjectile(gameRect& o, const HeroReach& r, float dt) {
   o.y += o.speed * s * dt;
   o.UpdateCoordinates();
   if (o.updateCounter % 2 == 0)
-    AddSmoke2(RectSprite(o.type, 2 + rand() % 2), (int)(o.centerX + c * -20), (int)(o.centerY + s * -20), 0,
-              0, randFloat(-7, 7), (int)randFloat(-3, 3), (int)randFloat(-3, 3), randFloat(0.3f, 0.5f), 0,
-              255, -1400, 0, 1);
+    AddSmoke2(RectSprite(o.type, 2 + rand() % 2), TruncToInt(o.centerX + c * -20),
+              TruncToInt(o.centerY + s * -20), 0, 0, randFloat(-7, 7), TruncToInt(randFloat(-3, 3)),
+              TruncToInt(randFloat(-3, 3)), randFloat(0.3f, 0.5f), 0, 255, -1400, 0, 1);
   if (o.framesInAir < 2) o.Die();
   return true;
 }
@@ -299,8 +300,8 @@ void BehaviourBubble(gameRect& o, const HeroReach& r, float dt) {
   } else if (o.bubbleState == 1) {
     o.y += o.custom1 * -0.5f * dt;
     o.x += hero.inputSpeed * 0.1f * dt + o.custom2 * dt;
-    int ex = (int)((hero.x - o.x) - 8 + o.custom2 * dt * -0.5f);
-    int ey = (int)((hero.y - o.y) - 7 + o.custom1 * 0.5f * dt * 0.5f);
+    int ex = TruncToInt((hero.x - o.x) - 8 + o.custom2 * dt * -0.5f);
+    int ey = TruncToInt((hero.y - o.y) - 7 + o.custom1 * 0.5f * dt * 0.5f);
     hero.x += (float)ex * -0.7f;
     hero.y += (float)ey * -0.7f;
     if (std::abs(ex) < 3 && std::abs(ey) < 3) {
@@ -380,8 +381,8 @@ void BehaviourChainsaw(gameRect& o) {
   float a = std::atan2(o.y2 - o.y, o.x2 - o.x);
   if (!o.rotated) a += (float)M_PI_2;
   for (int k = -3; k <= 3; ++k) {
-    int px = (int)((o.centerX - hero.centerX) + (std::sin(a) * o.bladeLength / -11) * (float)k);
-    int py = (int)((o.centerY - hero.centerY) + (std::cos(a) * o.bladeLength / 11) * (float)k);
+    int px = TruncToInt((o.centerX - hero.centerX) + (std::sin(a) * o.bladeLength / -11) * (float)k);
+    int py = TruncToInt((o.centerY - hero.centerY) + (std::cos(a) * o.bladeLength / 11) * (float)k);
     if ((long long)px * px + (long long)py * py < o.radius && !g_playingRecording) {
       KillHero(DeathKindOf(o, GameRects[0].deathKind));
       return;

@@ -14,6 +14,7 @@
 #include "sound_table.h"
 #include "sprite_tables.h"
 #include "surface.h"
+#include "trunc_int.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void ShowTakenItem(Surface* sprite, int x) {
 } // namespace
 
 int SecretItemIndex(const gameRect& o) {
-  int i = (int)std::fabs(o.custom1 / 6);
-  return i < 100 ? i : -1;
+  int i = TruncToInt(std::fabs(o.custom1 / 6));
+  return i >= 0 && i < 100 ? i : -1;
 }
 
 void BehaviourMushroom(gameRect& o, const HeroReach& r, float dt) {
@@ -49,7 +50,7 @@ void BehaviourMushroom(gameRect& o, const HeroReach& r, float dt) {
     hero.mushroomTimer = 7.0f;
     hero.frame = 0;
     g_levelCurrentData.mushroomsTaken += 1;
-    ShowTakenItem(RectSprite(o.type, 1), (int)((float)(MAXX / 2) / g_guiShiftX));
+    ShowTakenItem(RectSprite(o.type, 1), TruncToInt((float)(MAXX / 2) / g_guiShiftX));
     EnginePlaySound(23, 0);
   }
   if (hero.magnet && r.d2 < 10000 && !o.hidden && !HeroOutOfPlay()) {
@@ -101,7 +102,7 @@ void BehaviourDoor(gameRect& o, const HeroReach& r, float dt) {
     hero.x += (float)r.dx * dt * 40;
     hero.y += (float)r.dy * dt * 40;
     hero.UpdateCoordinates();
-    int f = (int)o.frame;
+    int f = TruncToInt(o.frame);
     o.fps = f == 5 ? 3.0f : f == 10 ? 2.0f : 30.0f;
     o.fps *= hero.fastForward ? 5.0f : 1.9f;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "behaviours.h"
 #include "game_globals.h"
 #include "game_rect.h"
 #include "geometry.h"
@@ -60,8 +61,9 @@ void gameRect::ProcessCharacter(float dt) {
     return;
   }
 
-  // 6. Falling out of the level.
-  if (y > (float)g_levelCurrentData.levelBottom + 200 || y < (float)g_levelCurrentData.levelTop - 1000) {
+  // 6. Falling out of the level; a position that is no number is out of it too.
+  if (!(y <= (float)g_levelCurrentData.levelBottom + 200 && y >= (float)g_levelCurrentData.levelTop - 1000) ||
+      !std::isfinite(x)) {
     shield = 0;
     if (shieldTimer >= 0) shieldTimer = -1;
     Die();
@@ -320,14 +322,15 @@ void gameRect::Die() {
   if (breakable) {
     active = 0;
     Surface* piece = RectSprite(type, 0);
-    // The pool holds no more pieces than its size, so a box of any size from a level file stops
-    // there (counting by index: far from the origin a float no longer moves by 7).
-    int pieces = 0;
-    for (int i = 0; pieces < SMOKES && box.left + 7.0 * i < box.right - 5; ++i)
-      for (int j = 0; pieces < SMOKES && box.top + 7.0 * j < box.bottom - 5; ++j, ++pieces)
+    // One piece for each 7-pixel cell of the box, counted in cells: the pool holds no more pieces
+    // than its size, so a box of any size from a level file, either way, stops there.
+    int columns = DebrisCells((double)box.right - 5 - box.left, 7),
+        rows = DebrisCells((double)box.bottom - 5 - box.top, 7);
+    for (int i = 0, pieces = 0; i < columns && pieces < SMOKES; ++i)
+      for (int j = 0; j < rows && pieces < SMOKES; ++j, ++pieces)
         AddSmoke2(piece, TruncToInt(box.left + 7.0 * i + 5), TruncToInt(box.top + 7.0 * j + 5),
-                  (int)randFloat(800, 1300), 0, randFloat(-7, 7), (int)randFloat(-300, 300),
-                  (int)randFloat(-200, 200), randFloat(0.04f, 0.1f), 0, 255, 0, 0, 1);
+                  TruncToInt(randFloat(800, 1300)), 0, randFloat(-7, 7), TruncToInt(randFloat(-300, 300)),
+                  TruncToInt(randFloat(-200, 200)), randFloat(0.04f, 0.1f), 0, 255, 0, 0, 1);
     return;
   }
   if (type != HERO_TYPE) return;

@@ -27,6 +27,7 @@
 #include "trunc_int.h"
 
 int g_levelNonFiniteValues = 0;
+int g_levelHeldValues = 0;
 bool g_levelUnreadable = false;
 
 namespace {
@@ -93,7 +94,14 @@ bool FindLevelFile(const char* name, std::vector<unsigned char>* data, CommonStr
   for (const CommonString& path : Candidates(name)) {
     // Looked at before the read: a file that changes in between is read again at the next restart.
     if (places) places->push_back(Look(path.c_str()));
-    if (!ReadGameOrPackFile(path.c_str(), kLevelFileLimit + 1, data)) continue;
+    bool damaged = false;
+    if (!ReadGameOrPackFile(path.c_str(), kLevelFileLimit + 1, data, &damaged)) {
+      if (damaged) {
+        last = std::string("level file ") + path.c_str() + " in the pack is damaged and not used";
+        if (refused->empty()) *refused = last;
+      }
+      continue;
+    }
     int count = 0;
     const char* reason = "longer than any level file";
     if (data->size() <= kLevelFileLimit && CheckLevelFile(data->data(), data->size(), &count, &reason)) {
@@ -144,24 +152,38 @@ void SayOnce(const std::string& line) {
   if (!line.empty()) fprintf(stderr, "sprocklet: %s\n", line.c_str());
 }
 
-void ApplyInt(const gameRectData& r, int word, int* field) { *field = r.Int(word); }
-
-// A float word onto its field; a value that is not a finite number keeps the field's default.
-void ApplyFloat(const gameRectData& r, int word, float* field) {
-  float v = r.Float(word);
-  if (std::isfinite(v))
-    *field = v;
-  else
-    ++g_levelNonFiniteValues;
+// An int word onto its field, held within the word's bound.
+void ApplyInt(const gameRectData& r, int word, int* field) {
+  int v = r.Int(word);
+  float bound = LevelWordBound(word);
+  if (bound > 0 && (v > (int)bound || v < -(int)bound)) {
+    v = v > 0 ? (int)bound : -(int)bound;
+    ++g_levelHeldValues;
+  }
+  *field = v;
 }
 
-// Levels lie around 5000; a point a thousand levels away is no position (the physics turn such
-// values into whole numbers), and keeps the default like a value that is not a number.
-const float kFarOutside = 1.0e6f;
+// A float word onto its field: a value that is not a finite number keeps the field's default, one
+// beyond the word's bound is held at the bound.
+void ApplyFloat(const gameRectData& r, int word, float* field) {
+  float v = r.Float(word);
+  float bound = LevelWordBound(word);
+  if (!std::isfinite(v)) {
+    ++g_levelNonFiniteValues;
+    return;
+  }
+  if (bound > 0 && std::fabs(v) > bound) {
+    v = v > 0 ? bound : -bound;
+    ++g_levelHeldValues;
+  }
+  *field = v;
+}
 
+// Levels lie around 5000; a point a thousand levels away is no position, and keeps the default
+// like a value that is not a number.
 void ApplyPosition(const gameRectData& r, int word, float* field) {
   float v = r.Float(word);
-  if (std::isfinite(v) && std::fabs(v) <= kFarOutside)
+  if (std::isfinite(v) && std::fabs(v) <= kLevelPositionBound)
     *field = v;
   else
     ++g_levelNonFiniteValues;
@@ -354,6 +376,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
   ClearGameRects();
   ClearSpikes();
   g_levelNonFiniteValues = 0;
+  g_levelHeldValues = 0;
   AddGameRect(0, 0, 1, true);
   g_levelCurrentData.levelBottom = 0;
   g_levelCurrentData.levelTop = 100000;
@@ -378,12 +401,21 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
     }
     o.UpdateCoordinates();
     o.UpdateParametersAfterLoad();
+    // Only a position the file gave counts for the level's extent: the hero falls to its bottom.
     float y = r.Float(LW_Y);
-    if (std::isfinite(y)) {
+    if (r.Int(LW_TAG) == LEVEL_RECORD_TAG && std::isfinite(y) && std::fabs(y) <= kLevelPositionBound) {
       if (y > (float)g_levelCurrentData.levelBottom) g_levelCurrentData.levelBottom = TruncToInt(y);
       if (y < (float)g_levelCurrentData.levelTop) g_levelCurrentData.levelTop = TruncToInt(y);
     }
   }
+  // The hero's start is a position like any other.
+  levelHeader header;
+  LevelHeaderAt(data, count, &header);
+  for (int32_t* start : {&header.startX, &header.startY})
+    if (*start > (int32_t)kLevelPositionBound || *start < -(int32_t)kLevelPositionBound) {
+      *start = *start > 0 ? (int32_t)kLevelPositionBound : -(int32_t)kLevelPositionBound;
+      ++g_levelHeldValues;
+    }
   if (ignored)
     fprintf(stderr,
             "sprocklet: level file %s holds more objects than the level has room for; %d are left out\n",
@@ -395,6 +427,9 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
         "keep%s the default\n",
         path, g_levelNonFiniteValues, g_levelNonFiniteValues == 1 ? " is" : "s are",
         g_levelNonFiniteValues == 1 ? "s" : "");
+  if (g_levelHeldValues)
+    fprintf(stderr, "sprocklet: level file %s: %d value%s beyond what a level can hold, held at the limit\n",
+            path, g_levelHeldValues, g_levelHeldValues == 1 ? " is" : "s are");
 
   // The start shift moves objects for play only; the editor sees the layout as stored.
   if (g_currentMode == 9)
@@ -424,7 +459,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
     }
   }
 
-  LevelHeaderAt(data, count, &g_levelCur);
+  g_levelCur = header;
   LoadBGSprites();
   return 1;
 }

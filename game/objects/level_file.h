@@ -40,5 +40,7 @@ void GameRectDataGet(gameRectData record, int slot);
 void QSave();
 void QLoad();
 
-// Values of the last load that were not finite numbers and took the per-type default instead.
+// Values of the last load that were not finite numbers (or positions far outside any level) and took
+// the per-type default instead, and values beyond what a level can hold, held at the limit.
 extern int g_levelNonFiniteValues;
+extern int g_levelHeldValues;

@@ -19,6 +19,7 @@
 #include "resources.h"
 #include "sprite_tables.h"
 #include "terminal_log.h"
+#include "trunc_int.h"
 
 recording Recordings[2];
 int currentTime = 0;
@@ -301,7 +302,7 @@ void PlayShadowRecording() {
   }
   if (!ghost.active) {
     const gameRect& hero = GameRects[0];
-    ghost.Init(GHOST_SLOT, (int)hero.x, (int)hero.y, HERO_TYPE, false);
+    ghost.Init(GHOST_SLOT, TruncToInt(hero.x), TruncToInt(hero.y), HERO_TYPE, false);
     ghost.color[0] = 95;
     ghost.color[1] = ghost.color[2] = ghost.color[3] = 5;
     ghost.layer = 4;

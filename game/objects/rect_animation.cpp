@@ -133,9 +133,11 @@ void gameRect::ProcessAnimation(float dt) {
   }
 
   if (move.trigger) {
-    // In long long: the far end of int has no opposite.
-    if (std::llabs(TruncToInt(hero.centerX - centerX)) < move.triggerDistanceX &&
-        std::llabs(TruncToInt(hero.centerY - centerY)) < move.triggerDistanceY)
+    // In long long: the far end of int has no opposite. A centre that is no number is within no
+    // distance.
+    float dx = hero.centerX - centerX, dy = hero.centerY - centerY;
+    if (std::isfinite(dx) && std::isfinite(dy) && std::llabs(TruncToInt(dx)) < move.triggerDistanceX &&
+        std::llabs(TruncToInt(dy)) < move.triggerDistanceY)
       move.triggered = 1;
     if (!move.triggered) return;
   }

@@ -1,24 +1,98 @@
 // Files the stand-in writes (screenshots, recorded journals, the store's purchases): encoded in
 // memory, then written through a temporary file that replaces the target only when complete; and
-// the keeping aside of a file that will not be used.
+// whole regular files read without waiting, and the keeping aside of a file that will not be used.
 #include "standin/standin.h"
 
 #include <png.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace standin {
 
+namespace {
+
+// Every temporary file the writer makes is named ".sprocklet-save-<pid>-XXXXXX" (mkstemp's six letters
+// and digits): short whatever the target's name, and telling whose it is.
+const char kTemporaryPrefix[] = ".sprocklet-save-";
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The writer's pid in a name only the writer makes; 0 for any other name.
+long TemporaryOwner(const char* name) {
+  size_t n = sizeof kTemporaryPrefix - 1;
+  if (strncmp(name, kTemporaryPrefix, n) != 0) return 0;
+  const char* p = name + n;
+  long pid = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+    pid = pid * 10 + (*p - '0');
+  if (digits == 0 || *p != '-') return 0;
+  ++p;
+  for (int i = 0; i < 6; ++i, ++p)
+    if (!isalnum((unsigned char)*p)) return 0;
+  return *p == 0 ? pid : 0;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// A directory's stale temporaries are looked for once in a run, at its first write there.
+void ForgetStaleTemporariesOnce(const std::string& dir) {
+  static std::mutex lock;
+  static std::set<std::string> done;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (done.size() >= 64 || !done.insert(dir).second) return;
+  }
+  RemoveStaleTemporaries(dir, false);
+}
+
+} // namespace
+
+const char* ErrorText(int err) { return err == kNotRegularFile ? "it is not a regular file" : strerror(err); }
+
+int RemoveStaleTemporaries(const std::string& dir, bool ownToo) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  long self = (long)getpid();
+  while (struct dirent* e = readdir(d)) {
+    long pid = TemporaryOwner(e->d_name);
+    if (pid <= 0 || (pid == self && !ownToo)) continue;
+    // A writer still running owns its file, even one that is not this process's child.
+    if (pid != self && (kill((pid_t)pid, 0) == 0 || errno != ESRCH)) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlinkat(dirfd(d), e->d_name, 0) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
   // errno stays the failure's, for callers that say why themselves.
-  auto fail = [&](const char* what) {
+  auto fail = [&](const char* what, const std::string& why = std::string()) {
     int saved = errno;
-    if (error) *error = std::string(what) + " " + path + ": " + strerror(saved);
+    if (error) *error = std::string(what) + " " + path + ": " + (why.empty() ? ErrorText(saved) : why);
     errno = saved;
     return false;
   };
@@ -26,10 +100,13 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     errno = EINVAL;
     return fail("cannot write");
   }
+  std::string dir = DirectoryOf(path);
+  ForgetStaleTemporariesOnce(dir);
   // A unique name beside the target, so two writers never share a temporary file.
-  std::string tmp = path + ".XXXXXX";
+  std::string tmp = (dir == "/" ? std::string() : dir) + "/" + kTemporaryPrefix +
+                    std::to_string((long)getpid()) + "-XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail("cannot create");
+  if (fd < 0) return fail("cannot create a temporary file for");
   // mkstemp makes the file private; give it the permissions an ordinary create would.
   mode_t mask = umask(0);
   umask(mask);
@@ -48,22 +125,61 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
   }
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
+  // Only a regular file is replaced: a rename over a directory, a pipe, a device or a link would
+  // take away what the user put there.
+  std::string refused;
+  struct stat st;
+  if (ok && lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    refused = std::string("it is ") + KindOf(st.st_mode) + ", not a regular file, and is left as it is";
+    errno = kNotRegularFile;
+    ok = false;
+  }
   ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) {
     int saved = errno;
     unlink(tmp.c_str());
     errno = saved;
-    return fail("cannot write");
+    return fail("cannot write", refused);
   }
   // The rename itself reaches the disk only with its directory.
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
   return true;
+}
+
+int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why) {
+  bytes->clear();
+  // Opened without waiting and looked at through the descriptor: a pipe would hold the read until
+  // something writes to it.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    if (why) *why = "cannot read " + path + ": " + strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  std::string trouble;
+  if (fstat(fd, &st) != 0)
+    trouble = "cannot read " + path + ": " + strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    trouble =
+        path + " is " + KindOf(st.st_mode) + ", not a regular file; it is not read and counts as missing";
+  char buffer[65536];
+  while (trouble.empty()) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) trouble = "cannot read " + path + ": " + strerror(errno);
+    if (n <= 0) break;
+    bytes->append(buffer, (size_t)n);
+  }
+  close(fd);
+  if (trouble.empty()) return 1;
+  bytes->clear();
+  if (why) *why = trouble;
+  return -1;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -46,8 +45,18 @@ bool WritePurchases(const std::vector<std::string>& skus) {
 std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
   if (writable) *writable = true;
   std::vector<std::string> skus;
-  std::ifstream in(kStoreFile);
-  if (!in) return skus;
+  // Only a regular file: a pipe in its place would hold the game until something writes to it. One
+  // that cannot be read is not written over either.
+  std::string text, why;
+  int read = ReadRegularFile(kStoreFile, &text, &why);
+  if (read != 1) {
+    static std::string said;
+    if (read < 0 && why != said) fprintf(stderr, "store: %s\n", why.c_str());
+    if (read < 0) said = why;
+    if (writable && read < 0) *writable = false;
+    return skus;
+  }
+  std::istringstream in(text);
   std::string line;
   int number = 0, damaged = 0;
   while (std::getline(in, line)) {
@@ -59,7 +68,6 @@ std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
     }
     if (std::find(skus.begin(), skus.end(), line) == skus.end()) skus.push_back(line);
   }
-  in.close();
   if (!damaged) return skus;
   std::string kept = KeepFileAside(kStoreFile);
   if (kept.empty()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_data.h"
+#include "fifo_watch.h"
 #include "files.h"
 #include "sound_system.h"
 #include "temp_dir.h"
@@ -262,7 +263,35 @@ TEST_F(SettingsTest, SaveReportsAFailedDiskWrite) {
   auto app = Load();
   std::filesystem::remove_all("data");
   WriteAll("data", {0}); // a file where the directory should be
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(app->SaveAppData());
+  std::string said = ::testing::internal::GetCapturedStderr();
+  // Nothing was there before: no previous file is kept.
+  EXPECT_EQ(said, "settings: could not save 'data/global.opt' (" + std::string(strerror(ENOTDIR)) + ")\n");
+}
+
+// A pipe where the settings are is taken as no settings at all, in one line, without waiting for a
+// writer; it is not saved over either, and the line says so, not that a previous file is kept.
+TEST_F(SettingsTest, APipeInPlaceOfTheSettingsIsTakenAsMissingAndLeftAsItIs) {
+  FifoWatch pipe("data/global.opt");
+  ASSERT_TRUE(pipe.made());
+  ::testing::internal::CaptureStderr();
+  auto app = Load();
+  std::string loaded = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(pipe.Stop()) << "the settings' read waited on the pipe";
+  EXPECT_TRUE(app->m_bAppDataFresh);
+  EXPECT_EQ(app->GetVolume(), 50);
+  EXPECT_EQ(loaded,
+            "sprocklet: data/global.opt is a named pipe, not a regular file; it is not read and counts as "
+            "missing\n");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(app->SaveAppData());
+  std::string saved = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(saved, "settings: could not save 'data/global.opt' (it is not a regular file)\n");
+  struct stat st;
+  ASSERT_EQ(lstat("data/global.opt", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(AppDataRawTest, RawBlockRoundTripAndShortFileRestoresSignatures) {

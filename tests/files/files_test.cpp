@@ -1,12 +1,22 @@
 // Memory files (growth, reads at and past the end, write-back to disk) and stdio files (modes,
-// path separators, closed-file answers, CRC checks).
+// path separators, closed-file answers, CRC checks, regular files only).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+
+#include "fifo_watch.h"
 #include "files.h"
 #include "files_test_util.h"
 #include "serialize.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -217,6 +227,155 @@ TEST(StdioFileTest, CheckCrcReadsFromTheStartAndRewinds) {
   unsigned char c;
   f.ReadByte(&c);
   EXPECT_EQ(f.CheckCRC(0x259E), 0) << "positioned after the start";
+}
+
+TEST(StdioFileTest, OnlyARegularFileOpensAndAPipeNeverHoldsTheOpen) {
+  ScratchDir dir;
+  WriteBytes(dir / "real", ToBytes("real"));
+  std::filesystem::create_directories(dir / "dir");
+  FifoWatch pipe(dir / "pipe");
+  ASSERT_TRUE(pipe.made());
+  std::error_code ec;
+  std::filesystem::create_symlink(dir / "real", dir / "link", ec);
+  ASSERT_FALSE(ec);
+
+  testing::internal::CaptureStderr();
+  for (const std::string& path : {dir / "pipe", dir / "dir", std::string("/dev/null")}) {
+    for (unsigned mode : {2u, 5u, 6u}) {
+      CiPhoneFile f;
+      errno = 0;
+      EXPECT_EQ(f.Open(nullptr, path.c_str(), mode), 0) << path << " mode " << mode;
+      EXPECT_EQ(errno, ENOENT) << "taken as missing: " << path << " mode " << mode;
+    }
+    CMemoryFile m;
+    EXPECT_EQ(m.OpenOnDisk(nullptr, path.c_str(), 2), 0) << path;
+    EXPECT_EQ(m.OpenOnDisk(nullptr, path.c_str(), 10), 0) << path;
+  }
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(pipe.Stop()) << "an open waited on the pipe";
+
+  // One line for each path, however often it is asked for.
+  EXPECT_NE(said.find("pipe is a named pipe, not a regular file; it is not read and counts as missing\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("dir is a directory, not a regular file"), std::string::npos) << said;
+  EXPECT_NE(said.find("/dev/null is a device, not a regular file"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "dir"));
+
+  // A link to a regular file reads as the file, and "wb" still empties a regular file.
+  CiPhoneFile f;
+  ASSERT_EQ(f.Open(nullptr, (dir / "link").c_str(), 2), 1);
+  EXPECT_EQ(f.GetSize(), 4);
+  f.Close();
+  ASSERT_EQ(f.Open(nullptr, (dir / "real").c_str(), 5), 1);
+  f.Close();
+  EXPECT_EQ(ReadBytes(dir / "real"), Bytes());
+}
+
+// The atomic writer replaces a regular file or makes a new one, nothing else: whatever else stands at
+// the target (a directory, a pipe, a link to a file elsewhere or to a device) is left as it is, and
+// the write fails with a reason of its own.
+TEST(AtomicWriteTest, OnlyARegularFileOrNothingIsReplaced) {
+  ScratchDir dir, elsewhere;
+  WriteBytes(elsewhere / "theirs", ToBytes("theirs"));
+  std::filesystem::create_directories(dir / "dir/inside");
+  FifoWatch pipe(dir / "pipe");
+  ASSERT_TRUE(pipe.made());
+  std::error_code ec;
+  std::filesystem::create_symlink(elsewhere / "theirs", dir / "link", ec);
+  ASSERT_FALSE(ec);
+  std::filesystem::create_symlink("/dev/null", dir / "device", ec);
+  ASSERT_FALSE(ec);
+
+  for (const char* name : {"dir", "pipe", "link", "device"}) {
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically((dir / name).c_str(), "new", 3)) << name;
+    EXPECT_EQ(errno, standin::kNotRegularFile) << name;
+    EXPECT_STREQ(FileErrorText(errno), "it is not a regular file");
+    EXPECT_STREQ(PreviousFileKept((dir / name).c_str()), "") << "no file was there: " << name;
+  }
+  std::string error;
+  EXPECT_FALSE(standin::WriteFileAtomically(dir / "link", "new", 3, &error));
+  EXPECT_EQ(error, "cannot write " + dir / "link" +
+                       ": it is a symbolic link, not a regular file, and is left as it is");
+  EXPECT_FALSE(pipe.Stop());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "dir/inside"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadBytes(elsewhere / "theirs"), ToBytes("theirs"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "device"));
+
+  WriteBytes(dir / "file", ToBytes("old"));
+  EXPECT_STREQ(PreviousFileKept((dir / "file").c_str()), "; the previous file is kept");
+  ASSERT_TRUE(WriteFileAtomically((dir / "file").c_str(), "new", 3));
+  ASSERT_TRUE(WriteFileAtomically((dir / "fresh").c_str(), "new", 3));
+  EXPECT_EQ(ReadBytes(dir / "file"), ToBytes("new"));
+  EXPECT_EQ(ReadBytes(dir / "fresh"), ToBytes("new"));
+  auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(entries, 6) << "no temporary file left behind";
+}
+
+// The temporary name never depends on the target's: a name as long as a directory entry may be is
+// written like any other.
+TEST(AtomicWriteTest, ANameAsLongAsTheSystemAllowsIsWritten) {
+  ScratchDir dir;
+  long most = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 16);
+  std::string name(std::min(most, 4096L), 'n');
+  ASSERT_TRUE(WriteFileAtomically((dir / name).c_str(), "long", 4)) << strerror(errno);
+  EXPECT_EQ(ReadBytes(dir / name), ToBytes("long"));
+  ASSERT_TRUE(WriteFileAtomically((dir / name).c_str(), "again", 5)) << strerror(errno);
+  EXPECT_EQ(ReadBytes(dir / name), ToBytes("again"));
+}
+
+// A writer killed in the middle of a save leaves its temporary file; the next write into that
+// directory by another process removes it, and leaves alone what only looks like one or belongs to a
+// writer still running.
+TEST(AtomicWriteTest, TheTemporaryOfAWriterKilledMidSaveGoesAtTheDirectorysNextWrite) {
+  ScratchDir dir;
+  std::string target = dir / "save.dat";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file-size limit kills the writer in its write, as kill -9 would.
+    rlimit none{0, 0}, small{4096, 4096};
+    setrlimit(RLIMIT_CORE, &none);
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::vector<char> big(1 << 20, 'x');
+    WriteFileAtomically(target.c_str(), big.data(), big.size());
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed";
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(e.path().filename().string());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].rfind(".sprocklet-save-" + std::to_string(child) + "-", 0), 0u) << left[0];
+
+  // Names like the writer's that are not stale: a running writer's (this test's parent), a name
+  // that only starts alike, and a directory.
+  std::string running = ".sprocklet-save-" + std::to_string(getppid()) + "-AbC123";
+  WriteBytes(dir / running, ToBytes("running"));
+  WriteBytes(dir / ".sprocklet-save-notes", ToBytes("mine"));
+  std::filesystem::create_directories(dir / (".sprocklet-save-" + std::to_string(child) + "-dir123"));
+
+  ASSERT_TRUE(WriteFileAtomically((dir / "other.dat").c_str(), "x", 1));
+  EXPECT_FALSE(std::filesystem::exists(dir / left[0])) << "the killed writer's temporary is still there";
+  EXPECT_TRUE(std::filesystem::exists(dir / running));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".sprocklet-save-notes"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / (".sprocklet-save-" + std::to_string(child) + "-dir123")));
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  // At start a run clears its own pid's too: a writer of an earlier run may have had it.
+  std::string own = ".sprocklet-save-" + std::to_string(getpid()) + "-Zz9Zz9";
+  WriteBytes(dir / own, ToBytes("earlier run"));
+  EXPECT_EQ(standin::RemoveStaleTemporaries(dir.path(), false), 0);
+  EXPECT_EQ(standin::RemoveStaleTemporaries(dir.path(), true), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / own));
 }
 
 } // namespace

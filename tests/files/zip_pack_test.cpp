@@ -2,11 +2,13 @@
 // pack entry file; memory files opened from the application object's packs.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 
+#include "fifo_watch.h"
 #include "files.h"
 #include "files_test_util.h"
 #include "pack_writer.h"
@@ -309,6 +311,9 @@ TEST_F(ZipPackTest, DeflateStreamWithoutFinalBlockReadsWhenEveryByteCameOut) {
   Set16(pack, l.central[0] + 10, 8);
   Set32(pack, l.local[0] + 22, (unsigned)plain.size());
   Set32(pack, l.central[0] + 24, (unsigned)plain.size());
+  unsigned crc = (unsigned)crc32(0, plain.data(), (uInt)plain.size());
+  Set32(pack, l.local[0] + 14, crc);
+  Set32(pack, l.central[0] + 16, crc);
   ASSERT_EQ(Open(pack), 1);
   int result = 0;
   EXPECT_EQ(ReadEntry(reader, 0, &result), plain);
@@ -523,6 +528,72 @@ TEST_F(ZipPackTest, ALengthThePackCannotHoldIsRefusedBeforeAnyBufferIsSized) {
   EXPECT_EQ(reader.get_FileLength(0, &length), ZIP_DAMAGED);
   EXPECT_EQ(reader.get_FileLength(1, &length), ZIP_DAMAGED);
   EXPECT_EQ(length, -1);
+}
+
+// An entry whose bytes changed since the pack was made is refused as damaged wherever it is read, in
+// one line for each entry; the other entries are read as ever.
+TEST_F(PackFilesTest, AnEntryWhoseBytesNoLongerMatchTheirCrcIsRefusedAsDamaged) {
+  Bytes pack =
+      Build({{"Sounds\\theme.ogg", music, true}, {"images\\a.txt", text, false}, {"fine", text, true}});
+  Layout l = Locate(pack);
+  // A byte of the stored entry's data changes; the deflated entry's check word changes.
+  pack[l.local[0] + 30 + Get16(pack, l.local[0] + 26) + 5000] ^= 0x10;
+  Set32(pack, l.central[1] + 16, Get32(pack, l.central[1] + 16) ^ 1);
+  WriteBytes(dir / "changed.pak", pack);
+  ASSERT_EQ(game.OpenPack(game.m_pCommonPack, dir / "changed.pak"), 1);
+  CiPhoneZipFileReader& r = *game.m_pCommonPack;
+
+  testing::internal::CaptureStderr();
+  for (int index : {0, 1}) {
+    int result = 0;
+    ReadEntry(r, index, &result);
+    EXPECT_EQ(result, ZIP_DAMAGED) << index;
+  }
+  CMemoryFile f;
+  for (const char* name : {"Sounds\\theme.ogg", "images\\a.txt"}) {
+    errno = 0;
+    EXPECT_EQ(f.Open(&game, name, 2), 0) << name;
+    EXPECT_EQ(errno, EBADMSG) << "damaged, not missing: " << name;
+  }
+  CZipElementFile stream;
+  errno = 0;
+  EXPECT_EQ(stream.Open(&game, "Sounds\\theme.ogg", 2), 0);
+  EXPECT_EQ(errno, EBADMSG);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("pack entry Sounds\\theme.ogg in " + dir / "changed.pak" +
+                      " is damaged (its bytes do not match their CRC-32); it is not used\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("pack entry images\\a.txt in"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+
+  ASSERT_EQ(f.Open(&game, "fine", 2), 1);
+  EXPECT_EQ(Bytes(f.GetBuffer(), f.GetBuffer() + f.GetSize()), text);
+  ASSERT_EQ(stream.Open(&game, "fine", 2), 1);
+  Bytes streamed(text.size() + 1);
+  EXPECT_EQ(stream.ReadData(streamed.data(), (int)streamed.size()), (int)text.size());
+  streamed.resize(text.size());
+  EXPECT_EQ(streamed, text) << "the check leaves the stream at the entry's start";
+}
+
+// A pipe in the pack's place is refused at once, as is one put there while the pack is in use.
+TEST_F(PackFilesTest, APipeInThePacksPlaceNeverHoldsTheGame) {
+  testing::internal::CaptureStderr();
+  FifoWatch pipe(dir / "pipe.pak");
+  ASSERT_TRUE(pipe.made());
+  CiPhoneZipFileReader other(&game);
+  EXPECT_EQ(other.Init((dir / "pipe.pak").c_str()), ZIP_CANNOT_OPEN);
+  EXPECT_FALSE(pipe.Stop()) << "the pack reader waited on the pipe";
+
+  // The stream opens the pack by its name again.
+  ASSERT_EQ(unlink((dir / "common.pak").c_str()), 0);
+  FifoWatch swapped(dir / "common.pak");
+  ASSERT_TRUE(swapped.made());
+  CZipElementFile stream;
+  EXPECT_EQ(stream.Open(&game, "Sounds\\theme.ogg", 2), 0);
+  EXPECT_FALSE(swapped.Stop()) << "the pack entry file waited on the pipe";
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("common.pak is a named pipe, not a regular file"), std::string::npos) << said;
 }
 
 } // namespace

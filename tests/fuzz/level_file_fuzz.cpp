@@ -1,7 +1,9 @@
 // Fuzzes the level file reader: any bytes are applied as a level or refused whole, leaving the level
-// in memory as it was; what an accepted file leaves is always usable (finite positions, sizes and
-// channels within their ranges, bindings inside the table), draws and steps a few frames, and
-// writes back through the encoder into a file the reader accepts again.
+// in memory as it was; what an accepted file leaves is always usable (finite positions within the
+// level's bounds, every value within what the geometry holds, sizes and channels within their
+// ranges, bindings inside the table), draws and steps a few frames, and writes back through the
+// encoder into a file the reader accepts again. libFuzzer mutates the file as its words
+// (level_word_mutator.h) and, now and then, as bytes.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +15,23 @@
 #include "game_modes.h"
 #include "game_rect.h"
 #include "level_file.h"
+#include "level_word_mutator.h"
 #include "quest_state.h"
 #include "test_application.h"
 
 namespace {
 
+bool Within(float v, int word) { return std::fabs(v) <= LevelWordBound(word); }
+
 bool Usable(const gameRect& o) {
   if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.centerX) || !std::isfinite(o.centerY))
+    return false;
+  const platformAnimation& m = o.move;
+  if (!Within(m.circlingSpeed, LW_CIRCLING_SPEED) || !Within(m.circlingRadius, LW_CIRCLING_RADIUS) ||
+      !Within(m.moveXSpeed, LW_MOVE_X_SPEED) || !Within(m.moveYTime, LW_MOVE_Y_TIME) ||
+      !Within(o.custom1, LW_CUSTOM1) || !Within(o.fps, LW_FPS) ||
+      !Within((float)o.sizeExtraX, LW_SIZE_EXTRA_X) ||
+      !Within((float)m.moveYOrientation, LW_MOVE_Y_ORIENTATION))
     return false;
   if (!(o.customSize >= 0.1f && o.customSize <= 5.0f)) return false;
   for (int c : o.color)
@@ -30,6 +42,11 @@ bool Usable(const gameRect& o) {
 }
 
 } // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  level_words::Mutator mutator(seed);
+  return mutator.Mutate(data, size, maxSize);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CTestApplication app;

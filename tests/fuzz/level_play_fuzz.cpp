@@ -2,8 +2,9 @@
 // harness fuzzes the reader's refusals), are the level file the developer build reads from data/;
 // the level starts from it and runs for a few hundred frames of the in-level frame driver with the
 // hero leaning right and jumping in a rhythm, through deaths and respawns that read the file again.
-// Nothing may hang (run it with -timeout), crash or overflow, and the hero and every object keep
-// finite positions.
+// libFuzzer mutates the file as its words (level_word_mutator.h). Nothing may hang (run it with
+// -timeout), crash or overflow (the fuzz build has the undefined-behaviour checks), and the hero and
+// every object keep finite positions.
 #include <stdlib.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "inlevel_mode.h"
 #include "level_data.h"
 #include "level_format.h"
+#include "level_word_mutator.h"
 #include "pause_panel.h"
 #include "progress_files.h"
 #include "test_application.h"
@@ -71,6 +73,11 @@ private:
 
 } // namespace
 
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  level_words::Mutator mutator(seed);
+  return mutator.Mutate(data, size, maxSize);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PackApplication app;
   static const std::string levelPath = app.Scratch() + "data/level1.txt";
@@ -96,12 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bRightPressed = true;
     bJumpPressed = frame % 40 < 15;
     DrawQuestMode(0.016f, false);
-    const gameRect& hero = GameRects[0];
-    if (!std::isfinite(hero.x) || !std::isfinite(hero.y)) abort();
+    for (int i = 0; i < GAME_RECTS; ++i) {
+      const gameRect& o = GameRects[i];
+      if (o.active &&
+          !(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.centerX) && std::isfinite(o.centerY)))
+        abort();
+    }
   }
-  for (int i = 0; i < GAME_RECTS; ++i)
-    if (GameRects[i].active && (!std::isfinite(GameRects[i].centerX) || !std::isfinite(GameRects[i].centerY)))
-      abort();
   bRightPressed = bJumpPressed = false;
   return 0;
 }

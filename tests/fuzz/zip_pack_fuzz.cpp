@@ -1,5 +1,7 @@
-// Fuzzes the pack reader: the input is a whole pack file; every entry it lists is looked up,
-// read whole and streamed.
+// Fuzzes the pack reader: the input is a whole pack file; every entry it lists is looked up, read
+// whole and streamed. A length the pack cannot hold is refused as damaged, and the entry is then
+// neither read nor streamed; a read or a stream of an entry whose bytes do not match their CRC-32
+// is refused too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool plain = strlen(name.data()) == name.size() - 1;
       if (plain && (reader.IndexFromName(name.data(), &found) != 1 || found > i)) abort();
       long length = 0, offset = 0;
-      if (reader.get_FileLength(i, &length) != 1) abort();
+      int answer = reader.get_FileLength(i, &length);
+      if (answer == ZIP_DAMAGED) continue;
+      if (answer != ZIP_OK || length < 0) abort();
       // Declared sizes are not trusted for memory beyond a few megabytes.
-      if (length >= 0 && length <= (1 << 22)) {
+      if (length <= (1 << 22)) {
         std::vector<unsigned char> buffer((size_t)length + 1);
         reader.ReadFile(i, buffer.data());
       }

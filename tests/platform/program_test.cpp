@@ -480,6 +480,28 @@ TEST_F(ProgramTest, ASecondGameOnTheSameRootIsRefused) {
   EXPECT_EQ(second.status, 0) << second.err;
 }
 
+// A game killed in the middle of a save leaves a temporary file beside the file it was saving; the next
+// game on that root removes it as it starts, whatever process number the killed one had.
+TEST_F(ProgramTest, TheNextGameRemovesTheTemporaryFilesOfOneKilledMidSave) {
+  std::filesystem::create_directories(dir.path() + "/root/data");
+  std::filesystem::create_directories(dir.path() + "/root/store");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  std::vector<std::string> stale = {"/root/data/.sprocklet-save-" + std::to_string(gone) + "-aB3dE6",
+                                    "/root/store/.sprocklet-save-" + std::to_string(gone) + "-Zz9Zz9",
+                                    "/root/.sprocklet-save-" + std::to_string(gone) + "-000000"};
+  for (const std::string& name : stale)
+    std::ofstream(dir.path() + name) << "half a save";
+  std::ofstream(dir.path() + "/root/data/options.cfg.XXXXXX") << "not the writer's";
+  Result r = Headless({"--frames", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const std::string& name : stale)
+    EXPECT_FALSE(Exists(dir.path() + name)) << name;
+  EXPECT_TRUE(Exists(dir.path() + "/root/data/options.cfg.XXXXXX"));
+}
+
 // A window without a display says so in one line and names the way to run without one.
 TEST_F(ProgramTest, AWindowWithoutADisplayNamesHeadless) {
   EnvironmentWithout env({"DISPLAY", "WAYLAND_DISPLAY"});

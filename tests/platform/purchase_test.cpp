@@ -7,12 +7,15 @@
 #include <sstream>
 
 #include "fake_game.h"
+#include "fifo_watch.h"
 #include "inapp_purchase.h"
 #include "platform_services.h"
 #include "temp_dir.h"
 
 #include <bps/paymentservice.h>
 #include <standin/standin.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -224,6 +227,33 @@ TEST_F(PurchaseTest, FailedRestoreStillFinishes) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_fakeLog, Log{"restore finished"});
   EXPECT_NE(err.find("Payment System error: ID: 3  Text: N/A\n"), std::string::npos) << err;
+}
+
+// A pipe where the store keeps its purchases is read as no purchases, in one line, without waiting
+// for a writer; a purchase then is not written over it.
+TEST_F(PurchaseTest, APipeInPlaceOfTheStoresFileIsTakenAsNoPurchases) {
+  std::filesystem::create_directories("store");
+  FifoWatch pipe("store/purchases.txt");
+  ASSERT_TRUE(pipe.made());
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine->TryToRestorePurchases());
+  Frames(31);
+  StoreAnswers("purchase success 0");
+  ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("0_99")));
+  Frames(2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(pipe.Stop()) << "the store waited on the pipe";
+  EXPECT_EQ(g_fakeLog, (Log{"restore finished", "purchase sku.small 0"}));
+  EXPECT_NE(
+      err.find("store: store/purchases.txt is a named pipe, not a regular file; it is not read and counts "
+               "as missing\n"),
+      std::string::npos)
+      << err;
+  // What could not be read is not written over either.
+  EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;
+  struct stat st;
+  ASSERT_EQ(lstat("store/purchases.txt", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PurchaseTest, PendingRequestKeepsItsSkuWhenTheProductIsGone) {

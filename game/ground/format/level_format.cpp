@@ -57,6 +57,47 @@ bool IsLevelWordFloat(int w) {
   }
 }
 
+float LevelWordBound(int w) {
+  switch (w) {
+  // Positions, and the sizes and radii that reach as far.
+  case LW_X:
+  case LW_Y:
+  case LW_X2:
+  case LW_Y2:
+  case LW_SIZE_EXTRA_X:
+  case LW_SIZE_EXTRA_Y:
+  case LW_CIRCLING_RADIUS:
+    return kLevelPositionBound;
+  // Speeds in pixels a second, and the custom values that serve as speeds, distances and times.
+  case LW_MOVE_X_SPEED:
+  case LW_MOVE_Y_SPEED:
+  case LW_CUSTOM1:
+  case LW_CUSTOM2:
+  case LW_CUSTOM3:
+    return 1.0e6f;
+  // Times and pauses of the movement legs, in seconds.
+  case LW_MOVE_X_TIME:
+  case LW_MOVE_X_PAUSE:
+  case LW_MOVE_Y_TIME:
+  case LW_MOVE_Y_PAUSE:
+    return 1.0e5f;
+  // Angles in radians, the circling speed (a twentieth of a radian a second for each unit) and the
+  // animation speed: the editor's ranges are a few units to a few hundred.
+  case LW_BLOCK_ANGLE:
+  case LW_CIRCLING_PHASE:
+  case LW_PENDULUM_AMPLITUDE:
+  case LW_CIRCLING_SPEED:
+  case LW_FPS:
+    return 1.0e4f;
+  // The orientations multiply a leg's speed (the editor gives -2 to 2).
+  case LW_MOVE_X_ORIENTATION:
+  case LW_MOVE_Y_ORIENTATION:
+    return 1000;
+  default:
+    return 0;
+  }
+}
+
 float gameRectData::Float(int word) const {
   float v;
   memcpy(&v, &words[word], sizeof v);

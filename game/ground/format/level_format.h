@@ -83,6 +83,15 @@ bool IsLevelWordDefined(int word);
 // The defined words that hold a float (the others hold an int).
 bool IsLevelWordFloat(int word);
 
+// What the game's geometry can hold of a word, in magnitude: the reader holds a value beyond it at
+// the bound (a position beyond it is no position, and keeps the default), so every sum, product and
+// whole number the play makes of the level's values stays finite and inside int. 0: the word is
+// taken as it comes (flags, ids, layers, distances only compared, and the words with rules of their
+// own: the custom size, the colour channels, the start shifts).
+float LevelWordBound(int word);
+// Positions (x, y and the second point) lie within this of the origin; levels lie around 5000.
+constexpr float kLevelPositionBound = 1.0e6f;
+
 // One object of a level file: 71 little-endian words.
 struct gameRectData {
   int32_t words[LEVEL_FILE_WORDS];

@@ -117,7 +117,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
               std::string* error);
 
 // Writes a whole file through a temporary file in the same directory: every write checked, fsync,
-// rename over the target, fsync of the directory. The old file survives any failure.
+// rename over the target, fsync of the directory. Only a regular file is replaced, or a new one made:
+// a directory, a named pipe, a device or a symbolic link in the target's place is left as it is and
+// the write fails with errno kNotRegularFile. The old file survives any failure. The first write into
+// a directory removes the temporary files a writer killed mid-write left there.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
@@ -125,5 +128,20 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 // "<path>.damaged2" up to "<path>.damaged99" while earlier copies are there: no kept copy is ever
 // replaced. Answers the path it took, or an empty string (errno set) when the file stays where it is.
 std::string KeepFileAside(const std::string& path);
+
+// errno of a write refused because the target is not a regular file (beyond the system's numbers).
+constexpr int kNotRegularFile = 0x5350;
+// strerror, knowing kNotRegularFile.
+const char* ErrorText(int err);
+
+// Removes the temporary files of writers that no longer run from dir (their names say whose they
+// are); with ownToo, this process's own as well (at start, before it writes anything). Answers how
+// many went.
+int RemoveStaleTemporaries(const std::string& dir, bool ownToo);
+
+// Reads the whole regular file at path without ever waiting. 1: read; 0: nothing is there; -1: it
+// could not be read, or it is a pipe, device, socket or directory (not read, as if missing), with the
+// reason in *why.
+int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why);
 
 } // namespace standin

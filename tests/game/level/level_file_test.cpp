@@ -288,6 +288,22 @@ float LoadedField(const gameRect& o, int word) {
     return o.x;
   case LW_FPS:
     return o.fps;
+  case LW_CIRCLING_SPEED:
+    return o.move.circlingSpeed;
+  case LW_CUSTOM1:
+    return o.custom1;
+  case LW_CUSTOM2:
+    return o.custom2;
+  case LW_MOVE_X_SPEED:
+    return o.move.moveXSpeed;
+  case LW_MOVE_Y_TIME:
+    return o.move.moveYTime;
+  case LW_SIZE_EXTRA_X:
+    return (float)o.sizeExtraX;
+  case LW_SIZE_EXTRA_Y:
+    return (float)o.sizeExtraY;
+  case LW_PENDULUM_AMPLITUDE:
+    return o.move.pendulumAmplitude;
   default:
     return NAN;
   }
@@ -310,23 +326,39 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ReadingRule,
-    ::testing::Values(ReadingCase{"SizeZero", 1, LW_CUSTOM_SIZE, 0, false, 1.0f},
-                      ReadingCase{"SizeTiny", 1, LW_CUSTOM_SIZE, 0.05f, false, 1.0f},
-                      ReadingCase{"SizeTenth", 1, LW_CUSTOM_SIZE, 0.1f, false, 0.1f},
-                      ReadingCase{"SizeHuge", 1, LW_CUSTOM_SIZE, 7, false, 5.0f},
-                      ReadingCase{"SizeNaN", 1, LW_CUSTOM_SIZE, kNaN, false, 1.0f},
-                      ReadingCase{"OrientationZero", 1, LW_MOVE_X_ORIENTATION, 0, true, 1},
-                      ReadingCase{"OrientationMinusOne", 1, LW_MOVE_X_ORIENTATION, -1, true, -1},
-                      ReadingCase{"OrientationMinusTwo", 1, LW_MOVE_Y_ORIENTATION, -2, true, -2},
-                      ReadingCase{"BrickStaysSolid", 15, LW_NO_COLLISION, 1, true, 0},
-                      ReadingCase{"OtherTypePassesThrough", 1, LW_NO_COLLISION, 1, true, 1},
-                      ReadingCase{"ChannelAbove255", 1, LW_COLOR_R, 1000, true, 255},
-                      ReadingCase{"ChannelNegative", 1, LW_COLOR_A, -4, true, 0},
-                      ReadingCase{"XNaNKeepsThePlaceholder", 1, LW_X, kNaN, false, 11},
-                      ReadingCase{"XInfiniteKeepsThePlaceholder", 1, LW_X, -kInf, false, 11},
-                      ReadingCase{"XFarOutsideKeepsThePlaceholder", 1, LW_X, 3e38f, false, 11},
-                      ReadingCase{"XAtAMillionIsKept", 1, LW_X, 1e6f, false, 1e6f},
-                      ReadingCase{"FpsInfiniteKeepsTheTypeDefault", 58, LW_FPS, kInf, false, 12}),
+    ::testing::Values(
+        ReadingCase{"SizeZero", 1, LW_CUSTOM_SIZE, 0, false, 1.0f},
+        ReadingCase{"SizeTiny", 1, LW_CUSTOM_SIZE, 0.05f, false, 1.0f},
+        ReadingCase{"SizeTenth", 1, LW_CUSTOM_SIZE, 0.1f, false, 0.1f},
+        ReadingCase{"SizeHuge", 1, LW_CUSTOM_SIZE, 7, false, 5.0f},
+        ReadingCase{"SizeNaN", 1, LW_CUSTOM_SIZE, kNaN, false, 1.0f},
+        ReadingCase{"OrientationZero", 1, LW_MOVE_X_ORIENTATION, 0, true, 1},
+        ReadingCase{"OrientationMinusOne", 1, LW_MOVE_X_ORIENTATION, -1, true, -1},
+        ReadingCase{"OrientationMinusTwo", 1, LW_MOVE_Y_ORIENTATION, -2, true, -2},
+        ReadingCase{"BrickStaysSolid", 15, LW_NO_COLLISION, 1, true, 0},
+        ReadingCase{"OtherTypePassesThrough", 1, LW_NO_COLLISION, 1, true, 1},
+        ReadingCase{"ChannelAbove255", 1, LW_COLOR_R, 1000, true, 255},
+        ReadingCase{"ChannelNegative", 1, LW_COLOR_A, -4, true, 0},
+        ReadingCase{"XNaNKeepsThePlaceholder", 1, LW_X, kNaN, false, 11},
+        ReadingCase{"XInfiniteKeepsThePlaceholder", 1, LW_X, -kInf, false, 11},
+        ReadingCase{"XFarOutsideKeepsThePlaceholder", 1, LW_X, 3e38f, false, 11},
+        ReadingCase{"XAtAMillionIsKept", 1, LW_X, 1e6f, false, 1e6f},
+        ReadingCase{"FpsInfiniteKeepsTheTypeDefault", 58, LW_FPS, kInf, false, 12},
+        ReadingCase{"XJustPastAMillionKeepsThePlaceholder", 1, LW_X, 1000064.0f, false, 11},
+        // What the geometry holds: beyond it a value is held at the limit.
+        ReadingCase{"FpsHuge", 58, LW_FPS, 1e10f, false, 1e4f},
+        ReadingCase{"CirclingSpeedHuge", 1, LW_CIRCLING_SPEED, 3e38f, false, 1e4f},
+        ReadingCase{"CirclingSpeedHugeBackwards", 1, LW_CIRCLING_SPEED, -3e38f, false, -1e4f},
+        ReadingCase{"CirclingSpeedAtTheLimit", 1, LW_CIRCLING_SPEED, 1e4f, false, 1e4f},
+        ReadingCase{"PendulumAmplitudeHuge", 1, LW_PENDULUM_AMPLITUDE, 1e30f, false, 1e4f},
+        ReadingCase{"CustomHuge", 99, LW_CUSTOM1, 1e30f, false, 1e6f},
+        ReadingCase{"CustomJustPastTheLimit", 1, LW_CUSTOM2, 1000064.0f, false, 1e6f},
+        ReadingCase{"CustomWithinTheLimit", 1, LW_CUSTOM2, -600, false, -600},
+        ReadingCase{"MoveSpeedHuge", 1, LW_MOVE_X_SPEED, -1e20f, false, -1e6f},
+        ReadingCase{"MoveTimeHuge", 1, LW_MOVE_Y_TIME, 1e20f, false, 1e5f},
+        ReadingCase{"SizeExtraAtTheEndOfInt", 15, LW_SIZE_EXTRA_X, 2147483520.0f, true, 1e6f},
+        ReadingCase{"SizeExtraAtTheStartOfInt", 15, LW_SIZE_EXTRA_Y, -2147483648.0f, true, -1e6f},
+        ReadingCase{"OrientationAtTheStartOfInt", 1, LW_MOVE_X_ORIENTATION, -2147483648.0f, true, -1000}),
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, AWrongTagGivesTheTypeDefaultsOnly) {
@@ -397,6 +429,20 @@ TEST_F(LevelTest, BindingTakesTheLastMatchAmongTheLevelsOwnObjects) {
   EXPECT_EQ(GameRects[2].bindOffsetY, 100);
 }
 
+// The hero's start is held within the level's positions like an object's.
+TEST_F(LevelTest, AStartPastWhatALevelHoldsIsHeldAtTheLimit) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Load(RawFile({}, Header(INT_MIN, INT_MAX))), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_levelCur.startX, -1000000);
+  EXPECT_EQ(g_levelCur.startY, 1000000);
+  EXPECT_NE(err.find("2 values are beyond what a level can hold, held at the limit"), std::string::npos)
+      << err;
+  ASSERT_EQ(Load(RawFile({}, Header(-1000000, 999999))), 1);
+  EXPECT_EQ(g_levelCur.startX, -1000000);
+  EXPECT_EQ(g_levelCur.startY, 999999);
+}
+
 TEST_F(LevelTest, AnEmptyLevelHoldsTheSlot0PlaceholderAndItsHeader) {
   AddSpikes(5000, 5000, 0);
   ASSERT_EQ(Load(RawFile({}, Header(7000, 6500))), 1);
@@ -455,14 +501,14 @@ TEST_F(LevelTest, TheWriterDropsObjectsOutsideTheFieldAndZeroesLargeShifts) {
       }
 }
 
-TEST_F(LevelTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+TEST_F(LevelTest, AFailedSaveLeavesWhatIsThereAndSaysWhy) {
   ASSERT_EQ(Load(RawFile({Record(1, 5000, 5000)}, Header())), 1);
-  // A directory where the file should go: the rename over it fails.
+  // A directory where the file should go: it is not saved over.
   std::filesystem::create_directories(SavePath("level8.txt") + "/inside");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(EditorSaveAsText("level8.txt"));
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("previous file is kept"), std::string::npos) << err;
+  EXPECT_EQ(err, "sprocklet: could not save data/level8.txt (it is not a regular file)\n");
   EXPECT_TRUE(std::filesystem::is_directory(SavePath("level8.txt") + "/inside"));
 }
 
@@ -474,6 +520,30 @@ TEST_F(LevelTest, AReleaseBuildReadsLevelsFromThePacksLevelsDirectory) {
   EXPECT_EQ(GameRects[2].type, 58);
   EXPECT_EQ(g_levelCur.startX, 5010);
   EXPECT_EQ(EditorLoad("level13"), 0);
+}
+
+// A level whose pack entry no longer matches its CRC-32 is said to be damaged, not missing.
+TEST_F(LevelTest, ADamagedLevelInThePackIsCalledDamaged) {
+  app.Add("levels\\level12.txt", RawFile({Record(1, 5000, 5000)}, Header()));
+  ASSERT_TRUE(app.OpenPack());
+  std::string pack = app.Dir() + "/test.pak";
+  Bytes bytes = ReadFileBytes(pack);
+  const unsigned char central[] = {'P', 'K', 1, 2};
+  auto at = std::search(bytes.begin(), bytes.end(), central, central + 4);
+  ASSERT_NE(at, bytes.end());
+  at[16] ^= 0x5A; // the entry's CRC-32 in the directory
+  WriteFileBytes(pack, bytes);
+  ASSERT_TRUE(app.OpenPackFile(pack));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(EditorLoad("level12"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "sprocklet: pack entry levels\\level12.txt in " + pack +
+                     " is damaged (its bytes do not match their CRC-32); it is not used\n"
+                     "sprocklet: level file levels\\level12.txt in the pack is damaged and not used\n");
+  std::string why;
+  EXPECT_FALSE(LevelFileReadable(12, &why));
+  EXPECT_EQ(why, "level file levels\\level12.txt in the pack is damaged and not used");
 }
 
 // A damaged file and what loading it gives.
@@ -565,17 +635,53 @@ TEST_F(LevelTest, AHeroRecordTakesNoSlotAndLeavesNoGap) {
 }
 
 TEST_F(LevelTest, NonFiniteCoordinatesTakeDefaultsAndAreReportedOnce) {
-  gameRectData r = Record(1, 5000, 5000);
+  gameRectData r = Record(1, 5000, 5000), far = Record(1, 5000, 3e38f), held = Record(1, 5200, 5000);
   r.SetFloat(LW_X, kNaN);
   r.SetFloat(LW_Y, kInf);
+  held.SetFloat(LW_CIRCLING_SPEED, 1e30f);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(Load(RawFile({r, Record(1, 5100, 5050)}, Header())), 1);
+  ASSERT_EQ(Load(RawFile({r, Record(1, 5100, 5050), far, held}, Header())), 1);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(GameRects[1].x, 11);
   EXPECT_EQ(GameRects[1].y, 12);
   EXPECT_TRUE(std::isfinite(GameRects[1].centerX));
-  EXPECT_EQ(g_levelCurrentData.levelBottom, 5050); // the infinite y did not count
-  EXPECT_NE(err.find("2 values are not a finite number"), std::string::npos) << err;
+  // Neither the infinite y nor the refused far one counts for the level's extent: the hero falls to
+  // its bottom.
+  EXPECT_EQ(g_levelCurrentData.levelBottom, 5050);
+  EXPECT_EQ(err,
+            "sprocklet: level file data/level7.txt: 3 values are not a finite number (or a position far "
+            "outside any level) and keep the default\n"
+            "sprocklet: level file data/level7.txt: 1 value is beyond what a level can hold, held at the "
+            "limit\n");
+}
+
+// Circling and pendulum movement of a speed no level can hold: every place stays a number, so the
+// hero standing on such a platform is carried (or not) to places that are numbers, and the exit far
+// away does not take it.
+TEST_F(LevelTest, AHugeFiniteCirclingSpeedLeavesEveryPlaceANumberAndTheLevelUnfinished) {
+  gameRectData pendulum = Record(106, 5000, 5200), circling = Record(106, 5400, 5300);
+  pendulum.SetInt(LW_NO_COLLISION, 0);
+  pendulum.SetFloat(LW_CIRCLING_SPEED, 3e38f);
+  pendulum.SetInt(LW_PENDULUM, 1);
+  pendulum.SetFloat(LW_PENDULUM_AMPLITUDE, 1);
+  pendulum.SetFloat(LW_CIRCLING_RADIUS, 20);
+  circling.SetInt(LW_NO_COLLISION, 0);
+  circling.SetFloat(LW_CIRCLING_SPEED, 3e38f);
+  circling.SetFloat(LW_CIRCLING_RADIUS, 20);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Load(RawFile({pendulum, circling, Record(58, 9000, 5136)}, Header(5100, 5175))), 1);
+  testing::internal::GetCapturedStderr();
+  GameRects[0].Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
+  for (int frame = 0; frame < 300; ++frame) {
+    ProcessAllRects(0.016f);
+    for (int i = 0; i < GAME_RECTS; ++i) {
+      const gameRect& o = GameRects[i];
+      if (o.active && !(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.centerX)))
+        FAIL() << "slot " << i << " is no place at frame " << frame;
+    }
+  }
+  EXPECT_EQ(GameRects[0].levelFinished, 0);
+  EXPECT_NE(GameRects[0].animation, 20) << "the exit took the hero";
 }
 
 TEST_F(LevelTest, QuickLoadRestoresOnlyAWholeQuickSave) {

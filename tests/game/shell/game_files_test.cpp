@@ -5,9 +5,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "fifo_watch.h"
 #include "file_size_limit.h"
 #include "game_files.h"
+#include "game_globals.h"
+#include "game_modes.h"
+#include "game_rect.h"
 #include "game_test_support.h"
+#include "level_file.h"
+#include "object_table.h"
+#include "progress_files.h"
+#include "recordings.h"
+#include "test_levels.h"
 
 namespace {
 
@@ -27,9 +36,10 @@ TEST_F(GameFiles, AReadSaysWhetherTheFileIsMissingDoesNotOpenOrCannotBeRead) {
   } cases[] = {
       {"data/none", GAME_FILE_MISSING, ENOENT},
       {"data/plain/inside", GAME_FILE_UNOPENED, ENOTDIR},
-      {"data/dir", GAME_FILE_UNREADABLE, EISDIR},
+      {"data/dir", GAME_FILE_MISSING, ENOENT}, // only a regular file is read
       {"data\\plain", GAME_FILE_READ, 0},
   };
+  testing::internal::CaptureStderr();
   for (auto& c : cases) {
     std::vector<unsigned char> data(3, 'x');
     errno = 0;
@@ -41,6 +51,40 @@ TEST_F(GameFiles, AReadSaysWhetherTheFileIsMissingDoesNotOpenOrCannotBeRead) {
       EXPECT_TRUE(data.empty()) << c.path;
     }
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "sprocklet: data/dir is a directory, not a regular file; it is not read and counts as missing\n");
+}
+
+// A named pipe where the game reads a progress file, a ghost or a developer's level never holds the
+// game: each is taken as missing (the pack's level is played instead), in one line each.
+TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
+  std::vector<gameRectData> floor;
+  test_levels::Floor(floor, 5000, 400);
+  game.Add("levels\\level1.txt", test_levels::FileBytes(floor, 5100));
+  ASSERT_TRUE(game.OpenPack());
+  g_finalRelease = 0;
+  g_currentMode = 9;
+  g_levelSelected = 1;
+  g_characterID = 0;
+  char ghost[64];
+  RecordingFileName(1, 0, ghost, sizeof ghost);
+  FifoWatch options("data/options.cfg"), run("data/" + std::string(ghost)), level("data/level1.txt");
+  ASSERT_TRUE(options.made() && run.made() && level.made());
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadOptions(), 0) << "no options file";
+  EXPECT_EQ(LoadRecording(1, false), 0) << "no ghost";
+  EXPECT_EQ(EditorLoad("level1.txt"), 1) << "the pack's level";
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(options.Stop()) << "the options' read waited on the pipe";
+  EXPECT_FALSE(run.Stop()) << "the ghost's read waited on the pipe";
+  EXPECT_FALSE(level.Stop()) << "the level's read waited on the pipe";
+  EXPECT_EQ(GameRects[1].type, 106);
+  for (std::string name : {std::string("options.cfg"), std::string(ghost), std::string("level1.txt")})
+    EXPECT_NE(said.find("data/" + name + " is a named pipe, not a regular file"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  ResetObjectTable();
+  g_currentMode = -1;
 }
 
 TEST_F(GameFiles, AReadStopsAtItsLimit) {
@@ -107,6 +151,15 @@ TEST_F(GameFiles, AFailedSaveKeepsTheOldFileAndSaysWhyInOneLine) {
 
   EXPECT_TRUE(SaveGameFile("data/ghost.r", big.data(), big.size()));
   EXPECT_EQ(ReadFileBytes("data/ghost.r"), big);
+
+  // With no file there before, none is said to be kept.
+  {
+    ScopedFileSizeLimit full(1000);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveGameFile("data/new.r", big.data(), big.size()));
+    err = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(err, std::string("sprocklet: could not save data/new.r (") + strerror(EFBIG) + ")\n");
 }
 
 } // namespace

@@ -81,10 +81,11 @@ TEST_F(ProgressKeep, AFileThatCanBeNeitherReadNorMovedAsideIsNotSavedOver) {
   EXPECT_EQ(ReadFileBytes("data/allinfo.dat").size(), (size_t)LEVELS_FILE_SIZE);
 }
 
-// A file that opens but does not read through (here a directory; on a disk, an I/O error) may be
-// whole: it is named and left where it is, neither moved aside nor saved over.
+// A file that opens but does not read through (an I/O error: here the process's own memory from
+// address 0, which reads as one) may be whole: it is named and left where it is, neither moved aside
+// nor saved over.
 TEST_F(ProgressKeep, AFileThatDoesNotReadThroughIsLeftWhereItIs) {
-  std::filesystem::create_directories("data/missions.cfg");
+  std::filesystem::create_symlink("/proc/self/mem", "data/missions.cfg");
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadMissions(), 0);
   std::string err = testing::internal::GetCapturedStderr();
@@ -94,7 +95,7 @@ TEST_F(ProgressKeep, AFileThatDoesNotReadThroughIsLeftWhereItIs) {
   testing::internal::CaptureStderr();
   SaveMissions();
   testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(std::filesystem::is_directory("data/missions.cfg"));
+  EXPECT_TRUE(std::filesystem::is_symlink("data/missions.cfg"));
 }
 
 TEST_F(ProgressKeep, FilesNotReadYetAreNotSavedOverUntilTheirLoadRuns) {
@@ -389,8 +390,7 @@ TEST_F(ProgressKeep, AFailedSaveGivesItsReasonOnce) {
   SaveMissions();
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Lines(err), 1u) << err;
-  EXPECT_NE(err.find("could not save data/missions.cfg ("), std::string::npos) << err;
-  EXPECT_NE(err.find(strerror(EISDIR)), std::string::npos) << err;
+  EXPECT_EQ(err, "sprocklet: could not save data/missions.cfg (it is not a regular file)\n");
   // Once it saves again, a new failure is said again.
   std::filesystem::remove_all("data/missions.cfg");
   SaveMissions();
