@@ -2,8 +2,8 @@
 // as payment events, and the local emulation that answers by itself after a delay.
 #include "inapp_purchase.h"
 
+#include "app_globals.h"
 #include "game_base.h"
-#include "platform_services.h"
 
 #include <bps/paymentservice.h>
 

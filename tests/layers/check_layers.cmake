@@ -2,10 +2,17 @@
 # engine includes a header of the game, when a folder of the game includes a header of a game layer
 # above it, or when a header lives outside its layer's folder or shares its name with another; when
 # the developer tools (tools/) or the benchmarks (bench/) include a header of the tests, the
-# tools one of the benchmarks, or the engine or the game one of either; and when the engine or the
-# game holds a file of a tool's name or names one of the sample-pack generator's own tables. Quoted and angle-bracket
-# includes of the project's headers are both read, an angle-bracket one naming a folder too
-# (<display/draw.h>).
+# tools one of the benchmarks, or the engine or the game one of either; when the off-screen support
+# (support/) includes a header of the game, the tests, the tools or the benchmarks, or the engine or
+# the game one of it; when the engine or the game holds a file of a tool's name or names one of the
+# sample-pack generator's own tables; and when the engine or the game holds test scaffolding. Quoted
+# and angle-bracket includes of the project's headers are both read, an angle-bracket one naming a
+# folder too (<display/draw.h>).
+#
+# Test scaffolding is recognised three ways: a file named as a test's or a stand-in's (a word test,
+# tests, fake, mock, stub or fixture in its name, between underscores or at an end), or of the name
+# of a file of support/; a class that support/ declares, named outside a comment; or an include of
+# the test framework (gtest/, gmock/).
 #   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
 # Each layer may include headers of the layers listed for it; engine/host and game/shell are the tops.
 cmake_minimum_required(VERSION 3.25)
@@ -19,11 +26,8 @@ set(ALLOWED_core core)
 set(ALLOWED_graphics core graphics)
 set(ALLOWED_ui core graphics ui)
 set(ALLOWED_audio core graphics audio)
-set(ALLOWED_app core graphics ui audio app host_services)
-set(ALLOWED_host core graphics ui audio app host host_services)
-# The platform layer's globals and services, compiled into the engine from engine/host; the
-# application object's purchase engine reaches them.
-set(HOST_SERVICES_HEADERS platform_services.h)
+set(ALLOWED_app core graphics ui audio app)
+set(ALLOWED_host core graphics ui audio app host)
 
 # The game's layers, from the ground up; a folder's subfolders (ground/format, catalogue/data,
 # audio/data) belong to it. The game uses the whole engine.
@@ -54,9 +58,6 @@ foreach(header ${engine_headers})
   if(NOT layer IN_LIST LAYERS)
     report("${header}: a header outside the layer folders (${LAYER_NAMES})")
     continue()
-  endif()
-  if(name IN_LIST HOST_SERVICES_HEADERS AND layer STREQUAL "host")
-    set(layer host_services)
   endif()
   if(DEFINED LAYER_OF_${name})
     report("${header}: the name ${name} is also ${PATH_OF_${name}}")
@@ -89,12 +90,13 @@ if(IS_DIRECTORY "${SOURCE_DIR}/game")
   endforeach()
 endif()
 
-# The headers of the tests, the tools and the benchmarks: which of the three each name is, unless the
-# engine or the game has a header of that name. A name the tests share with a tool or a benchmark
-# is the tool's or benchmark's: that is the one their include path finds.
-set(OUTSIDE_TREES tests tools bench)
-set(OUTSIDE_ALLOWED_tools tools)
-set(OUTSIDE_ALLOWED_bench tools bench)
+# The headers of the tests, the support, the tools and the benchmarks: which of the four each name
+# is, unless the engine or the game has a header of that name. A name the tests share with another
+# of them is the other's: that is the one its include path finds.
+set(OUTSIDE_TREES tests support tools bench)
+set(OUTSIDE_ALLOWED_support support)
+set(OUTSIDE_ALLOWED_tools support tools)
+set(OUTSIDE_ALLOWED_bench support tools bench)
 set(project_header_paths "|")
 foreach(tree engine game ${OUTSIDE_TREES})
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
@@ -180,9 +182,10 @@ foreach(layer ${GAME_LAYERS})
   endforeach()
 endforeach()
 
-# The tools and the benchmarks use the engine, the game and the platform as any program does, and
-# the tools' libraries; never the tests' helpers (what they share with the tests lives in a layer).
-foreach(tree tools bench)
+# The off-screen support uses the engine and the platform; the tools and the benchmarks use the
+# engine, the game and the platform as any program does, the support and the tools' libraries;
+# none of them the tests' helpers (what they share with the tests lives in support/).
+foreach(tree support tools bench)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
     continue()
   endif()
@@ -194,6 +197,9 @@ foreach(tree tools bench)
       get_filename_component(name "${included}" NAME)
       if(DEFINED OWNER_OF_${name} AND NOT OWNER_OF_${name} IN_LIST OUTSIDE_ALLOWED_${tree})
         report("${path}: ${tree} includes ${name} of ${OWNER_OF_${name}}/")
+      elseif(tree STREQUAL "support" AND (included MATCHES "^game/" OR (DEFINED GAME_LAYER_OF_${name}
+                                                                        AND NOT DEFINED LAYER_OF_${name})))
+        report("${path}: support includes the game's ${included}")
       endif()
     endforeach()
   endforeach()
@@ -227,6 +233,58 @@ foreach(tree engine game)
       report("${path}: ${tree} names the generator's table ${CMAKE_MATCH_2}")
       break()
     endforeach()
+  endforeach()
+endforeach()
+
+# Test scaffolding stays out of the engine and the game: what tests, tools and benchmarks need to
+# run them off-screen lives in support/, the tests' own helpers in tests/.
+set(support_classes "")
+set(support_stems "")
+if(IS_DIRECTORY "${SOURCE_DIR}/support")
+  file(GLOB_RECURSE support_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/support/*.h" "${SOURCE_DIR}/support/*.cpp")
+  foreach(path ${support_files})
+    get_filename_component(stem "${path}" NAME_WE)
+    list(APPEND support_stems "${stem}")
+    set(SUPPORT_FILE_${stem} "${path}")
+    file(STRINGS "${SOURCE_DIR}/${path}" declarations REGEX "^[ \t]*(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*")
+    foreach(line ${declarations})
+      string(REGEX MATCH "^[ \t]*(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)" _ "${line}")
+      list(APPEND support_classes "${CMAKE_MATCH_2}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES support_classes)
+endif()
+string(REPLACE ";" "|" support_class_names "${support_classes}")
+set(SCAFFOLDING_WORDS test tests fake mock stub fixture)
+string(REPLACE ";" "|" scaffolding_words "${SCAFFOLDING_WORDS}")
+foreach(tree engine game)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${tree}/*.h" "${SOURCE_DIR}/${tree}/*.cpp")
+  foreach(path ${files})
+    get_filename_component(stem "${path}" NAME_WE)
+    string(TOLOWER "${stem}" lower)
+    if(DEFINED SUPPORT_FILE_${stem})
+      report("${path}: ${tree} holds test scaffolding: a file of the name of ${SUPPORT_FILE_${stem}}")
+    elseif(lower MATCHES "(^|_)(${scaffolding_words})(_|$)")
+      report("${path}: ${tree} holds test scaffolding: a file named as a test's")
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${path}" frameworks REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](gtest|gmock)/")
+    if(frameworks)
+      report("${path}: ${tree} holds test scaffolding: it includes the test framework")
+    endif()
+    if(support_class_names)
+      file(STRINGS "${SOURCE_DIR}/${path}" uses REGEX "(^|[^A-Za-z0-9_])(${support_class_names})([^A-Za-z0-9_]|$)")
+      foreach(line ${uses})
+        if(line MATCHES "^[ \t]*//")
+          continue()
+        endif()
+        string(REGEX MATCH "(^|[^A-Za-z0-9_])(${support_class_names})([^A-Za-z0-9_]|$)" _ "${line}")
+        report("${path}: ${tree} holds test scaffolding: it names ${CMAKE_MATCH_2} of support/")
+        break()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 
