@@ -17,6 +17,7 @@
 #include "gl_calls.h"
 #include "image_loaders.h"
 #include "parser.h"
+#include "terminal_log.h"
 
 int gMaxTextureWidth = 1024;
 int gMaxTextureHeight = 1024;
@@ -799,7 +800,7 @@ int QuellarTextureData::PVR_CreateTexture(IDibBitmap* bitmap, const char* descri
     int count = 0;
     if (!ProcessPVRData(tile.GetBuffer(), (u32)tile.GetSize(), levels, count, alpha)) return 0;
     if (!GLES_HasPVRTC()) {
-      fprintf(stderr, "PVR atlas '%s' needs PVRTC textures, which this GL does not offer\n", descriptionFile);
+      LogProblem("PVR atlas '%s' needs PVRTC textures, which this GL does not offer", descriptionFile);
       return 0;
     }
     QuellarTextureTile& t = m_pTiles[i];

@@ -5,8 +5,9 @@
 # tools one of the benchmarks, or the engine or the game one of either; when the off-screen support
 # (support/) includes a header of the game, the tests, the tools or the benchmarks, or the engine or
 # the game one of it; when the engine or the game holds a file of a tool's name or names one of the
-# sample-pack generator's own tables; and when the engine or the game holds test scaffolding. Quoted
-# and angle-bracket includes of the project's headers are both read, an angle-bracket one naming a
+# sample-pack generator's own tables; when the engine or the game holds test scaffolding; and when
+# the engine or the game prints to the terminal other than through its log. Quoted and
+# angle-bracket includes of the project's headers are both read, an angle-bracket one naming a
 # folder too (<display/draw.h>).
 #
 # Test scaffolding is recognised three ways: a file named as a test's or a stand-in's (a word test,
@@ -285,6 +286,31 @@ foreach(tree engine game)
         break()
       endforeach()
     endif()
+  endforeach()
+endforeach()
+
+# The engine and the game say everything on the terminal through engine/core/terminal_log.h, in
+# the program's one format: no other print to stdout or stderr outside a comment. The log itself,
+# the engine's trace printer (a format of its own) and the host's --help text are the exceptions.
+set(OWN_PRINTERS engine/core/terminal_log.cpp engine/core/segment_trace.cpp)
+set(print_pattern "(fprintf|vfprintf|fputs|fputc|fwrite)[ \t]*\\([^;]*(stderr|stdout)|(^|[^A-Za-z0-9_>.:])(printf|puts)[ \t]*\\([ \t]*\"|(^|[^A-Za-z0-9_])perror[ \t]*\\(|std::(cerr|cout|clog)")
+foreach(tree engine game)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${tree}/*.h" "${SOURCE_DIR}/${tree}/*.cpp")
+  foreach(path ${files})
+    if(path IN_LIST OWN_PRINTERS)
+      continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${path}" prints REGEX "${print_pattern}")
+    foreach(line ${prints})
+      if(line MATCHES "^[ \t]*//" OR line MATCHES "fputs\\(HostUsage\\(\\), stdout\\)")
+        continue()
+      endif()
+      report("${path}: ${tree} prints past the terminal log (terminal_log.h)")
+      break()
+    endforeach()
   endforeach()
 endforeach()
 

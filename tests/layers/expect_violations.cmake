@@ -39,7 +39,9 @@ set(expected
   "game/objects/rect.cpp: game holds test scaffolding: it includes the test framework"
   "support/offscreen.h: support includes helper.h of tests/"
   "support/offscreen.h: support includes the game's draw.h"
-  "30 layering violation")
+  "engine/audio/mixer.cpp: engine prints past the terminal log"
+  "game/ground/globals.cpp: game prints past the terminal log"
+  "32 layering violation")
 foreach(line ${expected})
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)
