@@ -12,6 +12,7 @@
 #include "files.h"
 #include "game_base.h"
 #include "serialize.h"
+#include "terminal_log.h"
 
 static const char kMainFile[] = "global.opt";
 static const char kBackupFile[] = "global_backup.opt";
@@ -191,8 +192,8 @@ template <class Fill> static bool WriteSettings(CGameBase* game, Fill fill) {
   if (filled && !ok) {
     int err = errno;
     CommonString path = SettingsPath(game, kMainFile);
-    fprintf(stderr, "settings: could not save '%s' (%s)%s\n", path.c_str(), FileErrorText(err),
-            PreviousFileKept(path.c_str()));
+    LogProblem("settings: could not save '%s' (%s)%s", path.c_str(), FileErrorText(err),
+               PreviousFileKept(path.c_str()));
   }
   file->Close();
   delete file;
@@ -213,7 +214,7 @@ static bool ReadSettings(CGameBase* game, const char* name, Parse parse, After a
   bool ok = file->OpenOnDisk(game, path.c_str(), FILE_MODE_READ) == 1;
   // ENOENT: gone since, or not a regular file, which the file layer has said.
   if (!ok && errno != ENOENT)
-    fprintf(stderr, "settings: cannot open '%s' (%s); it is not used\n", path.c_str(), strerror(errno));
+    LogProblem("settings: cannot open '%s' (%s); it is not used", path.c_str(), strerror(errno));
   bool refused = false;
   if (ok) {
     file->Seek(0, FILE_SEEK_BEGIN);
@@ -230,11 +231,11 @@ static bool ReadSettings(CGameBase* game, const char* name, Parse parse, After a
     std::string why = g_refusal[0] ? std::string(" (") + g_refusal + ")" : std::string();
     CommonString kept = KeepFileAside(path.c_str());
     if (kept.IsEmpty())
-      fprintf(stderr, "settings: '%s' is damaged%s and was not used; it cannot be moved aside (%s)\n",
-              path.c_str(), why.c_str(), strerror(errno));
+      LogProblem("settings: '%s' is damaged%s and was not used; it cannot be moved aside (%s)", path.c_str(),
+                 why.c_str(), strerror(errno));
     else
-      fprintf(stderr, "settings: '%s' is damaged%s and was not used; it is kept as '%s'\n", path.c_str(),
-              why.c_str(), kept.c_str());
+      LogProblem("settings: '%s' is damaged%s and was not used; it is kept as '%s'", path.c_str(),
+                 why.c_str(), kept.c_str());
   }
   return ok;
 }

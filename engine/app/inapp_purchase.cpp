@@ -2,8 +2,9 @@
 // as payment events, and the local emulation that answers by itself after a delay.
 #include "inapp_purchase.h"
 
+#include "app_globals.h"
 #include "game_base.h"
-#include "platform_services.h"
+#include "terminal_log.h"
 
 #include <bps/paymentservice.h>
 
@@ -112,7 +113,7 @@ BaseInAppDef* CInAppPurchaseEngine::Find_InAppDef_BasedOnPlatformId(const char* 
 
 bool CInAppPurchaseEngine::PostConstruct_OS_Specific() {
   if (paymentservice_request_events(0) != BPS_SUCCESS) {
-    fprintf(stderr, "paymentservice_request_events failed\n");
+    LogProblem("paymentservice_request_events failed");
     return false;
   }
   paymentservice_set_connection_mode(m_bEmulate != 0);
@@ -124,7 +125,7 @@ bool CInAppPurchaseEngine::TryToPurchase_OS_Specific(BaseInAppDef* item) {
   unsigned requestId = 0;
   if (paymentservice_purchase_request(nullptr, item->m_strStoreId3.c_str(), nullptr, nullptr, nullptr,
                                       nullptr, g_window_group_name, &requestId) != BPS_SUCCESS) {
-    fprintf(stderr, "Error: RequestPurchase failed.\n");
+    LogProblem("Error: RequestPurchase failed.");
     return false;
   }
   g_requests.Add(item->m_strStoreId3.c_str(), requestId);
@@ -134,7 +135,7 @@ bool CInAppPurchaseEngine::TryToPurchase_OS_Specific(BaseInAppDef* item) {
 bool CInAppPurchaseEngine::TryToRestorePurchases_OS_Specific() {
   unsigned requestId = 0;
   if (paymentservice_get_existing_purchases_request(true, g_window_group_name, &requestId) != BPS_SUCCESS) {
-    fprintf(stderr, "Error: GetExistingPurchases failed.\n");
+    LogProblem("Error: GetExistingPurchases failed.");
     return false;
   }
   return true;
@@ -144,8 +145,8 @@ namespace {
 
 void PrintPaymentError(bps_event_t* event) {
   const char* text = paymentservice_event_get_error_text(event);
-  fprintf(stderr, "Payment System error: ID: %d  Text: %s\n", paymentservice_event_get_error_id(event),
-          text ? text : "N/A");
+  LogProblem("Payment System error: ID: %d  Text: %s", paymentservice_event_get_error_id(event),
+             text ? text : "N/A");
 }
 
 } // namespace

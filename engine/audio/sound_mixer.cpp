@@ -14,12 +14,13 @@
 #include "pcm_limits.h"
 #include "sound_fx.h"
 #include "streaming_provider.h"
+#include "terminal_log.h"
 
 namespace {
 
 // A problem that leaves the game without sound: one line on stderr, what failed and why.
 void NoSound(const char* what, const char* why) {
-  fprintf(stderr, "sprocklet: no sound: %s (%s); the game runs silent\n", what, why);
+  LogProblem("no sound: %s (%s); the game runs silent", what, why);
 }
 
 int SampleAt(const SFXChannel& v, u32 index) {

@@ -18,6 +18,7 @@
 #include "sound_fx.h"
 #include "sound_mixer.h"
 #include "streaming_provider.h"
+#include "terminal_log.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kOutputRate = 48000;
 int ClampPercent(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
 void Refused(const char* path, const char* what, const char* why) {
-  fprintf(stderr, "sound: '%s' is not a usable %s: %s\n", path, what, why);
+  LogProblem("sound: '%s' is not a usable %s: %s", path, what, why);
 }
 
 // The whole OGG file decoded into a 16-bit PCM image whose first 12 bytes are left blank

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -13,10 +14,20 @@ std::atomic<bool> g_details{false};
 
 void Write(FILE* stream, const char* format, va_list args) {
   char text[1024];
-  vsnprintf(text, sizeof text, format, args);
+  va_list again;
+  va_copy(again, args);
+  int length = vsnprintf(text, sizeof text, format, args);
+  // A longer line (a long path, say) is said whole.
+  std::string longer;
+  if (length >= (int)sizeof text) {
+    longer.resize((size_t)length + 1);
+    vsnprintf(&longer[0], longer.size(), format, again);
+    longer.resize((size_t)length);
+  }
+  va_end(again);
   // One call, so that lines of two threads never interleave; flushed, since a run's log is read
   // while it runs and a killed run keeps what it said.
-  fprintf(stream, "sprocklet: %s\n", text);
+  fprintf(stream, "sprocklet: %s\n", longer.empty() ? text : longer.c_str());
   fflush(stream);
 }
 

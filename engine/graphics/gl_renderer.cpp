@@ -9,6 +9,7 @@
 #include "frame_hold.h"
 #include "gl_calls.h"
 #include "plain_draw.h"
+#include "polygon_clip.h"
 #include "texture_data.h"
 
 GLfixed g_GLES_Coords[GLES_MAX_VERTICES * 3];
@@ -87,25 +88,16 @@ template <typename V> double TwiceArea(const V* p, int n) {
   return a;
 }
 
-// Keeps the part of the polygon (of at most 8 corners after the clip) where along(x, y) >= 0, in
-// place.
+// Keeps the part of the polygon (of at most 9 corners after the clip) where along(x, y) >= 0, in
+// place; a crossing is found from the kept corner, so a side's two directions meet the same point.
 template <typename V, typename F> int ClipSide(V* p, int n, F along) {
-  double d[8];
-  bool cut = false;
-  for (int i = 0; i < n; ++i) {
-    d[i] = along(p[i].x, p[i].y);
-    cut = cut || d[i] < 0;
-  }
-  if (!cut) return n; // all of it is kept
   V o[9];
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    int j = (i + 1) % n;
-    double di = d[i], dj = d[j];
-    if (di >= 0) o[m++] = p[i];
-    if ((di >= 0) != (dj >= 0))
-      o[m++] = di >= 0 ? Lerp(p[i], p[j], di / (di - dj)) : Lerp(p[j], p[i], dj / (dj - di));
-  }
+  const int m = ClipPolygonEdge(
+      p, n, o, 9, [&](const V& q) { return along(q.x, q.y) >= 0; },
+      [&](const V& a, const V& b) {
+        double da = along(a.x, a.y), db = along(b.x, b.y);
+        return da >= 0 ? Lerp(a, b, da / (da - db)) : Lerp(b, a, db / (db - da));
+      });
   for (int i = 0; i < m; ++i)
     p[i] = o[i];
   return m;

@@ -17,6 +17,8 @@
 #include "gl_calls.h"
 #include "image_loaders.h"
 #include "parser.h"
+#include "polygon_clip.h"
+#include "terminal_log.h"
 
 int gMaxTextureWidth = 1024;
 int gMaxTextureHeight = 1024;
@@ -355,19 +357,15 @@ QuellarVertex Interpolate(const QuellarVertex& a, const QuellarVertex& b, float 
 
 // Keeps the part of the polygon where the u (useU) or v component is >= 0 (upper false) or < 1.
 void ClipAgainst(const ClipPolygon& in, ClipPolygon& out, bool useU, bool upper) {
-  out.count = 0;
-  if (in.count == 0) return;
   auto value = [useU](const QuellarVertex& p) { return (useU ? p.u : p.v) / 65536.0f; };
-  auto inside = [upper](float c) { return upper ? c < 1.0f : c >= 0.0f; };
-  float bound = upper ? 1.0f : 0.0f;
-  for (int i = 0; i < in.count; ++i) {
-    const QuellarVertex& a = in.v[i == 0 ? in.count - 1 : i - 1];
-    const QuellarVertex& b = in.v[i];
-    float ca = value(a), cb = value(b);
-    bool ia = inside(ca), ib = inside(cb);
-    if (ia != ib) out.Add(Interpolate(a, b, (bound - ca) / (cb - ca)));
-    if (ib) out.Add(b);
-  }
+  const float bound = upper ? 1.0f : 0.0f;
+  out.count = ClipPolygonEdge(
+      in.v, in.count, out.v, (int)ClipPolygon::kCapacity,
+      [&](const QuellarVertex& p) { return upper ? value(p) < 1.0f : value(p) >= 0.0f; },
+      [&](const QuellarVertex& a, const QuellarVertex& b) {
+        float ca = value(a), cb = value(b);
+        return Interpolate(a, b, (bound - ca) / (cb - ca));
+      });
 }
 
 bool OffScreen(const int* xyz, int destW, int destH) {
@@ -799,7 +797,7 @@ int QuellarTextureData::PVR_CreateTexture(IDibBitmap* bitmap, const char* descri
     int count = 0;
     if (!ProcessPVRData(tile.GetBuffer(), (u32)tile.GetSize(), levels, count, alpha)) return 0;
     if (!GLES_HasPVRTC()) {
-      fprintf(stderr, "PVR atlas '%s' needs PVRTC textures, which this GL does not offer\n", descriptionFile);
+      LogProblem("PVR atlas '%s' needs PVRTC textures, which this GL does not offer", descriptionFile);
       return 0;
     }
     QuellarTextureTile& t = m_pTiles[i];

@@ -4,8 +4,11 @@
 
 #include <standin/standin.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "terminal_log.h"
 
 screen_context_t screen_ctx = nullptr;
 screen_window_t screen_win = nullptr;
@@ -37,10 +40,13 @@ void bbutil_egl_perror(const char* msg) {
   };
   unsigned index = (unsigned)(eglGetError() - 0x3000);
   if (index > 15) index = 15;
-  fprintf(stderr, "%s: %s\n", msg, errors[index]);
+  LogProblem("%s: %s", msg, errors[index]);
 }
 
 namespace {
+
+// A failed screen call, with the system's reason, as perror says it.
+void ScreenPerror(const char* call) { LogProblem("%s: %s", call, strerror(errno)); }
 
 int EglFail(const char* call) {
   bbutil_egl_perror(call);
@@ -49,7 +55,7 @@ int EglFail(const char* call) {
 }
 
 int ScreenFail(const char* call) {
-  perror(call);
+  ScreenPerror(call);
   bbutil_terminate();
   return 1;
 }
@@ -122,7 +128,7 @@ int bbutil_init_egl(screen_context_t ctx) {
   else if (angle == 90 || angle == 270)
     swap = (mode.width > mode.height && size[0] > size[1]) || (mode.width < mode.height && size[0] < size[1]);
   else {
-    fprintf(stderr, "Navigator returned an unexpected orientation angle.\n");
+    LogProblem("Navigator returned an unexpected orientation angle.");
     bbutil_terminate();
     return 1;
   }
@@ -168,13 +174,13 @@ void bbutil_terminate() {
 
 int bbutil_rotate_screen_surface(int angle) {
   if (angle != 0 && angle != 90 && angle != 180 && angle != 270) {
-    fprintf(stderr, "Invalid angle\n");
+    LogProblem("Invalid angle");
     return 1;
   }
   int rotation = 0, size[2];
   if (screen_get_window_property_iv(screen_win, SCREEN_PROPERTY_ROTATION, &rotation) != 0 ||
       screen_get_window_property_iv(screen_win, SCREEN_PROPERTY_BUFFER_SIZE, size) != 0) {
-    perror("screen_get_window_property_iv");
+    ScreenPerror("screen_get_window_property_iv");
     return 1;
   }
   int delta = angle - rotation;
@@ -191,13 +197,13 @@ int bbutil_rotate_screen_surface(int angle) {
     int swapped[2] = {size[1], size[0]};
     if (screen_set_window_property_iv(screen_win, SCREEN_PROPERTY_SOURCE_SIZE, swapped) != 0 ||
         screen_set_window_property_iv(screen_win, SCREEN_PROPERTY_BUFFER_SIZE, swapped) != 0) {
-      perror("screen_set_window_property_iv");
+      ScreenPerror("screen_set_window_property_iv");
       return 1;
     }
     if (!RecreateSurface()) return 1;
   }
   if (screen_set_window_property_iv(screen_win, SCREEN_PROPERTY_ROTATION, &angle) != 0) {
-    perror("screen_set_window_property_iv");
+    ScreenPerror("screen_set_window_property_iv");
     return 1;
   }
   return 0;
@@ -206,7 +212,7 @@ int bbutil_rotate_screen_surface(int angle) {
 bool bbutil_get_screen_rotation_angle(int& angle) {
   int rotation = 0;
   if (screen_get_window_property_iv(screen_win, SCREEN_PROPERTY_ROTATION, &rotation) != 0) {
-    perror("screen_get_window_property_iv");
+    ScreenPerror("screen_get_window_property_iv");
     return false;
   }
   angle = rotation;

@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, argv, &options, &error)) {
-    fprintf(stderr, "sprocklet: %s (see --help)\n", error.c_str());
+    LogProblem("%s (see --help)", error.c_str());
     return 2;
   }
   if (options.help) {
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   config.hasSeed = options.hasSeed;
   config.seed = options.seed;
   if (!options.journal.empty() && !standin::LoadJournal(options.journal, &config.journal, &error)) {
-    fprintf(stderr, "sprocklet: %s\n", error.c_str());
+    LogProblem("%s", error.c_str());
     return 2;
   }
   if (!options.record.empty()) config.recordPath = Absolute(options.record);
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
   }
   for (const auto& shot : options.shots) {
     if (lastFrame >= 0 && shot.first > lastFrame)
-      fprintf(stderr, "sprocklet: warning: --shot %d:%s is never taken: %s ends the run at frame %d\n",
-              shot.first, shot.second.c_str(), ender.c_str(), lastFrame);
+      LogProblem("warning: --shot %d:%s is never taken: %s ends the run at frame %d", shot.first,
+                 shot.second.c_str(), ender.c_str(), lastFrame);
     config.shots.push_back({shot.first, Absolute(shot.second)});
   }
   // What the run writes is checked now: a path it cannot write would otherwise fail it at the end.
@@ -229,14 +229,14 @@ int main(int argc, char** argv) {
   if (audio == "wav") outputs.emplace_back("--audio wav:" + options.audioFile, options.audioFile);
   for (const auto& output : outputs)
     if (std::string trouble = OutputTrouble(output.second); !trouble.empty()) {
-      fprintf(stderr, "sprocklet: %s cannot be written: %s\n", output.first.c_str(), trouble.c_str());
+      LogProblem("%s cannot be written: %s", output.first.c_str(), trouble.c_str());
       return 2;
     }
   // A headless run that nothing ends keeps the device's pace instead of spinning the processor.
   if (options.headless && lastFrame < 0) {
     config.paced = true;
-    fprintf(stderr, "sprocklet: no --frames: running at 60 frames a second until the journal, SIGINT "
-                    "or SIGTERM ends it\n");
+    LogProblem("no --frames: running at 60 frames a second until the journal, SIGINT "
+               "or SIGTERM ends it");
   }
   // A headless run with an end goes as fast as it can: its sound is counted by its frames.
   config.audioByFrames = options.headless && !config.paced;
@@ -258,18 +258,18 @@ int main(int argc, char** argv) {
   std::string why;
   std::string root = options.root.empty() ? DefaultRoot(&why) : options.root;
   if (root.empty()) {
-    fprintf(stderr, "sprocklet: no runtime root: %s (give one with --root DIR)\n", why.c_str());
+    LogProblem("no runtime root: %s (give one with --root DIR)", why.c_str());
     return 2;
   }
   std::error_code ec;
   std::filesystem::create_directories(root + "/data", ec);
   if (!ec && chdir(root.c_str()) != 0) ec = std::error_code(errno, std::generic_category());
   if (ec) {
-    fprintf(stderr, "sprocklet: cannot use the runtime root '%s': %s\n", root.c_str(), ec.message().c_str());
+    LogProblem("cannot use the runtime root '%s': %s", root.c_str(), ec.message().c_str());
     return 2;
   }
   if (!LockRoot(&why)) {
-    fprintf(stderr, "sprocklet: cannot use the runtime root '%s': %s\n", root.c_str(), why.c_str());
+    LogProblem("cannot use the runtime root '%s': %s", root.c_str(), why.c_str());
     return 2;
   }
   // A run killed in the middle of a save left its temporary file; the root is this run's now, so
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
   int status = PlatformMain();
   if (status != 0) {
     const std::string& reason = PlatformStartupFailure();
-    fprintf(stderr, "sprocklet: start-up failed%s%s\n", reason.empty() ? "" : ": ", reason.c_str());
+    LogProblem("start-up failed%s%s", reason.empty() ? "" : ": ", reason.c_str());
     return status;
   }
   if (!standin::Failure().empty()) return 1;

@@ -8,6 +8,7 @@
 #include "inapp_purchase.h"
 #include "platform_services.h"
 #include "sound_system.h"
+#include "terminal_log.h"
 
 #include <bps/navigator.h>
 #include <bps/paymentservice.h>
@@ -153,16 +154,16 @@ int PlatformMain() {
 
   bool ok = true;
   if (bbutil_init_egl(screen_cxt) != 0) {
-    fprintf(stderr, "bbutil_init_egl failed\n");
+    LogProblem("bbutil_init_egl failed");
     ok = false;
   } else if (screen_request_events(screen_cxt) != 0) {
-    fprintf(stderr, "screen_request_events failed\n");
+    LogProblem("screen_request_events failed");
     ok = false;
   } else if (navigator_request_events(0) != BPS_SUCCESS) {
-    fprintf(stderr, "navigator_request_events failed\n");
+    LogProblem("navigator_request_events failed");
     ok = false;
   } else if (navigator_rotation_lock(false) != BPS_SUCCESS) {
-    fprintf(stderr, "navigator_rotation_lock failed\n");
+    LogProblem("navigator_rotation_lock failed");
     ok = false;
   }
 
@@ -172,7 +173,7 @@ int PlatformMain() {
       g_screen_resolution[0] > g_screen_resolution[1] ? g_screen_resolution[1] : g_screen_resolution[0];
   if (ok && shortSide <= 0) {
     // The pixel scale divides by the display size.
-    fprintf(stderr, "The display reported an empty size.\n");
+    LogProblem("The display reported an empty size.");
     ok = false;
   }
   int width = 0, height = 0;
@@ -224,7 +225,7 @@ int PlatformMain() {
       bps_event_t* event = nullptr;
       int rc = bps_get_event(&event, 0);
       if (rc != BPS_SUCCESS) {
-        fprintf(stderr, "Assertion failed: rc == BPS_SUCCESS\n");
+        LogProblem("Assertion failed: rc == BPS_SUCCESS");
         abort();
       }
       if (!event) break;

@@ -1,4 +1,4 @@
-// The platform layer's services for the engine and the game: the EGL window layer (bbutil_*),
+// The platform layer's services for the host and the game: the EGL window layer (bbutil_*),
 // the accelerometer, opening a URL, the alert dialog, and the layer's globals.
 #pragma once
 
@@ -8,14 +8,12 @@
 
 #include <string>
 
-class CGameBase;
+#include "app_globals.h"
 
-extern CGameBase* g_pGame;
 extern bool g_bGameRunsInPortait;
 extern bool g_exit_application;
 extern float g_PixelScale;
 extern int g_screen_resolution[2];
-extern const char* g_window_group_name;
 
 // What the host's command line asks of the game, which has no command line of its own.
 struct HostGameOptions {

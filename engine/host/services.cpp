@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "terminal_log.h"
+
 bool g_bUsingAccelerometer = false;
 float g_accel_force_x = 0, g_accel_force_y = 0, g_accel_force_z = 0;
 
 bool Accel_Init() {
   if (!sensor_is_supported(SENSOR_TYPE_ACCELEROMETER)) {
-    fprintf(stderr, "sprocklet: no accelerometer on this device: tilt controls do nothing\n");
+    LogProblem("no accelerometer on this device: tilt controls do nothing");
     return false;
   }
   sensor_set_rate(SENSOR_TYPE_ACCELEROMETER, 25000);
@@ -55,7 +57,7 @@ void DBG(const char* format, ...) {
   dialog_instance_t dialog = nullptr;
   dialog_request_events(0);
   if (dialog_create_alert(&dialog) != BPS_SUCCESS) {
-    fprintf(stderr, "Failed to create alert dialog.");
+    LogProblem("Failed to create alert dialog.");
     return;
   }
   const char* failure = nullptr;
@@ -66,7 +68,7 @@ void DBG(const char* format, ...) {
   else if (dialog_show(dialog) != BPS_SUCCESS)
     failure = "Failed to show alert dialog.";
   if (failure) {
-    fprintf(stderr, "%s", failure);
+    LogProblem("%s", failure);
     dialog_destroy(dialog);
     return;
   }

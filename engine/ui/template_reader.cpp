@@ -8,6 +8,7 @@
 #include "files.h"
 #include "parser.h"
 #include "template_values.h"
+#include "terminal_log.h"
 
 typedef CTemplateReader::Text Text;
 
@@ -51,7 +52,7 @@ bool CTemplateReader::IsAWidgetType(CommonStringRS<50> word) { return WidgetType
 void CTemplateReader::Warn(const char* what, const Text& key, const Text& value, const char* outcome) {
   // The key names the line; a bare line is shown whole.
   const Text& shown = key.Length() > 0 ? key : value;
-  fprintf(stderr, "%s:%d: %s \"%s\" %s\n", m_FileName.c_str(), m_nLine + 1, what, shown.GetData(), outcome);
+  LogProblem("%s:%d: %s \"%s\" %s", m_FileName.c_str(), m_nLine + 1, what, shown.GetData(), outcome);
 }
 
 void CTemplateReader::Reset(IFile* file) {

@@ -6,6 +6,7 @@
 
 #include "app_ui.h"
 #include "dib_bitmap.h"
+#include "terminal_log.h"
 #include "ui_template.h"
 #include "widget_progress.h"
 #include "widget_text.h"
@@ -38,8 +39,7 @@ TemplateBuild::~TemplateBuild() {
 bool TemplateBuild::Take(const char* name) {
   if (m_pOwner->m_nWidgetsBuilt > TEMPLATE_MAX_WIDGETS) return false;
   if (++m_pOwner->m_nWidgetsBuilt <= TEMPLATE_MAX_WIDGETS) return true;
-  fprintf(stderr, "template: \"%s\" would make more than %d widgets; not built\n", name,
-          (int)TEMPLATE_MAX_WIDGETS);
+  LogProblem("template: \"%s\" would make more than %d widgets; not built", name, (int)TEMPLATE_MAX_WIDGETS);
   return false;
 }
 
@@ -54,9 +54,9 @@ XDialog* XDialog::TreeBuilder() {
 XWidget* XDialog::CreateAndInitChild(TWidget* tw, WidgetContext* context) {
   if (!tw) return nullptr;
   if (!HasLiveWidgetClass(tw->type)) {
-    fprintf(stderr, "template: \"%s\" is %s and cannot be placed in \"%s\"; not built\n", tw->name.c_str(),
-            tw->type == WIDGET_TYPE_ROOT ? "a root" : "of no widget type",
-            m_pTWidget ? m_pTWidget->name.c_str() : "");
+    LogProblem("template: \"%s\" is %s and cannot be placed in \"%s\"; not built", tw->name.c_str(),
+               tw->type == WIDGET_TYPE_ROOT ? "a root" : "of no widget type",
+               m_pTWidget ? m_pTWidget->name.c_str() : "");
     return nullptr;
   }
   TemplateBuild build(this);
@@ -109,12 +109,12 @@ bool XDialog::MayHoldChild(TWidget* tw) {
   int depth = 0;
   for (XWidget* w = this; w; w = AsWidget(w->GetParent())) {
     if (w->GetTWidget() == tw) {
-      fprintf(stderr, "template: \"%s\" is placed inside itself; not built\n", tw->name.c_str());
+      LogProblem("template: \"%s\" is placed inside itself; not built", tw->name.c_str());
       return false;
     }
     if (++depth >= TEMPLATE_MAX_NESTING) {
-      fprintf(stderr, "template: \"%s\" nests deeper than %d widgets; not built\n", tw->name.c_str(),
-              (int)TEMPLATE_MAX_NESTING);
+      LogProblem("template: \"%s\" nests deeper than %d widgets; not built", tw->name.c_str(),
+                 (int)TEMPLATE_MAX_NESTING);
       return false;
     }
   }

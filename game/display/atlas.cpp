@@ -11,6 +11,7 @@
 #include "image_loaders.h"
 #include "platform_services.h"
 #include "resources.h"
+#include "terminal_log.h"
 #include "texture2d.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct IndexReader {
 const int kSmallestRecord = 4 + 1 + 8 * 4;
 
 [[noreturn]] void Fail(const char* what, const char* file, const char* why) {
-  fprintf(stderr, "sprocklet: %s '%s'%s%s\n", what, file, why ? ": " : "", why ? why : "");
+  LogProblem("%s '%s'%s%s", what, file, why ? ": " : "", why ? why : "");
   exit(1);
 }
 

@@ -37,6 +37,7 @@
 #include "spikes.h"
 #include "sprite_tables.h"
 #include "surface.h"
+#include "terminal_log.h"
 #include "value_editor.h"
 
 float editorZoom = 1.0f;
@@ -86,13 +87,13 @@ bool KeepUnreadableLevelAside(const char* path) {
   std::string reason = read == GAME_FILE_READ ? why : strerror(errno);
   CommonString kept = read == GAME_FILE_READ ? KeepFileAside(path) : CommonString();
   if (kept.IsEmpty()) {
-    fprintf(stderr, "sprocklet: level file %s is not saved over: it cannot be %s (%s)\n", path,
-            read == GAME_FILE_READ ? "moved aside" : "read",
-            read == GAME_FILE_READ ? strerror(errno) : reason.c_str());
+    LogProblem("level file %s is not saved over: it cannot be %s (%s)", path,
+               read == GAME_FILE_READ ? "moved aside" : "read",
+               read == GAME_FILE_READ ? strerror(errno) : reason.c_str());
     return false;
   }
-  fprintf(stderr, "sprocklet: level file %s is no level the editor reads (%s); it is kept as %s\n", path,
-          reason.c_str(), kept.c_str());
+  LogProblem("level file %s is no level the editor reads (%s); it is kept as %s", path, reason.c_str(),
+             kept.c_str());
   return true;
 }
 

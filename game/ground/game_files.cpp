@@ -8,6 +8,7 @@
 #include "files.h"
 #include "game_base.h"
 #include "platform_services.h"
+#include "terminal_log.h"
 
 GameFileRead ReadGameFile(const char* path, size_t limit, std::vector<unsigned char>* data) {
   data->clear();
@@ -66,8 +67,8 @@ bool WriteGameFile(const char* path, const void* data, size_t size) {
 }
 
 void SayNotSaved(const char* what, int err) {
-  fprintf(stderr, "sprocklet: could not save %s (%s)%s\n", what ? what : "a file",
-          FileErrorText(err ? err : EIO), PreviousFileKept(what));
+  LogProblem("could not save %s (%s)%s", what ? what : "a file", FileErrorText(err ? err : EIO),
+             PreviousFileKept(what));
 }
 
 bool SaveGameFile(const char* path, const void* data, size_t size) {

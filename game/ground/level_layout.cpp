@@ -9,6 +9,7 @@
 #include "game_files.h"
 #include "game_globals.h"
 #include "progress_files.h"
+#include "terminal_log.h"
 
 int g_levelStartingIndexes[40] = {41,  41,  1,   21,  51,  71,  101, 121, 150, 150, 150, 150, 150, 150,
                                   150, 150, 150, 150, 150, 150, 151, 151, 161, 161, 171, 171, 181, 181,
@@ -61,10 +62,22 @@ void Debug_FileLog() {
 
 namespace {
 
-void LogPiece(std::string* log, bool print, const char* format, int a = 0, int b = 0, int c = 0) {
+// A piece of the statistics; the printed pieces are gathered into the terminal's lines.
+void LogPiece(std::string* log, std::string* printed, const char* format, int a = 0, int b = 0, int c = 0) {
   snprintf(TXT2, sizeof TXT2, format, a, b, c);
   *log += TXT2;
-  if (print) fputs(TXT2, stdout);
+  if (printed) *printed += TXT2;
+}
+
+// The printed pieces, a terminal line for each of their lines.
+void SayLines(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) LogReport("%.*s", (int)(end - start), text.c_str() + start);
+    start = end + 1;
+  }
 }
 
 int DeathsBeforeFirstCompletion(int level) {
@@ -79,18 +92,18 @@ int DeathsBeforeFirstCompletion(int level) {
 void Debug_CreateCustomLog() {
   char path[300];
   if (!GetFileFromDocuments(g_ftpFilename, path)) return;
-  std::string log;
-  LogPiece(&log, false, "  Tutorial.\n");
+  std::string log, printed;
+  LogPiece(&log, nullptr, "  Tutorial.\n");
   for (int l = 41; l <= 45; ++l)
-    LogPiece(&log, true, "%i ", DeathsBeforeFirstCompletion(l));
+    LogPiece(&log, &printed, "%i ", DeathsBeforeFirstCompletion(l));
   const struct {
     const char* title;
     int first;
   } sets[] = {{"\n  W1-easy.\n", 1}, {"\n  W2-easy.\n", 51}, {"\n  W3-easy.\n", 101}};
   for (const auto& set : sets) {
-    LogPiece(&log, false, set.title);
+    LogPiece(&log, nullptr, set.title);
     for (int l = set.first; l <= set.first + 16; ++l)
-      LogPiece(&log, true, "%i ", DeathsBeforeFirstCompletion(l));
+      LogPiece(&log, &printed, "%i ", DeathsBeforeFirstCompletion(l));
   }
   int completed = 0, plays = 0;
   for (int l = 0; l < LEVEL_RECORDS; ++l) {
@@ -100,8 +113,9 @@ void Debug_CreateCustomLog() {
       plays += n;
     }
   }
-  LogPiece(&log, true, "\nCompleted:\n %i, total plays: %i, shrooms: %i", completed, plays,
+  LogPiece(&log, &printed, "\nCompleted:\n %i, total plays: %i, shrooms: %i", completed, plays,
            g_globalAchievements[GLOBAL_WORD_MUSHROOMS]);
-  LogPiece(&log, false, "\nend.");
+  LogPiece(&log, nullptr, "\nend.");
+  SayLines(printed);
   SaveGameFile(path, log.data(), log.size());
 }

@@ -1,12 +1,12 @@
 // The progress files: building and applying their byte images, atomic saves, whole-file loads.
 #include "progress_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include "game_files.h"
 #include "mission_table.h"
 #include "platform_services.h"
+#include "terminal_log.h"
 
 s32 g_levelAchievements[LEVEL_RECORDS][LEVEL_RECORD_WORDS];
 s32 g_globalAchievements[GLOBAL_ACHIEVEMENT_WORDS];
@@ -156,8 +157,8 @@ int Load(int file, const char* name, size_t expected,
   held[file] = read == GAME_FILE_UNOPENED || read == GAME_FILE_UNREADABLE;
   if (read != GAME_FILE_READ) {
     if (held[file])
-      fprintf(stderr, "sprocklet: cannot %s %s (%s); it is left as it is and not saved over\n",
-              read == GAME_FILE_UNOPENED ? "open" : "read", path, strerror(errno));
+      LogProblem("cannot %s %s (%s); it is left as it is and not saved over",
+                 read == GAME_FILE_UNOPENED ? "open" : "read", path, strerror(errno));
     return 0;
   }
   const char* why = "unreadable";
@@ -170,11 +171,11 @@ int Load(int file, const char* name, size_t expected,
   CommonString kept = KeepFileAside(path);
   held[file] = kept.IsEmpty();
   if (held[file])
-    fprintf(stderr, "sprocklet: %s is not used (%s) and cannot be moved aside (%s); it is not saved over\n",
-            path, reason.c_str(), strerror(errno));
+    LogProblem("%s is not used (%s) and cannot be moved aside (%s); it is not saved over", path,
+               reason.c_str(), strerror(errno));
   else
-    fprintf(stderr, "sprocklet: %s is not used (%s); it is kept as %s and the next save starts a fresh one\n",
-            path, reason.c_str(), kept.c_str());
+    LogProblem("%s is not used (%s); it is kept as %s and the next save starts a fresh one", path,
+               reason.c_str(), kept.c_str());
   return 1;
 }
 
@@ -256,8 +257,7 @@ bool ApplyOptionsFile(const unsigned char* data, size_t size, const char** why) 
     return Refuse(why, "word 3, the sensitivity, is %g where it is %g..%g", (double)sensitivity,
                   (double)SENSITIVITY_MIN, (double)SENSITIVITY_MAX);
   if (!(zoom >= 0.45f && zoom <= ZOOM_MAX))
-    return Refuse(why, "word 4, the zoom, is %g where it is %g..%g", (double)zoom, 0.45,
-                  (double)ZOOM_MAX);
+    return Refuse(why, "word 4, the zoom, is %g where it is %g..%g", (double)zoom, 0.45, (double)ZOOM_MAX);
   s32 world = std::max(Word(data + 40), 0);
   if (world >= WORLDS)
     return Refuse(why, "word 10, the world, is %d where it is 0..%d", world, (int)WORLDS - 1);

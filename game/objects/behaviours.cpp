@@ -239,14 +239,11 @@ void BehaviourBrick(gameRect& o, float dt) {
   o.breakAge += dt;
   if (o.breakAge > 0.15f && !o.noCollision) {
     o.noCollision = 1;
-    // One puff for each 10-pixel cell of the box, counted in cells: the smoke pool holds no more puffs
-    // than its size, however far a file's size extras grow the box either way.
-    int columns = DebrisCells(o.box.GetWidth() - 5, 10), rows = DebrisCells(o.box.GetHeight() - 5, 10);
-    for (int i = 0, puffs = 0; i < columns && puffs < SMOKES; ++i)
-      for (int j = 0; j < rows && puffs < SMOKES; ++j, ++puffs)
-        AddSmoke2(RectSprite(o.type, 1 + rand() % 3), TruncToInt(o.x + 10.0 * i + 5),
-                  TruncToInt(o.y + 10.0 * j + 5), TruncToInt(randFloat(800, 1300)), 0, randFloat(-7, 7),
-                  TruncToInt(randFloat(-30, 30)), 0, randFloat(0.4f, 0.5f), 0, 255, 0, 0, 1);
+    // One puff for each 10-pixel cell of the box, from the brick's place.
+    ForEachDebrisCell(o.x, o.y, o.box.GetWidth(), o.box.GetHeight(), 10, [&](int x, int y) {
+      AddSmoke2(RectSprite(o.type, 1 + rand() % 3), x, y, TruncToInt(randFloat(800, 1300)), 0,
+                randFloat(-7, 7), TruncToInt(randFloat(-30, 30)), 0, randFloat(0.4f, 0.5f), 0, 255, 0, 0, 1);
+    });
     EnginePlaySound(16, rand() % 2);
   }
   if (o.breakAge > 0.2f) o.hidden = 1;

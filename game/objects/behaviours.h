@@ -3,6 +3,8 @@
 #pragma once
 
 #include "game_rect.h"
+#include "smoke.h"
+#include "trunc_int.h"
 
 struct HeroReach {
   int dx, dy;
@@ -56,3 +58,14 @@ bool HeroInBox(const myRect& r);
 // Cells of a debris grid along span pixels at one piece every cell pixels (0, 1 for the first cell
 // and one more for each cell after), at most the smoke pool's size; none when span is not positive.
 int DebrisCells(double span, double cell);
+
+// The debris of a broken box: place(x, y) once for each cell-pixel cell of a width x height box whose
+// corner is (left, top), the pieces 5 pixels in from its edges. No more pieces than the smoke pool
+// holds, however large a level file makes the box either way.
+template <typename Place>
+void ForEachDebrisCell(double left, double top, double width, double height, double cell, Place place) {
+  int columns = DebrisCells(width - 5, cell), rows = DebrisCells(height - 5, cell);
+  for (int i = 0, pieces = 0; i < columns && pieces < SMOKES; ++i)
+    for (int j = 0; j < rows && pieces < SMOKES; ++j, ++pieces)
+      place(TruncToInt(left + cell * i + 5), TruncToInt(top + cell * j + 5));
+}

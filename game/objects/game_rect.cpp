@@ -9,6 +9,7 @@
 #include "level_data.h"
 #include "sprite_tables.h"
 #include "surface.h"
+#include "terminal_log.h"
 
 gameRect GameRects[GAME_RECTS];
 int rectID = 0;
@@ -208,5 +209,5 @@ void ProcessAllRects(float dt) {
 
 void OutRegisterSprites() {
   for (int t = 0; t < OBJECT_TYPES; ++t)
-    if (debug_registerSprites[t]) printf("sprite %i\n", t);
+    if (debug_registerSprites[t]) LogReport("sprite %i", t);
 }

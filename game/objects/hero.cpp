@@ -322,15 +322,13 @@ void gameRect::Die() {
   if (breakable) {
     active = 0;
     Surface* piece = RectSprite(type, 0);
-    // One piece for each 7-pixel cell of the box, counted in cells: the pool holds no more pieces
-    // than its size, so a box of any size from a level file, either way, stops there.
-    int columns = DebrisCells((double)box.right - 5 - box.left, 7),
-        rows = DebrisCells((double)box.bottom - 5 - box.top, 7);
-    for (int i = 0, pieces = 0; i < columns && pieces < SMOKES; ++i)
-      for (int j = 0; j < rows && pieces < SMOKES; ++j, ++pieces)
-        AddSmoke2(piece, TruncToInt(box.left + 7.0 * i + 5), TruncToInt(box.top + 7.0 * j + 5),
-                  TruncToInt(randFloat(800, 1300)), 0, randFloat(-7, 7), TruncToInt(randFloat(-300, 300)),
-                  TruncToInt(randFloat(-200, 200)), randFloat(0.04f, 0.1f), 0, 255, 0, 0, 1);
+    // One piece for each 7-pixel cell of the box.
+    ForEachDebrisCell(box.left, box.top, (double)box.right - box.left, (double)box.bottom - box.top, 7,
+                      [&](int x, int y) {
+                        AddSmoke2(piece, x, y, TruncToInt(randFloat(800, 1300)), 0, randFloat(-7, 7),
+                                  TruncToInt(randFloat(-300, 300)), TruncToInt(randFloat(-200, 200)),
+                                  randFloat(0.04f, 0.1f), 0, 255, 0, 0, 1);
+                      });
     return;
   }
   if (type != HERO_TYPE) return;

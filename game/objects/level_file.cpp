@@ -24,6 +24,7 @@
 #include "progress_files.h"
 #include "resources.h"
 #include "spikes.h"
+#include "terminal_log.h"
 #include "trunc_int.h"
 
 int g_levelNonFiniteValues = 0;
@@ -149,7 +150,7 @@ void SayOnce(const std::string& line) {
   static std::string said;
   if (line == said) return;
   said = line;
-  if (!line.empty()) fprintf(stderr, "sprocklet: %s\n", line.c_str());
+  if (!line.empty()) LogProblem("%s", line.c_str());
 }
 
 // An int word onto its field, held within the word's bound.
@@ -369,7 +370,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
   int count = 0;
   const char* why = "";
   if (!CheckLevelFile(data, size, &count, &why)) {
-    fprintf(stderr, "sprocklet: level file %s is not used (%s); the level in memory is kept\n", path, why);
+    LogProblem("level file %s is not used (%s); the level in memory is kept", path, why);
     return 0;
   }
 
@@ -417,19 +418,16 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
       ++g_levelHeldValues;
     }
   if (ignored)
-    fprintf(stderr,
-            "sprocklet: level file %s holds more objects than the level has room for; %d are left out\n",
-            path, ignored);
+    LogProblem("level file %s holds more objects than the level has room for; %d are left out", path,
+               ignored);
   if (g_levelNonFiniteValues)
-    fprintf(
-        stderr,
-        "sprocklet: level file %s: %d value%s not a finite number (or a position far outside any level) and "
-        "keep%s the default\n",
-        path, g_levelNonFiniteValues, g_levelNonFiniteValues == 1 ? " is" : "s are",
-        g_levelNonFiniteValues == 1 ? "s" : "");
+    LogProblem("level file %s: %d value%s not a finite number (or a position far outside any level) and "
+               "keep%s the default",
+               path, g_levelNonFiniteValues, g_levelNonFiniteValues == 1 ? " is" : "s are",
+               g_levelNonFiniteValues == 1 ? "s" : "");
   if (g_levelHeldValues)
-    fprintf(stderr, "sprocklet: level file %s: %d value%s beyond what a level can hold, held at the limit\n",
-            path, g_levelHeldValues, g_levelHeldValues == 1 ? " is" : "s are");
+    LogProblem("level file %s: %d value%s beyond what a level can hold, held at the limit", path,
+               g_levelHeldValues, g_levelHeldValues == 1 ? " is" : "s are");
 
   // The start shift moves objects for play only; the editor sees the layout as stored.
   if (g_currentMode == 9)
@@ -467,7 +465,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
 bool EditorSaveAsText(const char* name) {
   char path[300];
   if (!name || !GetFileFromDocuments(name, path)) {
-    fprintf(stderr, "sprocklet: no level file name to save under\n");
+    LogProblem("no level file name to save under");
     return false;
   }
   int count = 0;
@@ -519,7 +517,7 @@ void QLoad() {
   std::vector<unsigned char> image;
   if (ReadGameFile(path, kQuickSaveSize + 1, &image) != GAME_FILE_READ) return;
   if (image.size() != kQuickSaveSize) {
-    fprintf(stderr, "sprocklet: %s is not a quick save of this build; nothing is restored\n", path);
+    LogProblem("%s is not a quick save of this build; nothing is restored", path);
     return;
   }
   memcpy(GameRects, image.data(), sizeof GameRects);

@@ -244,12 +244,12 @@ int LoadRecording(int slot, bool demo) {
     // A refused ghost is kept aside, as a refused progress file is: the next best run saves afresh.
     CommonString kept = demo ? CommonString() : KeepFileAside(path);
     if (kept.IsEmpty())
-      fprintf(stderr, "sprocklet: the run %s is not used (%s)\n", name, why);
+      LogProblem("the run %s is not used (%s)", name, why);
     else
-      fprintf(stderr, "sprocklet: the run %s is not used (%s); it is kept as %s\n", name, why, kept.c_str());
+      LogProblem("the run %s is not used (%s); it is kept as %s", name, why, kept.c_str());
     return 0;
   }
-  if (*why) fprintf(stderr, "sprocklet: the run %s ends early: %s\n", name, why);
+  if (*why) LogProblem("the run %s ends early: %s", name, why);
   return 1;
 }
 

@@ -149,9 +149,8 @@ TEST_F(SettingsTest, AMissingFileIsNormalWhileOtherOpenFailuresAreReported) {
   auto damaged = Load();
   std::string damagedErr = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(damaged->m_bAppDataFresh);
-  EXPECT_EQ(
-      damagedErr,
-      "settings: 'data/global.opt' is damaged and was not used; it is kept as 'data/global.opt.damaged'\n");
+  EXPECT_EQ(damagedErr, "sprocklet: settings: 'data/global.opt' is damaged and was not used; it is kept as "
+                        "'data/global.opt.damaged'\n");
 
   std::filesystem::remove_all("data");
   WriteAll("data", {0}); // a file where the directory should be: opening fails with ENOTDIR
@@ -267,7 +266,8 @@ TEST_F(SettingsTest, SaveReportsAFailedDiskWrite) {
   EXPECT_FALSE(app->SaveAppData());
   std::string said = ::testing::internal::GetCapturedStderr();
   // Nothing was there before: no previous file is kept.
-  EXPECT_EQ(said, "settings: could not save 'data/global.opt' (" + std::string(strerror(ENOTDIR)) + ")\n");
+  EXPECT_EQ(said, "sprocklet: settings: could not save 'data/global.opt' (" + std::string(strerror(ENOTDIR)) +
+                      ")\n");
 }
 
 // A pipe where the settings are is taken as no settings at all, in one line, without waiting for a
@@ -288,7 +288,7 @@ TEST_F(SettingsTest, APipeInPlaceOfTheSettingsIsTakenAsMissingAndLeftAsItIs) {
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(app->SaveAppData());
   std::string saved = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(saved, "settings: could not save 'data/global.opt' (it is not a regular file)\n");
+  EXPECT_EQ(saved, "sprocklet: settings: could not save 'data/global.opt' (it is not a regular file)\n");
   struct stat st;
   ASSERT_EQ(lstat("data/global.opt", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

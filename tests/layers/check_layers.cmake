@@ -2,10 +2,18 @@
 # engine includes a header of the game, when a folder of the game includes a header of a game layer
 # above it, or when a header lives outside its layer's folder or shares its name with another; when
 # the developer tools (tools/) or the benchmarks (bench/) include a header of the tests, the
-# tools one of the benchmarks, or the engine or the game one of either; and when the engine or the
-# game holds a file of a tool's name or names one of the sample-pack generator's own tables. Quoted and angle-bracket
-# includes of the project's headers are both read, an angle-bracket one naming a folder too
-# (<display/draw.h>).
+# tools one of the benchmarks, or the engine or the game one of either; when the off-screen support
+# (support/) includes a header of the game, the tests, the tools or the benchmarks, or the engine or
+# the game one of it; when the engine or the game holds a file of a tool's name or names one of the
+# sample-pack generator's own tables; when the engine or the game holds test scaffolding; and when
+# the engine or the game prints to the terminal other than through its log. Quoted and
+# angle-bracket includes of the project's headers are both read, an angle-bracket one naming a
+# folder too (<display/draw.h>).
+#
+# Test scaffolding is recognised three ways: a file named as a test's or a stand-in's (a word test,
+# tests, fake, mock, stub or fixture in its name, between underscores or at an end), or of the name
+# of a file of support/; a class that support/ declares, named outside a comment; or an include of
+# the test framework (gtest/, gmock/).
 #   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
 # Each layer may include headers of the layers listed for it; engine/host and game/shell are the tops.
 cmake_minimum_required(VERSION 3.25)
@@ -19,11 +27,8 @@ set(ALLOWED_core core)
 set(ALLOWED_graphics core graphics)
 set(ALLOWED_ui core graphics ui)
 set(ALLOWED_audio core graphics audio)
-set(ALLOWED_app core graphics ui audio app host_services)
-set(ALLOWED_host core graphics ui audio app host host_services)
-# The platform layer's globals and services, compiled into the engine from engine/host; the
-# application object's purchase engine reaches them.
-set(HOST_SERVICES_HEADERS platform_services.h)
+set(ALLOWED_app core graphics ui audio app)
+set(ALLOWED_host core graphics ui audio app host)
 
 # The game's layers, from the ground up; a folder's subfolders (ground/format, catalogue/data,
 # audio/data) belong to it. The game uses the whole engine.
@@ -54,9 +59,6 @@ foreach(header ${engine_headers})
   if(NOT layer IN_LIST LAYERS)
     report("${header}: a header outside the layer folders (${LAYER_NAMES})")
     continue()
-  endif()
-  if(name IN_LIST HOST_SERVICES_HEADERS AND layer STREQUAL "host")
-    set(layer host_services)
   endif()
   if(DEFINED LAYER_OF_${name})
     report("${header}: the name ${name} is also ${PATH_OF_${name}}")
@@ -89,12 +91,13 @@ if(IS_DIRECTORY "${SOURCE_DIR}/game")
   endforeach()
 endif()
 
-# The headers of the tests, the tools and the benchmarks: which of the three each name is, unless the
-# engine or the game has a header of that name. A name the tests share with a tool or a benchmark
-# is the tool's or benchmark's: that is the one their include path finds.
-set(OUTSIDE_TREES tests tools bench)
-set(OUTSIDE_ALLOWED_tools tools)
-set(OUTSIDE_ALLOWED_bench tools bench)
+# The headers of the tests, the support, the tools and the benchmarks: which of the four each name
+# is, unless the engine or the game has a header of that name. A name the tests share with another
+# of them is the other's: that is the one its include path finds.
+set(OUTSIDE_TREES tests support tools bench)
+set(OUTSIDE_ALLOWED_support support)
+set(OUTSIDE_ALLOWED_tools support tools)
+set(OUTSIDE_ALLOWED_bench support tools bench)
 set(project_header_paths "|")
 foreach(tree engine game ${OUTSIDE_TREES})
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
@@ -135,6 +138,23 @@ function(project_includes path out)
     endif()
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The first name of names (alternatives joined by |) that a file uses outside a comment line, or "".
+function(first_name_used path names out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT names)
+    return()
+  endif()
+  set(pattern "(^|[^A-Za-z0-9_])(${names})([^A-Za-z0-9_]|$)")
+  file(STRINGS "${SOURCE_DIR}/${path}" lines REGEX "${pattern}")
+  foreach(line ${lines})
+    if(NOT line MATCHES "^[ \t]*//")
+      string(REGEX MATCH "${pattern}" _ "${line}")
+      set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 set(scanned 0)
@@ -180,9 +200,10 @@ foreach(layer ${GAME_LAYERS})
   endforeach()
 endforeach()
 
-# The tools and the benchmarks use the engine, the game and the platform as any program does, and
-# the tools' libraries; never the tests' helpers (what they share with the tests lives in a layer).
-foreach(tree tools bench)
+# The off-screen support uses the engine and the platform; the tools and the benchmarks use the
+# engine, the game and the platform as any program does, the support and the tools' libraries;
+# none of them the tests' helpers (what they share with the tests lives in support/).
+foreach(tree support tools bench)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
     continue()
   endif()
@@ -194,14 +215,23 @@ foreach(tree tools bench)
       get_filename_component(name "${included}" NAME)
       if(DEFINED OWNER_OF_${name} AND NOT OWNER_OF_${name} IN_LIST OUTSIDE_ALLOWED_${tree})
         report("${path}: ${tree} includes ${name} of ${OWNER_OF_${name}}/")
+      elseif(tree STREQUAL "support" AND (included MATCHES "^game/" OR (DEFINED GAME_LAYER_OF_${name}
+                                                                        AND NOT DEFINED LAYER_OF_${name})))
+        report("${path}: support includes the game's ${included}")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
-# The sample pack's generator keeps its own tables over the catalogue (the pictures' sizes, the walk
-# over every asset) in tools/: the engine and the game hold no file of a tool's name, and declare
-# none of the tables the generator alone reads.
+# What the engine and the game hold besides their includes.
+# - The sample pack's generator keeps its own tables over the catalogue (the pictures' sizes, the
+#   walk over every asset) in tools/: the engine and the game hold no file of a tool's name, and
+#   declare none of the tables the generator alone reads.
+# - Test scaffolding stays out of them: what tests, tools and benchmarks need to run them
+#   off-screen lives in support/, the tests' own helpers in tests/.
+# - They say everything on the terminal through engine/core/terminal_log.h, in the program's one
+#   format: no other print to stdout or stderr outside a comment. The log itself, the engine's trace
+#   printer (a format of its own) and the host's --help text are the exceptions.
 set(GENERATOR_TABLES ArtSize ArtSizes SizeOf LogicalSizeInName AssetVisitor WalkAssets AllSets)
 string(REPLACE ";" "|" generator_tables "${GENERATOR_TABLES}")
 if(IS_DIRECTORY "${SOURCE_DIR}/tools")
@@ -211,22 +241,67 @@ if(IS_DIRECTORY "${SOURCE_DIR}/tools")
     set(TOOL_FILE_${stem} "${path}")
   endforeach()
 endif()
+
+set(support_classes "")
+if(IS_DIRECTORY "${SOURCE_DIR}/support")
+  file(GLOB_RECURSE support_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/support/*.h" "${SOURCE_DIR}/support/*.cpp")
+  foreach(path ${support_files})
+    get_filename_component(stem "${path}" NAME_WE)
+    set(SUPPORT_FILE_${stem} "${path}")
+    file(STRINGS "${SOURCE_DIR}/${path}" declarations REGEX "^[ \t]*(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*")
+    foreach(line ${declarations})
+      string(REGEX MATCH "^[ \t]*(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)" _ "${line}")
+      list(APPEND support_classes "${CMAKE_MATCH_2}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES support_classes)
+endif()
+string(REPLACE ";" "|" support_class_names "${support_classes}")
+set(SCAFFOLDING_WORDS test tests fake mock stub fixture)
+string(REPLACE ";" "|" scaffolding_words "${SCAFFOLDING_WORDS}")
+
+set(OWN_PRINTERS engine/core/terminal_log.cpp engine/core/segment_trace.cpp)
+set(print_pattern "(fprintf|vfprintf|fputs|fputc|fwrite)[ \t]*\\([^;]*(stderr|stdout)|(^|[^A-Za-z0-9_>.:])(printf|puts)[ \t]*\\([ \t]*\"|(^|[^A-Za-z0-9_])perror[ \t]*\\(|std::(cerr|cout|clog)")
+
 foreach(tree engine game)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
+    continue()
+  endif()
   file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${tree}/*.h" "${SOURCE_DIR}/${tree}/*.cpp")
   foreach(path ${files})
     get_filename_component(stem "${path}" NAME_WE)
+    string(TOLOWER "${stem}" lower)
     if(DEFINED TOOL_FILE_${stem})
       report("${path}: ${tree} holds a file of the tools' ${TOOL_FILE_${stem}}")
     endif()
-    file(STRINGS "${SOURCE_DIR}/${path}" uses REGEX "(^|[^A-Za-z0-9_])(${generator_tables})([^A-Za-z0-9_]|$)")
-    foreach(line ${uses})
-      if(line MATCHES "^[ \t]*//")
-        continue()
-      endif()
-      string(REGEX MATCH "(^|[^A-Za-z0-9_])(${generator_tables})([^A-Za-z0-9_]|$)" _ "${line}")
-      report("${path}: ${tree} names the generator's table ${CMAKE_MATCH_2}")
-      break()
-    endforeach()
+    first_name_used("${path}" "${generator_tables}" table)
+    if(table)
+      report("${path}: ${tree} names the generator's table ${table}")
+    endif()
+
+    if(DEFINED SUPPORT_FILE_${stem})
+      report("${path}: ${tree} holds test scaffolding: a file of the name of ${SUPPORT_FILE_${stem}}")
+    elseif(lower MATCHES "(^|_)(${scaffolding_words})(_|$)")
+      report("${path}: ${tree} holds test scaffolding: a file named as a test's")
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${path}" frameworks REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](gtest|gmock)/")
+    if(frameworks)
+      report("${path}: ${tree} holds test scaffolding: it includes the test framework")
+    endif()
+    first_name_used("${path}" "${support_class_names}" class)
+    if(class)
+      report("${path}: ${tree} holds test scaffolding: it names ${class} of support/")
+    endif()
+
+    if(NOT path IN_LIST OWN_PRINTERS)
+      file(STRINGS "${SOURCE_DIR}/${path}" prints REGEX "${print_pattern}")
+      foreach(line ${prints})
+        if(NOT line MATCHES "^[ \t]*//" AND NOT line MATCHES "fputs\\(HostUsage\\(\\), stdout\\)")
+          report("${path}: ${tree} prints past the terminal log (terminal_log.h)")
+          break()
+        endif()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 

@@ -31,7 +31,17 @@ set(expected
   "game/shell/top.cpp: shell includes packer.h of tools/"
   "game/display/pack_sizes.cpp: game holds a file of the tools' tools/packer/pack_sizes.cpp"
   "game/ground/globals.cpp: game names the generator's table WalkAssets"
-  "22 layering violation")
+  "engine/app/application.cpp: app includes platform_services.h of host"
+  "engine/app/application.cpp: app includes offscreen.h of support/"
+  "engine/app/application.cpp: engine holds test scaffolding: it names OffscreenGame of support/"
+  "engine/app/fake_clock.cpp: engine holds test scaffolding: a file named as a test's"
+  "engine/graphics/offscreen.cpp: engine holds test scaffolding: a file of the name of support/offscreen.h"
+  "game/objects/rect.cpp: game holds test scaffolding: it includes the test framework"
+  "support/offscreen.h: support includes helper.h of tests/"
+  "support/offscreen.h: support includes the game's draw.h"
+  "engine/audio/mixer.cpp: engine prints past the terminal log"
+  "game/ground/globals.cpp: game prints past the terminal log"
+  "32 layering violation")
 foreach(line ${expected})
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

@@ -53,17 +53,17 @@ TEST_F(ServicesTest, EglErrorsArePrintedWithTheirText) {
   testing::internal::CaptureStderr();
   bbutil_egl_perror("eglMakeCurrent");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "eglMakeCurrent: an EGLDisplay argument does not name a valid EGLDisplay\n");
+            "sprocklet: eglMakeCurrent: an EGLDisplay argument does not name a valid EGLDisplay\n");
   eglGetError();
   testing::internal::CaptureStderr();
   bbutil_egl_perror("eglSwapBuffers");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "eglSwapBuffers: function succeeded\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sprocklet: eglSwapBuffers: function succeeded\n");
 }
 
 TEST_F(ServicesTest, RotationToAnOddAngleIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(bbutil_rotate_screen_surface(45), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Invalid angle\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sprocklet: Invalid angle\n");
 }
 
 } // namespace

@@ -162,9 +162,9 @@ TEST(Root, ATemplateThatNestsWithoutEndIsRefused) {
   EXPECT_FALSE(f.root->InitRoot("loops.txt", "self"));
   EXPECT_FALSE(f.root->InitRoot("deep.txt", nullptr));
   std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "template: \"loop\" is placed inside itself; not built\n"
-                  "template: \"selfish\" is placed inside itself; not built\n"
-                  "template: \"d31\" nests deeper than 32 widgets; not built\n");
+  EXPECT_EQ(said, "sprocklet: template: \"loop\" is placed inside itself; not built\n"
+                  "sprocklet: template: \"selfish\" is placed inside itself; not built\n"
+                  "sprocklet: template: \"d31\" nests deeper than 32 widgets; not built\n");
   EXPECT_EQ(f.root->GetChildCount(), 0);
 }
 
@@ -222,7 +222,7 @@ TEST(Root, AnActionCannotPlaceADialogInsideItself) {
   ::testing::internal::CaptureStderr();
   box->SendMessage(box, XMSG_COMMAND, (intptr_t) "box", 0, false);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "template: \"box\" is placed inside itself; not built\n");
+            "sprocklet: template: \"box\" is placed inside itself; not built\n");
   EXPECT_EQ(box->GetChildCount(), 0);
   // The root may make another one beside it.
   EXPECT_TRUE(f.root->DoAction(CommonString("grow")));

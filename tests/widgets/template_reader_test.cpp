@@ -326,14 +326,14 @@ TEST(TemplateFiles, EachSkippedLineIsReportedWithItsFileAndLine) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->widgets.GetSize(), 3);
   const char* path = "ui\\ui_iphone\\warn.txt";
-  std::string expected = std::string(path) + ":4: unknown key \"bogus\" skipped\n" + path +
-                         ":5: unknown line \"vertical\" skipped\n" + path +
-                         ":6: child placement \"c\" outside a dialog ignored\n" + path +
-                         ":11: unknown placement key \"wobble\" skipped\n" + path +
-                         ":14: unknown command-list key \"onWhatever\" skipped\n" + path +
-                         ":16: unknown key \"modal\" skipped\n" + path +
-                         ":19: unknown action key \"spin\" skipped\n" + path +
-                         ":21: unknown widget type \"widget\" read as a root\n";
+  const std::string at = std::string("sprocklet: ") + path;
+  std::string expected =
+      at + ":4: unknown key \"bogus\" skipped\n" + at + ":5: unknown line \"vertical\" skipped\n" + at +
+      ":6: child placement \"c\" outside a dialog ignored\n" + at +
+      ":11: unknown placement key \"wobble\" skipped\n" + at +
+      ":14: unknown command-list key \"onWhatever\" skipped\n" + at + ":16: unknown key \"modal\" skipped\n" +
+      at + ":19: unknown action key \"spin\" skipped\n" + at +
+      ":21: unknown widget type \"widget\" read as a root\n";
   EXPECT_EQ(out, expected);
 }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "behaviour_fixture.h"
 #include "behaviours.h"
@@ -63,6 +65,37 @@ TEST_F(FileValues, DebrisOfABoxOfAnySizeIsCountedAndEnds) {
   EXPECT_EQ(DebrisCells(20, 10), 2);
   EXPECT_EQ(DebrisCells(1e300, 7), SMOKES);
   EXPECT_EQ(DebrisCells(-1, 7), 0);
+}
+
+// The debris lies on the grid of its cells from 5 pixels in: a brick's puffs 10 pixels apart from
+// its place, a breakable block's pieces 7 apart from its box's corner.
+TEST_F(FileValues, DebrisLiesOnTheCellsOfItsBox) {
+  auto places = [] {
+    std::set<std::pair<float, float>> at;
+    for (const smoke& s : Smokes)
+      if (s.active) at.insert({s.x, s.y});
+    return at;
+  };
+  Fresh();
+  HeroAt(5000, 4900);
+  gameRect& brick = Object(15, 5000, 5000);
+  const float bx = brick.x, by = brick.y;
+  brick.box.Set(bx + 3, by + 3, bx + 28, by + 28); // 25 x 25: 2 x 2 cells
+  brick.touched = 1;
+  Updates(brick, 20, 0.01f);
+  EXPECT_EQ(places(), (std::set<std::pair<float, float>>{
+                          {bx + 5, by + 5}, {bx + 5, by + 15}, {bx + 15, by + 5}, {bx + 15, by + 15}}));
+
+  Fresh();
+  gameRect& block = Object(121, 5000, 5000);
+  const float left = block.x + 1, top = block.y + 2;
+  block.box.Set(left, top, left + 20, top + 13); // 3 x 2 cells of 7
+  block.Die();
+  std::set<std::pair<float, float>> pieces;
+  for (float dx : {5, 12, 19})
+    for (float dy : {5, 12})
+      pieces.insert({left + dx, top + dy});
+  EXPECT_EQ(places(), pieces);
 }
 
 // An object whose place is no number reaches nothing: the hero is not taken by a door, killed by a

@@ -6,6 +6,9 @@
 #include "temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -52,6 +55,25 @@ TEST(Terminal, AHeadlessRunReportsWhatWasPlayedAndScreenChangesOnlyWhenVerbose) 
     }
     EXPECT_EQ(program_run::Slurp(dir.path() + "/err.txt"), "");
   }
+}
+
+// The engine's and the game's problems share the program's one format: the damaged settings file
+// (said by the engine) and a damaged progress file (said by the game) each in a line of its own.
+TEST(Terminal, TheEnginesAndTheGamesProblemsAreLinesInTheProgramsFormat) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::filesystem::create_directories(dir.path() + "/root/data");
+  std::ofstream(dir.path() + "/root/data/global.opt") << "not settings";
+  std::ofstream(dir.path() + "/root/data/options.cfg") << "not options";
+  program_run::Run run = program_run::RunHeadless(dir.path(), "", "--frames 30");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(program_run::Occurrences(run.err, "'data/global.opt' is damaged"), 1) << run.err;
+  EXPECT_EQ(program_run::Occurrences(run.err, "data/options.cfg is not used"), 1) << run.err;
+  std::istringstream lines(run.err);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_EQ(line.rfind("sprocklet: ", 0), 0u) << line;
+  EXPECT_EQ(count, 2) << run.err;
 }
 
 } // namespace

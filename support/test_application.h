@@ -1,6 +1,6 @@
 // CTestApplication: a minimal game on the engine, supplying the configuration a game must give
-// (directories, pack names, settings object, resolution choice). Tests and the demo program
-// run on it until the game's own application class takes its place.
+// (directories, pack names, settings object, resolution choice). Tests, tools, benchmarks and the
+// touch demo run the engine on it without the game.
 #pragma once
 
 #include "game_base.h"

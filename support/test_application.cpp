@@ -1,4 +1,4 @@
-// The minimal game on the engine used by tests and the demo program.
+// The minimal game on the engine used by tests, tools, benchmarks and the touch demo.
 #include "test_application.h"
 
 #include "app_data.h"

@@ -1,4 +1,4 @@
-// The engine's test application on one asset pack, working in a fresh temporary directory that is
+// The minimal application on one asset pack, working in a fresh temporary directory that is
 // the working directory while it lives (so what it saves stays there): for tests, tools and
 // benchmarks that run the game off-screen. Pictures are decoded without GL textures unless a GL
 // screen is opened and m_bCreateTextures set.
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform_services.h"
+#include "app_globals.h"
 #include "temp_dir.h"
 #include "test_application.h"
 #include "zip_pack.h"

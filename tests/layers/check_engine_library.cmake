@@ -1,0 +1,33 @@
+# Fails when the engine library links the host's services, the host, the game, the off-screen
+# support or the test framework, or compiles a source of support/ or tests/: the engine is what the
+# program runs, and those sit above it or beside the program.
+#   cmake -DLINKS=<a|b|...> -DSOURCES=<a|b|...> -DROOT=<repository> -P check_engine_library.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(FORBIDDEN_LINKS host_services host host_main game sprocklet_support)
+string(REPLACE "|" ";" links "${LINKS}")
+string(REPLACE "|" ";" sources "${SOURCES}")
+if(NOT sources)
+  message(FATAL_ERROR "check_engine_library: no sources given for the engine library")
+endif()
+set(violations "")
+foreach(link ${links})
+  if(link IN_LIST FORBIDDEN_LINKS OR link MATCHES "^GTest::|gtest|gmock")
+    list(APPEND violations "the engine library links ${link}")
+  endif()
+endforeach()
+foreach(source ${sources})
+  file(RELATIVE_PATH below "${ROOT}" "${source}")
+  if(below MATCHES "^(support|tests)/")
+    list(APPEND violations "the engine library compiles ${below}")
+  endif()
+endforeach()
+if(violations)
+  foreach(v ${violations})
+    message("${v}")
+  endforeach()
+  message(FATAL_ERROR "check_engine_library: the engine library holds what is not the program's")
+endif()
+list(LENGTH links link_count)
+list(LENGTH sources source_count)
+message(STATUS "check_engine_library: ${source_count} sources and ${link_count} libraries, all the program's")
