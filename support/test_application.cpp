@@ -33,15 +33,5 @@ CommonString CTestApplication::GetImagesDirectory() {
 // Landscape keeps a 320-high (or 480-wide) logical screen and never switches 2x images on.
 bool CTestApplication::SelectAndroidInGameResolution(int a, int b, int& w, int& h) {
   if (m_nIPhoneOrientation == 0) return CGameBase::SelectAndroidInGameResolution(a, b, w, h);
-  int longSide = a > b ? a : b;
-  int shortSide = a > b ? b : a;
-  if (shortSide <= 0) return false;
-  if ((float)longSide / (float)shortSide >= 1.5f) {
-    h = 320;
-    w = longSide * 320 / shortSide;
-  } else {
-    w = 480;
-    h = shortSide * 480 / longSide;
-  }
-  return true;
+  return LandscapeLogicalScreen(a, b, w, h);
 }

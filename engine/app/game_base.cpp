@@ -72,6 +72,19 @@ bool CGameBase::SelectAndroidInGameResolution(int a, int b, int& w, int& h) {
   return true;
 }
 
+bool CGameBase::LandscapeLogicalScreen(int a, int b, int& w, int& h) {
+  const int longSide = a > b ? a : b, shortSide = a > b ? b : a;
+  if (shortSide <= 0) return false;
+  if ((float)longSide / (float)shortSide >= 1.5f) {
+    h = 320;
+    w = longSide * 320 / shortSide;
+  } else {
+    w = 480;
+    h = shortSide * 480 / longSide;
+  }
+  return true;
+}
+
 // --- resolutions ---
 
 void CGameBase::DeclareSupportedResolution(int w, int h) {

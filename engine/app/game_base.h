@@ -113,6 +113,9 @@ public:
   virtual void GC_NotifyAchievementReport(bool ok);
   virtual CBitmapFontText* GetDebugFont();
   virtual bool SelectAndroidInGameResolution(int a, int b, int& w, int& h);
+  // A landscape logical screen that keeps 320 high when the screen is at least 3:2, or 480 wide
+  // when it is squarer; false for a screen with no size.
+  static bool LandscapeLogicalScreen(int a, int b, int& w, int& h);
   virtual void OnAdReceived(bool received);
   virtual CommonString GetPublisherIdForAd();
   virtual void SetNumTapjoyCoins(int coins);

@@ -189,16 +189,7 @@ bool CTheGame::SaveResume() {
 
 bool CTheGame::SelectAndroidInGameResolution(int w, int h, int& outW, int& outH) {
   if (GetIPhoneOrientation() == 0) return CGameBase::SelectAndroidInGameResolution(w, h, outW, outH);
-  int longSide = w > h ? w : h, shortSide = w > h ? h : w;
-  if (shortSide <= 0) return false;
-  if ((float)longSide / (float)shortSide >= 1.5f) {
-    outH = 320;
-    outW = longSide * 320 / shortSide;
-  } else {
-    outW = 480;
-    outH = shortSide * 480 / longSide;
-  }
-  return true;
+  return LandscapeLogicalScreen(w, h, outW, outH);
 }
 
 void CTheGame::OnInAppPurchaseResult(CommonString platformId, int result) {
