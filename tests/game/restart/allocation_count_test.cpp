@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,11 +22,17 @@ TEST_F(AllocationCount, TheProgramsOwnAreCountedThroughLibrariesAndTheDriversAre
   if (!AllocationsCounted()) GTEST_SKIP() << "a sanitizer's allocator is its own";
   ASSERT_TRUE(Running());
   {
-    const AllocationMark mark;
-    char* copy = strdup("through the C library");
-    const long own = mark.Own();
-    free(copy);
-    EXPECT_EQ(own, 1) << "strdup";
+    // The count is the whole process's: another of the program's threads may allocate in the same
+    // moment, which can only add to it, so the fewest of a few tries is strdup's own.
+    long fewest = 1000;
+    for (int i = 0; i < 5; ++i) {
+      const AllocationMark mark;
+      char* copy = strdup("through the C library");
+      const long own = mark.Own();
+      free(copy);
+      fewest = std::min(fewest, own);
+    }
+    EXPECT_EQ(fewest, 1) << "strdup";
   }
   {
     const AllocationMark mark;
