@@ -36,12 +36,6 @@
 #include "texture2d.h"
 #include "the_game.h"
 
-extern bool g_holdDump;
-extern bool g_holdTrace;
-extern long g_cnt[8];
-extern double g_t[4];
-extern double g_judgeMs, g_hashMs;
-extern int g_judgeFrames;
 namespace {
 
 // The display the walk runs on (--display), its colour depth (--depth) and whether the drawing's
@@ -257,36 +251,11 @@ public:
       if (input) input(f);
       m_Game.Cycle();
     }
-    if (getenv("EXTRA_SCREEN") && name == getenv("EXTRA_SCREEN"))
-      for (int i = 0; i < 2000; ++i) {
-        if (input) input(f);
-        m_Game.Cycle();
-      }
     Screen s{name, {}, 0, {}};
-    g_judgeMs = g_hashMs = 0;
-    g_judgeFrames = 0;
-    for (long& c : g_cnt)
-      c = 0;
-    g_t[0] = g_t[1] = 0;
     for (int i = 0; i < m_Frames && g_currentMode == mode; ++i, ++f) {
       if (input) input(f);
-      g_holdTrace = getenv("HOLD_TRACE") && name == getenv("HOLD_TRACE");
-      if (i == m_Frames - 1 && getenv("HOLD_DUMP")) {
-        g_holdDump = true;
-        fprintf(stderr, "=== %s\n", name.c_str());
-      }
       s.samples.push_back(Frame(m_Game));
     }
-    g_holdTrace = false;
-    if (getenv("JUDGE_TIME"))
-      fprintf(stderr,
-              "%-22s judge %.3f hash %.3f ms/frame (%d) polys %ld blocks %ld cells %ld rows %ld judgedpolys "
-              "%ld covers %ld  state %.3f init %.3f\n",
-              name.c_str(), g_judgeFrames ? g_judgeMs / g_judgeFrames : 0,
-              g_judgeFrames ? g_hashMs / g_judgeFrames : 0, g_judgeFrames, g_cnt[0] / g_judgeFrames,
-              g_cnt[1] / g_judgeFrames, g_cnt[2] / g_judgeFrames, g_cnt[3] / g_judgeFrames,
-              g_cnt[4] / g_judgeFrames, g_cnt[5] / g_judgeFrames, g_t[0] / g_judgeFrames,
-              g_t[1] / g_judgeFrames);
     // The same screen straight on with the speed-ups off: what they save of its process's work.
     const bool plain = PlainDraw();
     if (g_bothOnly >= 0)

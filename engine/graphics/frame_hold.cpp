@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "gl_calls.h"
@@ -14,11 +12,6 @@
 #include "plain_draw.h"
 
 bool g_frameHolding = false;
-extern bool g_occlDump;
-bool g_holdDump = false;
-bool g_holdTrace = false;
-double g_judgeMs = 0, g_hashMs = 0;
-int g_judgeFrames = 0;
 FrameHoldCounts g_FrameHoldCounts = {};
 
 namespace {
@@ -605,55 +598,9 @@ void DrawCopy() {
 void EndFrame() {
   const size_t n = s_held.ops.size();
   ReadDraws();
-  g_occlDump = g_holdDump || g_holdTrace;
-  timespec t0, t1, t2;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
   s_judged = SpeedUpOn(SpeedUp::Occlusion) && JudgeFrame();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
   HashFrame();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t2);
-  g_judgeMs += (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
-  g_hashMs += (t2.tv_sec - t1.tv_sec) * 1e3 + (t2.tv_nsec - t1.tv_nsec) / 1e6;
-  ++g_judgeFrames;
   const size_t batches = s_sig.size();
-  {
-    size_t c = 0;
-    while (c < batches && c < s_last.size() && s_sig[c] == s_last[c])
-      ++c;
-    static int dumped = 0;
-    static int traced = 0;
-    if (g_holdTrace && ++traced > 40 && c < 10 && dumped++ < 1) g_holdDump = true;
-  }
-  if (g_holdDump) {
-    g_holdDump = false;
-    size_t common = 0;
-    while (common < batches && common < s_last.size() && s_sig[common] == s_last[common])
-      ++common;
-    fprintf(
-        stderr,
-        "judged %d indep %d leftout %u runs %zu rects %zu batches %zu common %zu copy(made %d batches %zu)\n",
-        s_judged, s_occlusion.Independent(), s_occlusion.TrianglesLeftOut(), s_occlusion.Runs().size(),
-        s_occlusion.Rects().size(), batches, common, s_copy.made, s_copy.batches);
-    GLuint tex = s_startState.texture;
-    for (size_t i = 0; i < n; ++i) {
-      const HeldOp& o = s_held.ops[i];
-      if (o.op == Op::Bind) tex = o.a;
-      if (o.op != Op::Draw || !o.count) continue;
-      GLES_FillCounts before = g_GLES_FillCounts;
-      GLES_CountBatchFill(&s_held.coords[(size_t)o.a * 3], &s_held.indexes[o.b], o.count, o.blend);
-      double f = g_GLES_FillCounts.opaque + g_GLES_FillCounts.blended - before.opaque - before.blended;
-      g_GLES_FillCounts = before;
-      fprintf(stderr, "  %zu tex %u blend %d tris %u/%u fill %.3f steady %d sig %llx", i, tex, (int)o.blend,
-              o.count / 3, o.held / 3, f, s_judged ? s_judge[o.draw].steady : -1, (unsigned long long)0);
-      if (s_judged) {
-        const OcclusionDraw& d = s_judge[o.draw];
-        for (u32 r = d.firstRun; r < d.firstRun + d.runs; ++r)
-          fprintf(stderr, " [%u+%u r%u]", s_occlusion.Runs()[r].first, s_occlusion.Runs()[r].count,
-                  s_occlusion.Runs()[r].rects);
-      }
-      fprintf(stderr, "\n");
-    }
-  }
   size_t from = 0, usedBatches = 0;
   // A judged frame stands on a copy only when it owes nothing to the screen before it.
   const bool owesNothing = s_judged && s_occlusion.Independent();
@@ -680,9 +627,6 @@ void EndFrame() {
     MakeCopy(common);
     from = at + 1;
   }
-  if (g_holdTrace)
-    fprintf(stderr, "trace batches %zu common %zu used %zu copy %zu judged %d indep %d\n", batches, common,
-            usedBatches, s_copy.batches, s_judged, s_judged && s_occlusion.Independent());
   SendOps(from, n);
   s_last.swap(s_sig);
   s_lastValid = true;

@@ -5,16 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "gl_renderer.h"
 #include "texture_alpha.h"
 
-bool g_occlDump = false;
-long g_cnt[8];
-double g_t[4];
 namespace {
 
 const double kMargin = 1.0 / 64;     // pixels: more than snapping a corner to 1/256 moves an edge
@@ -207,7 +202,6 @@ void Occlusion::CoverCells(int cx0, int cy0, int bw, int bh, u32 most, u32& firs
 }
 
 void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
-  ++g_cnt[4];
   // The pixels whose centres it could cover, within the viewport.
   double minX = p.c[0].x, maxX = minX, minY = p.c[0].y, maxY = minY;
   for (int k = 1; k < p.n; ++k) {
@@ -275,12 +269,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
       (px1 - px0 + 1) * (py1 - py0 + 1) >= C * C && d.steady &&
       (overwrites || (hidesWhenOpaque && envKnown && vertexOpaque &&
                       (!usesTexels || (wholeKnown && tex->AnyOpaque(tx0, ty0, tx1, ty1)))));
-  if (g_occlDump && cx0 <= 18 && cx1 >= 17 && cy0 <= 11 && cy1 >= 10)
-    fprintf(stderr,
-            "      poly draw %u n%d box %d-%d,%d-%d steady %d couldHide %d blend %d %x %x env %x tex %u minA "
-            "%d wholeKnown %d anyOpaque %d\n",
-            m_Draw, p.n, px0, px1, py0, py1, d.steady, couldHide, d.blend, d.src, d.dst, d.envMode, d.texture,
-            p.minA, wholeKnown, wholeKnown ? tex->AnyOpaque(tx0, ty0, tx1, ty1) : -1);
   if (AllHidden(cx0, cy0, cx1, cy1)) {
     p.what = Polygon::Drop;
     return;
@@ -357,7 +345,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
   };
   // Blocks of 4 x 4 cells first: one that is out, hidden, clear, or the same all over is settled at
   // once, and only the others cell by cell.
-  ++g_cnt[0];
   const int kBlock = 4;
   for (int bj = cy0; bj <= cy1; bj += kBlock)
     for (int bi = cx0; bi <= cx1; bi += kBlock) {
@@ -366,7 +353,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
         for (int i = bi; i <= ei; ++i)
           m_HideCells[(size_t)(j - cy0) * boxAcross + (i - cx0)] =
               m_Need[(size_t)(j - cy0) * boxAcross + (i - cx0)] = 0;
-      ++g_cnt[1];
       if (AllHidden(bi, bj, ei, ej)) continue;
       const int bx0 = vx0 + bi * C, by0 = vy0 + bj * C;
       const int bx1 = std::min(vx1, vx0 + ei * C + C - 1), by1 = std::min(vy1, vy0 + ej * C + C - 1);
@@ -386,9 +372,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
         if (noClear && (!couldHide || !tex->AnyOpaque(tx0, ty0, tx1, ty1))) settled = 1;
         if (noClear && couldHide && blockFull && tex->AllOpaque(tx0, ty0, tx1, ty1)) settled = 2;
       }
-      if (g_occlDump && bi <= 18 && ei >= 17 && bj <= 11 && ej >= 10)
-        fprintf(stderr, "      block %d-%d,%d-%d draw %u settled %d couldHide %d blockFull %d\n", bi, ei, bj,
-                ej, m_Draw, settled, couldHide, blockFull);
       if (settled) {
         for (int j = bj; j <= ej; ++j)
           for (int i = bi; i <= ei; ++i) {
@@ -404,7 +387,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
         const int cellY0 = vy0 + j * C, cellY1 = std::min(vy1, cellY0 + C - 1);
         for (int i = bi; i <= ei; ++i) {
           if (m_Hidden[(size_t)j * m_Across + i]) continue;
-          ++g_cnt[2];
           const int cellX0 = vx0 + i * C, cellX1 = std::min(vx1, cellX0 + C - 1);
           bool full = false;
           if (!cover(std::max(px0, cellX0), std::max(py0, cellY0), std::min(px1, cellX1),
@@ -429,12 +411,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
             clear = known && couldBeClear && tex->AllClear(tx0, ty0, tx1, ty1);
             opaque = known && !clear && couldHide && tex->AllOpaque(tx0, ty0, tx1, ty1);
           }
-          if (g_occlDump && ((i == 17 && j == 11) || (i == 18 && j == 10)))
-            fprintf(stderr,
-                    "      cell %d,%d draw %u steady %d tex %u full %d opaque %d couldHide %d texels %d tx "
-                    "%d-%d ty %d-%d axial %d\n",
-                    i, j, m_Draw, d.steady, d.texture, full, opaque, couldHide, texels, tx0, tx1, ty0, ty1,
-                    axial);
           if (clear) continue;
           ++needed;
           m_Need[(size_t)(j - cy0) * boxAcross + (i - cx0)] = 1;
@@ -498,13 +474,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
     p.what = Polygon::Drop;
     return;
   }
-  if (g_occlDump && !d.steady && large) {
-    fprintf(stderr, "    unsteady draw %u box %d-%d,%d-%d needed %u:", m_Draw, px0, px1, py0, py1, needed);
-    for (int j = cy0; j <= cy1; ++j)
-      for (int i = cx0; i <= cx1; ++i)
-        if (m_Need[(size_t)(j - cy0) * boxAcross + (i - cx0)]) fprintf(stderr, " (%d,%d)", i, j);
-    fprintf(stderr, "\n");
-  }
   p.what = Polygon::Whole;
   // Pieces only where they can pay, and only as many as were made room for.
   if (!large || (double)(px1 - px0 + 1) * (py1 - py0 + 1) - (double)needed * C * C < leastSaved ||
@@ -512,7 +481,6 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
     return;
   const size_t rectsBefore = m_Rects.size();
   u32 first = 0, count = 0;
-  ++g_cnt[5];
   CoverCells(cx0, cy0, boxAcross, cy1 - cy0 + 1, kMostPieces, first, count);
   double covered = 0;
   for (u32 r = first; r < first + count; ++r)
@@ -657,11 +625,7 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
   m_CopyHidden = false;
   m_Independent = false;
   m_LeftOut = 0;
-  timespec ta, tb, tc;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ta);
   if (!ReadState()) return false;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tb);
-  g_t[0] += (tb.tv_sec - ta.tv_sec) * 1e3 + (tb.tv_nsec - ta.tv_nsec) / 1e6;
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;
   if (m_Hidden.capacity() < (size_t)kMostCells) {
@@ -692,33 +656,9 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
   if (m_View[2] & 63)
     for (int y = 0; y < m_View[3]; ++y)
       m_Bits[(size_t)y * m_Words + m_Words - 1] = ~0ull << (m_View[2] & 63);
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tc);
-  g_t[1] += (tc.tv_sec - tb.tv_sec) * 1e3 + (tc.tv_nsec - tb.tv_nsec) / 1e6;
   for (size_t k = count; k-- > 0;) {
-    if (g_occlDump && k == 7) {
-      FILE* f = fopen("/tmp/i46b/hidden.pgm", "wb");
-      fprintf(f, "P5 %d %d 255\n", m_View[2], m_View[3]);
-      for (int y = m_View[3] - 1; y >= 0; --y)
-        for (int x = 0; x < m_View[2]; ++x) {
-          unsigned char c = (m_Bits[(size_t)y * m_Words + (x >> 6)] >> (x & 63)) & 1
-                                ? 255
-                                : (m_Hidden[(size_t)(y / m_Cell) * m_Across + x / m_Cell] ? 128 : 0);
-          fputc(c, f);
-        }
-      fclose(f);
-      fprintf(stderr, "draw 6: n=%u tex %u steady %d\n", draws[6].count, draws[6].texture, draws[6].steady);
-    }
     m_Draw = (u32)k;
     JudgeDraw(draws[k]);
-    if (g_occlDump && 0) {
-      size_t h = 0;
-      for (u8 c : m_Hidden)
-        h += c;
-      size_t bits = 0;
-      for (uint64_t w : m_Bits)
-        bits += __builtin_popcountll(w);
-      fprintf(stderr, "   after draw %zu: hidden cells %zu bits %zu\n", k, h, bits);
-    }
   }
   m_Independent = !memchr(m_Hidden.data(), 0, m_Hidden.size());
   m_JudgedRects = m_Rects.size();
