@@ -263,7 +263,10 @@ bool JudgeFrame() {
     s_kept.draws.assign(s_judge.begin(), s_judge.end());
   }
   for (HeldOp& o : s_held.ops)
-    if (o.op == Op::Draw) o.count = s_judge[o.draw].count;
+    if (o.op == Op::Draw) {
+      o.count = s_judge[o.draw].count;
+      g_FrameHoldCounts.trianglesLeftOut += (o.held - o.count) / 3;
+    }
   return true;
 }
 
