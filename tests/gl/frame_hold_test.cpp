@@ -1,6 +1,6 @@
 // The frame hold on real GL, on a 5-6-5 and an 8-8-8 screen: frames whose first layers stand still
 // show the copy of them, and every frame has the bytes it has drawn plainly; a picture uploaded
-// anew, or a first draw that blends, leaves the copy out.
+// anew, or a first draw that blends with what the screen held, leaves the copy out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,13 +54,13 @@ protected:
   static void Fill(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
     GLES_RenderFilledQuad(x0, y0, x1, y1, r, g, b, a);
   }
-  // One frame as the application draws it: a background (blended when asked), layers that stand
-  // still, then a square that moves to x.
-  std::vector<uint8_t> Frame(int x, bool blendedBackground = false) {
+  // One frame as the application draws it: a background (blended at the given alpha when asked),
+  // layers that stand still, then a square that moves to x.
+  std::vector<uint8_t> Frame(int x, bool blendedBackground = false, int backgroundAlpha = 255) {
     GLES_Set2DRenderingMode(&game, screen.get());
     FrameHold_Begin(true);
     Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
-    Fill(0, 0, kW, kH, 40, 80, 120, 255);
+    Fill(0, 0, kW, kH, 40, 80, 120, backgroundAlpha);
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
     Fill(5, 5, 70, 40, 250, 120, 30, 140);
     picture->Draw(screen.get(), 30, 20, 0, 0, 0, -40);
@@ -113,12 +113,27 @@ TEST_P(FrameHold, APictureUploadedAnewIsDrawnNotTheOldCopy) {
     EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }
 
-TEST_P(FrameHold, LayersOverABlendedFirstDrawAreNeverCopied) {
+TEST_P(FrameHold, LayersOverAFirstDrawThatLetsTheScreenThroughAreNeverCopied) {
   const FrameHoldCounts before = g_FrameHoldCounts;
   for (int i = 0; i < 5; ++i)
-    Frame(3 + 7 * i, true);
+    Frame(3 + 7 * i, true, 200);
   EXPECT_EQ(g_FrameHoldCounts.copiesMade, before.copiesMade);
   EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+}
+
+// Blended at full alpha, the background still hides all that was under it (occlusion.h): the
+// layers over it are copied, with the plain bytes.
+TEST_P(FrameHold, LayersOverAFirstDrawBlendedAtFullAlphaAreCopied) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<std::vector<uint8_t>> held, plain;
+  for (int i = 0; i < 5; ++i)
+    held.push_back(Frame(3 + 7 * i, true));
+  EXPECT_GT(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+  SetPlainDraw(true);
+  for (int i = 0; i < 5; ++i)
+    plain.push_back(Frame(3 + 7 * i, true));
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FrameHold, ::testing::Values(false, true),
