@@ -185,6 +185,7 @@ struct Sample {
   double frame;   // the whole frame, the driver's finish included
   double process; // every thread of the process, the driver's rasterisers included
   long draws, textures, allocations;
+  long pieces; // of the draws, those that draw a batch again in another scissor rectangle (occlusion.h)
   double opaque, blended; // screens filled with blending off and on
   long copied;            // frames that drew the copy of their first layers (frame_hold.h)
 };
@@ -230,6 +231,7 @@ Sample Frame(BenchGame& game) {
   s.process = ProcessCpuMs() - process0;
   s.draws = (long)(g_GLES_CallCounts.drawCalls - before.drawCalls);
   s.textures = (long)(g_GLES_CallCounts.textureBinds - before.textureBinds);
+  s.pieces = (long)(g_GLES_CallCounts.pieceDraws - before.pieceDraws);
   s.allocations = mark.Own();
   s.copied = (long)(g_FrameHoldCounts.copiesDrawn - copies);
   s.opaque = g_GLES_FillCounts.opaque;
@@ -355,10 +357,12 @@ void PrintTable(const std::vector<Screen>& screens) {
 }
 
 // Each screen against the targets: at most 1 ms of update and batching (p99), no allocation of
-// the game's own in any measured frame of a steady screen, no more draws than texture changes + 1.
+// the game's own in any measured frame of a steady screen, no more batches than texture changes + 1
+// (a batch drawn in pieces, each in its scissor rectangle, is one batch).
 int PrintTargets(const std::vector<Screen>& screens) {
   printf(
-      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; draws <= textures + 1\n");
+      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; batches (draws but for\n"
+      "pieces) <= textures + 1\n");
   int missed = 0;
   for (const Screen& s : screens) {
     std::vector<double> cpu;
@@ -366,7 +370,7 @@ int PrintTargets(const std::vector<Screen>& screens) {
     for (const Sample& x : s.samples) {
       cpu.push_back(x.cpu);
       allocs = std::max(allocs, x.allocations);
-      excess = std::max(excess, x.draws - x.textures - 1);
+      excess = std::max(excess, x.draws - x.pieces - x.textures - 1);
     }
     std::string misses;
     if (Percentile(cpu, 0.99) > 1.0) misses += " update+batch";
