@@ -152,23 +152,23 @@ protected:
   std::unique_ptr<CBitmapHW> screen, window, solid, rays, bar, hole;
 };
 
-// The window at 1:1 from (88, 8) has its opaque texels on pixels 96..143 and rows 16..63: the
+// The window at 1:1 from (86, 20) has its opaque texels on pixels 94..141 and rows 28..75: the
 // cell 96..127 by 32..63 is hidden, the half see-through ring round it is not. At 2x from (80, 16)
 // they cover pixels 96..191 and rows 32..127, but linear filtering mixes the ring into the
 // outermost ones (pixel 96 takes a quarter of texel 7, pixel 191 a quarter of texel 56): only the
 // cell 128..159 by 64..95 is hidden, and a square in the cells round it shows at their far edge.
 // Turned by 30 degrees at 2.25x about (136, 80), the window's opaque part holds the cell 128..159
 // by 64..95; the solid picture turned so hides all the cells its outline covers, and none of the
-// corners of its box outside that. The bar drawn from texture coordinate 1/64 to 1 + 1/64 reads its clear
-// first column again in its last column of pixels (127). The hole at 4x from (-32, -32) is clear on pixels
-// and rows 0..191, but only the cells from 32 to 159 are left out: pixel 0 and 191 take 3/8 of texels 7
-// and 56. The rays cover the screen at 5.5x, turned.
+// corners of its box outside that. The bar drawn from texture coordinate 1/64 to 1 + 1/64 reads
+// its clear first column again in its last column of pixels (127). The hole at 4x from (-32, -32)
+// is clear on pixels and rows 0..191, but only the cells from 32 to 159 are left out: pixels 0 and
+// 191 take 3/8 of texels 7 and 56. The rays cover the screen at 5.5x, turned.
 const Case kCases[] = {
     {"opaque_in_its_middle", 86, 20, 64, 0, 0, 1, 255, false, 'w', 32, 32, true},
     {"linear_filtered_edge", 80, 16, 128, 0, 0, 1, 255, false, 'w', 64, 32, true},
     {"linear_filtered_edge_rows", 80, 16, 128, 0, 0, 1, 255, false, 'w', 96, 32, false},
     {"linear_filtered_edge_top", 80, 16, 128, 0, 0, 1, 255, false, 'w', 32, 32, false},
-    {"tinted_under_one", 88, 8, 64, 0, 0, 1, 250, false, 'w', 32, 32, false},
+    {"tinted_under_one", 86, 20, 64, 0, 0, 1, 250, false, 'w', 32, 32, false},
     {"tinted_scaled", 80, 16, 128, 0, 0, 1, 254, false, 'w', 64, 32, false},
     {"turned", 64, 8, 144, 30, 0, 1, 255, false, 'w', 64, 32, true},
     {"turned_solid", 64, 8, 144, 30, 0, 1, 255, false, 's', 64, 32, true},
