@@ -185,6 +185,7 @@ struct Sample {
   double frame;   // the whole frame, the driver's finish included
   double process; // every thread of the process, the driver's rasterisers included
   long draws, textures, allocations;
+  long pieces; // of the draws, those that draw a batch again in another scissor rectangle (occlusion.h)
   double opaque, blended; // screens filled with blending off and on
   long copied;            // frames that drew the copy of their first layers (frame_hold.h)
 };
@@ -230,6 +231,7 @@ Sample Frame(BenchGame& game) {
   s.process = ProcessCpuMs() - process0;
   s.draws = (long)(g_GLES_CallCounts.drawCalls - before.drawCalls);
   s.textures = (long)(g_GLES_CallCounts.textureBinds - before.textureBinds);
+  s.pieces = (long)(g_GLES_CallCounts.pieceDraws - before.pieceDraws);
   s.allocations = mark.Own();
   s.copied = (long)(g_FrameHoldCounts.copiesDrawn - copies);
   s.opaque = g_GLES_FillCounts.opaque;
@@ -355,10 +357,12 @@ void PrintTable(const std::vector<Screen>& screens) {
 }
 
 // Each screen against the targets: at most 1 ms of update and batching (p99), no allocation of
-// the game's own in any measured frame of a steady screen, no more draws than texture changes + 1.
+// the game's own in any measured frame of a steady screen, no more batches than texture changes + 1
+// (a batch drawn in pieces, each in its scissor rectangle, is one batch).
 int PrintTargets(const std::vector<Screen>& screens) {
   printf(
-      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; draws <= textures + 1\n");
+      "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; batches (draws but for\n"
+      "pieces) <= textures + 1\n");
   int missed = 0;
   for (const Screen& s : screens) {
     std::vector<double> cpu;
@@ -366,7 +370,7 @@ int PrintTargets(const std::vector<Screen>& screens) {
     for (const Sample& x : s.samples) {
       cpu.push_back(x.cpu);
       allocs = std::max(allocs, x.allocations);
-      excess = std::max(excess, x.draws - x.textures - 1);
+      excess = std::max(excess, x.draws - x.pieces - x.textures - 1);
     }
     std::string misses;
     if (Percentile(cpu, 0.99) > 1.0) misses += " update+batch";
@@ -437,14 +441,16 @@ int main(int argc, char** argv) {
       SetPlainDraw(true);
     else if (a == "--both")
       g_both = true;
-    else if (a == "--both=background" || a == "--both=hold") {
+    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion") {
       g_both = true;
-      g_bothOnly = (int)(a == "--both=hold" ? SpeedUp::FrameHold : SpeedUp::OpaqueBackground);
+      g_bothOnly = (int)(a == "--both=hold"        ? SpeedUp::FrameHold
+                         : a == "--both=occlusion" ? SpeedUp::Occlusion
+                                                   : SpeedUp::OpaqueBackground);
     } else {
       fprintf(
           stderr,
           "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both | --both=background | --both=hold]\n",
+          "       [--plain | --both | --both=background | --both=hold | --both=occlusion]\n",
           argv[0]);
       return 2;
     }
@@ -466,6 +472,7 @@ int main(int argc, char** argv) {
   printf("screens: %dx%d headless, %s, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured%s\n",
          g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
          g_bothOnly == (int)SpeedUp::FrameHold          ? ", then as many without the frame hold"
+         : g_bothOnly == (int)SpeedUp::Occlusion        ? ", then as many without occlusion"
          : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
          : g_both                                       ? ", then as many plain"
          : PlainDraw()                                  ? ", plain"

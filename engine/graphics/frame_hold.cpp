@@ -8,6 +8,7 @@
 
 #include "gl_calls.h"
 #include "gl_renderer.h"
+#include "occlusion.h"
 #include "plain_draw.h"
 
 bool g_frameHolding = false;
@@ -21,9 +22,10 @@ struct HeldOp {
   Op op;
   bool blend; // a draw's blending
   u32 a, b;   // a draw's first vertex and first index in the store; a call's values (a colour's place)
-  u32 count;  // a draw's indices
+  u32 count;  // a draw's indices (those kept, once judged)
   u32 vertices;
-  uint64_t hash; // of the frame so far, this call included
+  u32 draw; // a draw's place among the frame's draws
+  u32 held; // a draw's indices as they came
 };
 
 // Room for a whole screen's calls, made once: a frame that needs more goes to GL as it comes.
@@ -53,23 +55,40 @@ struct Held {
 };
 
 Held s_held;
-std::vector<uint64_t> s_last; // the hash after each call of the frame before
+// The frame's drawn batches, each by the hash of the frame up to it, and where it lies in the held
+// calls; and the hashes of the frame before. A batch whose triangles are all left out is not
+// one: calls that change nothing on the screen do not make two frames differ.
+std::vector<uint64_t> s_sig, s_last;
+std::vector<u32> s_sigAt;
 bool s_lastValid = false;
 bool s_ending = false;
-uint64_t s_hash = 0;
-bool s_blendOn = false;    // as the held calls leave it
+uint64_t s_startHash = 0;
+bool s_blendOn = false; // as the held calls leave it
+// The state a draw is drawn under: GL's as the frame began, changed by the calls before it.
+struct DrawState {
+  bool blend, texturing;
+  GLenum src, dst;
+  GLint envMode;
+  GLuint texture;
+  GLfixed envColour[4];
+};
+DrawState s_startState = {};
+std::vector<DrawState> s_states; // each draw's
+Occlusion s_occlusion;
+std::vector<OcclusionDraw> s_judge; // the frame's draws, judged when s_judged
+bool s_judged = false;
 GLuint s_startTexture = 0; // bound when the frame began (0: texturing off)
 GLuint s_sentTexture = 0;  // bound as the calls sent so far leave it
 u32 s_epoch = 0;           // frames that drove GL themselves: what they changed is not hashed
 
-// The copy: the colour buffer as the calls up to `index` left it.
+// The copy: the colour buffer as the frame's first `batches` drawn batches left it.
 struct Copy {
   GLuint name = 0;
   int texW = 0, texH = 0;
   GLenum type = 0;
   GLint view[4] = {0, 0, 0, 0};
   bool made = false;
-  size_t index = 0;
+  size_t batches = 0;
   uint64_t hash = 0;
 };
 Copy s_copy;
@@ -98,24 +117,203 @@ uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-void Keep(HeldOp op) {
-  s_hash = MixWord(s_hash, (uint64_t)op.op | (uint64_t)op.count << 8 | (uint64_t)op.vertices << 32);
-  if (op.op != Op::Draw) s_hash = MixWord(s_hash, (uint64_t)op.a << 32 | op.b);
-  op.hash = s_hash;
-  s_held.ops.push_back(op);
+void Keep(HeldOp op) { s_held.ops.push_back(op); }
+
+// Each draw's state and its place among the frame's draws, for judging them and hashing them.
+void ReadDraws() {
+  s_judge.clear();
+  s_states.clear();
+  DrawState st = s_startState;
+  for (HeldOp& o : s_held.ops) {
+    switch (o.op) {
+    case Op::Blending:
+      st.blend = o.a != 0;
+      break;
+    case Op::BlendFunc:
+      st.src = o.a;
+      st.dst = o.b;
+      break;
+    case Op::EnvMode:
+      st.envMode = (GLint)o.a;
+      break;
+    case Op::EnvColour:
+      memcpy(st.envColour, &s_held.envColours[o.a], sizeof st.envColour);
+      break;
+    case Op::Bind:
+      st.texture = o.a;
+      break;
+    case Op::Texturing:
+      st.texturing = o.a != 0;
+      break;
+    case Op::Draw:
+      o.draw = (u32)s_judge.size();
+      s_states.push_back(st);
+      s_judge.push_back(OcclusionDraw{&s_held.coords[(size_t)o.a * 3], &s_held.texCoords[(size_t)o.a * 2],
+                                      &s_held.colours[(size_t)o.a * 4], &s_held.indexes[o.b], o.count,
+                                      o.blend, st.src, st.dst, st.envMode, st.texturing ? st.texture : 0,
+                                      false, 0, 0});
+      break;
+    }
+  }
+}
+
+// The frame's drawn batches hashed in order, each with everything that decides its pixels: the
+// state it is drawn under, its vertices in the order its kept triangles use them, and the pieces
+// it is drawn in.
+void HashFrame() {
+  s_sig.clear();
+  s_sigAt.clear();
+  uint64_t h = MixWord(s_startHash, s_judged);
+  for (size_t i = 0; i < s_held.ops.size(); ++i) {
+    const HeldOp& o = s_held.ops[i];
+    if (o.op != Op::Draw || !o.count) continue;
+    const DrawState& st = s_states[o.draw];
+    h = MixBytes(h, &st, sizeof st);
+    h = MixWord(h, (uint64_t)o.blend << 32 | o.count);
+    if (o.count == o.held) {
+      // As it came: every vertex in its place.
+      h = MixBytes(h, &s_held.coords[(size_t)o.a * 3], sizeof(GLfixed) * o.vertices * 3);
+      h = MixBytes(h, &s_held.texCoords[(size_t)o.a * 2], sizeof(GLfixed) * o.vertices * 2);
+      h = MixBytes(h, &s_held.colours[(size_t)o.a * 4], (size_t)o.vertices * 4);
+      h = MixBytes(h, &s_held.indexes[o.b], sizeof(GLushort) * o.count);
+    } else {
+      const GLushort* ix = &s_held.indexes[o.b];
+      for (u32 k = 0; k < o.count; ++k) {
+        const size_t v = (size_t)o.a + ix[k];
+        const GLfixed* c = &s_held.coords[v * 3];
+        const GLfixed* t = &s_held.texCoords[v * 2];
+        uint32_t rgba;
+        memcpy(&rgba, &s_held.colours[v * 4], 4);
+        h = MixWord(h, (uint64_t)(uint32_t)c[0] << 32 | (uint32_t)c[1]);
+        h = MixWord(h, (uint64_t)(uint32_t)c[2] << 32 | rgba);
+        h = MixWord(h, (uint64_t)(uint32_t)t[0] << 32 | (uint32_t)t[1]);
+      }
+    }
+    if (s_judged) {
+      const OcclusionDraw& d = s_judge[o.draw];
+      for (u32 r = d.firstRun; r < d.firstRun + d.runs; ++r) {
+        const OcclusionRun& run = s_occlusion.Runs()[r];
+        h = MixWord(h, (uint64_t)run.first << 32 | run.count);
+        h = MixBytes(h, &s_occlusion.Rects()[run.firstRect], sizeof(ScissorRect) * run.rects);
+      }
+    }
+    s_sig.push_back(h);
+    s_sigAt.push_back((u32)i);
+  }
+}
+
+// The frame's calls as they came, hashed with all they send: a frame that came the same way as the
+// last one judged is judged the same. Each draw is hashed on its own too, with the state it is
+// drawn under: one that came as a draw of the frame before did stands still.
+std::vector<uint64_t> s_drawHeld, s_drawHeldLast;
+uint64_t HashAsHeld() {
+  s_drawHeld.clear();
+  uint64_t h = s_startHash;
+  for (const HeldOp& o : s_held.ops) {
+    h = MixWord(h, (uint64_t)o.op | (uint64_t)o.count << 8 | (uint64_t)o.vertices << 32);
+    h = MixWord(h, (uint64_t)o.a << 32 | o.b);
+    if (o.op == Op::EnvColour) h = MixBytes(h, &s_held.envColours[o.a], sizeof(GLfixed) * 4);
+    if (o.op != Op::Draw) continue;
+    uint64_t d = MixBytes(s_startHash, &s_states[o.draw], sizeof(DrawState));
+    d = MixWord(d, (uint64_t)o.blend << 32 | o.count);
+    d = MixBytes(d, &s_held.coords[(size_t)o.a * 3], sizeof(GLfixed) * o.vertices * 3);
+    d = MixBytes(d, &s_held.texCoords[(size_t)o.a * 2], sizeof(GLfixed) * o.vertices * 2);
+    d = MixBytes(d, &s_held.colours[(size_t)o.a * 4], (size_t)o.vertices * 4);
+    d = MixBytes(d, &s_held.indexes[o.b], sizeof(GLushort) * o.count);
+    s_drawHeld.push_back(d);
+    h = MixWord(h, d);
+  }
+  return h;
+}
+
+// What the last judged frame kept: its indices after judging and each draw's count and runs.
+struct Kept {
+  bool valid = false;
+  uint64_t hash = 0;
+  std::vector<GLushort> indexes;
+  std::vector<OcclusionDraw> draws;
+};
+Kept s_kept;
+
+// The occlusion pass over the frame's draws; it rewrites their kept indices in place. A frame that
+// came as the last judged one takes that one's judgement.
+bool JudgeFrame() {
+  uint64_t held = HashAsHeld();
+  // Only a draw that stands still hides what lies under it: what depends on a moving one would
+  // differ from frame to frame, and keep the frames from being copied.
+  for (size_t k = 0; k < s_judge.size(); ++k) {
+    s_judge[k].steady = std::binary_search(s_drawHeldLast.begin(), s_drawHeldLast.end(), s_drawHeld[k]);
+    held = MixWord(held, s_judge[k].steady);
+  }
+  s_drawHeldLast.swap(s_drawHeld);
+  std::sort(s_drawHeldLast.begin(), s_drawHeldLast.end());
+  if (s_kept.valid && s_kept.hash == held && s_kept.draws.size() == s_judge.size() &&
+      s_occlusion.ReuseLast()) {
+    memcpy(s_held.indexes.data(), s_kept.indexes.data(), sizeof(GLushort) * s_kept.indexes.size());
+    for (size_t k = 0; k < s_judge.size(); ++k) {
+      s_judge[k].count = s_kept.draws[k].count;
+      s_judge[k].firstRun = s_kept.draws[k].firstRun;
+      s_judge[k].runs = s_kept.draws[k].runs;
+    }
+  } else {
+    s_kept.valid = s_occlusion.Judge(s_judge.data(), s_judge.size());
+    if (!s_kept.valid) return false;
+    s_kept.hash = held;
+    s_kept.indexes.assign(s_held.indexes.begin(), s_held.indexes.end());
+    s_kept.draws.assign(s_judge.begin(), s_judge.end());
+  }
+  for (HeldOp& o : s_held.ops)
+    if (o.op == Op::Draw) {
+      o.count = s_judge[o.draw].count;
+      g_FrameHoldCounts.trianglesLeftOut += (o.held - o.count) / 3;
+    }
+  return true;
+}
+
+// A judged draw's runs: each whole, or once in each of its scissor rectangles.
+void SendRuns(const OcclusionDraw& d, bool blend) {
+  u32 drawn = 0;
+  for (u32 r = d.firstRun; r < d.firstRun + d.runs; ++r) {
+    const OcclusionRun& run = s_occlusion.Runs()[r];
+    const GLushort* ix = &g_GLES_Indexes[run.first];
+    if (!run.rects) {
+      GLES_CountBatchFill(g_GLES_Coords, ix, run.count, blend);
+      GLC_DrawElements(GL_TRIANGLES, (GLsizei)run.count, GL_UNSIGNED_SHORT, ix);
+      ++drawn;
+      continue;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (u32 k = run.firstRect; k < run.firstRect + run.rects; ++k) {
+      const ScissorRect& c = s_occlusion.Rects()[k];
+      glScissor(c.x, c.y, c.w, c.h);
+      double x0, y0, x1, y1;
+      s_occlusion.WindowToDrawn(c.x, c.y, x0, y0);
+      s_occlusion.WindowToDrawn(c.x + c.w, c.y + c.h, x1, y1);
+      GLES_CountBatchFill(g_GLES_Coords, ix, run.count, blend, std::min(x0, x1), std::min(y0, y1),
+                          std::max(x0, x1), std::max(y0, y1));
+      GLC_DrawElements(GL_TRIANGLES, (GLsizei)run.count, GL_UNSIGNED_SHORT, ix);
+      ++drawn;
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (drawn > 1) g_GLES_CallCounts.pieceDraws += drawn - 1;
 }
 
 // One held call sent to GL (counted there), a draw through the batcher's arrays.
 void SendOp(const HeldOp& o, bool draws) {
   switch (o.op) {
   case Op::Draw:
-    if (!draws) return;
+    if (!draws || !o.count) return;
     memcpy(g_GLES_Coords, &s_held.coords[(size_t)o.a * 3], sizeof(GLfixed) * o.vertices * 3);
     memcpy(g_GLES_TexCoords, &s_held.texCoords[(size_t)o.a * 2], sizeof(GLfixed) * o.vertices * 2);
     memcpy(g_GLES_Colors, &s_held.colours[(size_t)o.a * 4], (size_t)o.vertices * 4);
     memcpy(g_GLES_Indexes, &s_held.indexes[o.b], sizeof(GLushort) * o.count);
-    GLES_CountBatchFill(g_GLES_Coords, g_GLES_Indexes, o.count, o.blend);
-    GLC_DrawElements(GL_TRIANGLES, (GLsizei)o.count, GL_UNSIGNED_SHORT, g_GLES_Indexes);
+    if (!s_judged) {
+      GLES_CountBatchFill(g_GLES_Coords, g_GLES_Indexes, o.count, o.blend);
+      GLC_DrawElements(GL_TRIANGLES, (GLsizei)o.count, GL_UNSIGNED_SHORT, g_GLES_Indexes);
+      return;
+    }
+    SendRuns(s_judge[o.draw], o.blend);
     return;
   case Op::Blending:
     GLC_SetBlending(o.a != 0);
@@ -154,21 +352,6 @@ void SendStateOf(size_t to) {
   // Texturing before the binding, as the batcher sends them; the draws themselves are left out.
   for (Op op : {Op::Blending, Op::BlendFunc, Op::EnvMode, Op::EnvColour, Op::Texturing, Op::Bind})
     if (last[(int)op] >= 0) SendOp(s_held.ops[(size_t)last[(int)op]], false);
-}
-
-// The combined projection and model-view, column-major; false when it brings in perspective.
-bool Flat2DMatrix(GLfloat (&m)[16]) {
-  GLfloat p[16], v[16];
-  glGetFloatv(GL_PROJECTION_MATRIX, p);
-  glGetFloatv(GL_MODELVIEW_MATRIX, v);
-  for (int col = 0; col < 4; ++col)
-    for (int r = 0; r < 4; ++r) {
-      GLfloat sum = 0;
-      for (int k = 0; k < 4; ++k)
-        sum += p[k * 4 + r] * v[col * 4 + k];
-      m[col * 4 + r] = sum;
-    }
-  return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
 }
 
 // A convex polygon of up to four corners in window pixels, counter-clockwise (y up).
@@ -293,19 +476,13 @@ bool CoversViewport(const HeldOp& o) {
   return true;
 }
 
-// Whether a copy taken after the calls up to `to` holds pixels that owe nothing to the screen before
-// them: the first draw covers the viewport unblended.
-bool Independent(size_t to) {
-  size_t first = to + 1;
-  for (size_t i = 0; i <= to; ++i)
-    if (s_held.ops[i].op == Op::Draw) {
-      first = i;
-      break;
-    }
-  if (first > to) return false;
-  const HeldOp& o = s_held.ops[first];
-  if (!s_coverKnown || s_coverHash != o.hash) {
-    s_coverHash = o.hash;
+// Whether a copy taken after the frame's first batches holds pixels that owe nothing to the screen
+// before them: the first batch covers the viewport unblended.
+bool Independent() {
+  if (s_sig.empty()) return false;
+  const HeldOp& o = s_held.ops[s_sigAt[0]];
+  if (!s_coverKnown || s_coverHash != s_sig[0]) {
+    s_coverHash = s_sig[0];
     s_coverKnown = true;
     s_covers = CoversViewport(o);
   }
@@ -335,8 +512,8 @@ GLenum ColourType() {
   return r == 5 && g == 6 && b == 5 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
 }
 
-// Copies the viewport as the calls up to `index` left it.
-void MakeCopy(size_t index) {
+// Copies the viewport as the frame's first `batches` drawn batches left it.
+void MakeCopy(size_t batches) {
   GLint v[4];
   glGetIntegerv(GL_VIEWPORT, v);
   const GLenum type = ColourType();
@@ -362,8 +539,8 @@ void MakeCopy(size_t index) {
   glBindTexture(GL_TEXTURE_2D, s_sentTexture);
   s_copy.made = glGetError() == GL_NO_ERROR;
   memcpy(s_copy.view, v, sizeof v);
-  s_copy.index = index;
-  s_copy.hash = s_held.ops[index].hash;
+  s_copy.batches = batches;
+  s_copy.hash = s_sig[batches - 1];
   ++g_FrameHoldCounts.copiesMade;
 }
 
@@ -389,9 +566,24 @@ void DrawCopy() {
   const GLfloat xy[8] = {0, 0, 0, H, W, H, W, 0}, uv[8] = {0, 0, 0, t, u, t, u, 0};
   glVertexPointer(2, GL_FLOAT, 0, xy);
   glTexCoordPointer(2, GL_FLOAT, 0, uv);
-  ++g_GLES_CallCounts.drawCalls;
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-  GLES_CountScreenFill(1.0, false);
+  // Only where later draws leave the screen to be seen, when they were judged.
+  const u32 rects = s_judged ? s_occlusion.CopyRects() : 0;
+  if (!rects) {
+    ++g_GLES_CallCounts.drawCalls;
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    GLES_CountScreenFill(1.0, false);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (u32 k = s_occlusion.CopyFirstRect(); k < s_occlusion.CopyFirstRect() + rects; ++k) {
+      const ScissorRect& c = s_occlusion.Rects()[k];
+      glScissor(c.x, c.y, c.w, c.h);
+      ++g_GLES_CallCounts.drawCalls;
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+      GLES_CountScreenFill((double)c.w * c.h / ((double)v[2] * v[3]), false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    g_GLES_CallCounts.pieceDraws += rects - 1;
+  }
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -408,35 +600,38 @@ void DrawCopy() {
 
 void EndFrame() {
   const size_t n = s_held.ops.size();
-  size_t from = 0;
-  bool used = false;
-  if (s_copy.made && s_copy.index < n && s_held.ops[s_copy.index].hash == s_copy.hash && CopyFits()) {
-    DrawCopy();
-    SendStateOf(s_copy.index + 1);
-    from = s_copy.index + 1;
-    used = true;
+  ReadDraws();
+  s_judged = SpeedUpOn(SpeedUp::Occlusion) && JudgeFrame();
+  HashFrame();
+  const size_t batches = s_sig.size();
+  size_t from = 0, usedBatches = 0;
+  // A judged frame stands on a copy only when it owes nothing to the screen before it.
+  const bool owesNothing = s_judged && s_occlusion.Independent();
+  if (s_copy.made && s_copy.batches <= batches && s_sig[s_copy.batches - 1] == s_copy.hash && CopyFits() &&
+      (!s_judged || owesNothing)) {
+    const size_t at = s_sigAt[s_copy.batches - 1];
+    if (s_judged) s_occlusion.PlaceCopy(s_held.ops[at].draw + 1);
+    if (!s_judged || !s_occlusion.CopyHidden())
+      DrawCopy();
+    else
+      ++g_FrameHoldCounts.copiesDrawn; // nothing of it is seen
+    SendStateOf(at + 1);
+    from = at + 1;
+    usedBatches = s_copy.batches;
   }
-  // The calls this frame starts with as the one before did: copied once they hold two draws or more.
+  // The batches this frame starts with as the one before did: copied once there are two or more.
   size_t common = 0;
   if (s_lastValid)
-    while (common < n && common < s_last.size() && s_held.ops[common].hash == s_last[common])
+    while (common < batches && common < s_last.size() && s_sig[common] == s_last[common])
       ++common;
-  size_t at = 0;
-  int draws = 0;
-  for (size_t i = 0; i < common; ++i)
-    if (s_held.ops[i].op == Op::Draw) {
-      ++draws;
-      at = i;
-    }
-  if (draws >= 2 && (!used || at > s_copy.index) && Independent(at)) {
+  if (common >= 2 && common > usedBatches && (s_judged ? owesNothing : Independent())) {
+    const size_t at = s_sigAt[common - 1];
     SendOps(from, at + 1);
-    MakeCopy(at);
+    MakeCopy(common);
     from = at + 1;
   }
   SendOps(from, n);
-  s_last.clear();
-  for (const HeldOp& o : s_held.ops)
-    s_last.push_back(o.hash);
+  s_last.swap(s_sig);
   s_lastValid = true;
 }
 
@@ -475,10 +670,19 @@ void FrameHold_Begin(bool allowed) {
   if (s_held.ops.capacity() < kMostOps) {
     s_held.Reserve();
     s_last.reserve(kMostOps);
+    s_sig.reserve(kMostOps);
+    s_sigAt.reserve(kMostOps);
+    s_states.reserve(kMostOps);
+    s_kept.indexes.reserve(kMostIndexes);
+    s_drawHeld.reserve(kMostOps);
+    s_drawHeldLast.reserve(kMostOps);
+    s_kept.draws.reserve(kMostOps);
     s_pieces.reserve(GLES_MAX_INDEXES / 3);
+    s_judge.reserve(kMostOps);
     s_spans.reserve(GLES_MAX_INDEXES / 3);
   }
   s_held.Clear();
+  s_judged = false;
   // The calls are sent as from nothing: their hash holds every state they draw with.
   GLES_ForgetSentState();
   const GLES_CallCounts& c = g_GLES_CallCounts;
@@ -492,7 +696,22 @@ void FrameHold_Begin(bool allowed) {
   glGetIntegerv(GL_VIEWPORT, view);
   h = MixBytes(h, p, sizeof p);
   h = MixBytes(h, v, sizeof v);
-  s_hash = MixBytes(h, view, sizeof view);
+  h = MixBytes(h, view, sizeof view);
+  // GL's state as it stands: the held calls send what they change of it.
+  GLint src = GL_ONE, dst = GL_ZERO, env = GL_MODULATE, bound = 0;
+  glGetIntegerv(GL_BLEND_SRC, &src);
+  glGetIntegerv(GL_BLEND_DST, &dst);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  s_startState = {glIsEnabled(GL_BLEND) != 0,
+                  glIsEnabled(GL_TEXTURE_2D) != 0,
+                  (GLenum)src,
+                  (GLenum)dst,
+                  env,
+                  (GLuint)bound,
+                  {0, 0, 0, 0}};
+  glGetTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, s_startState.envColour);
+  s_startHash = MixBytes(h, &s_startState, sizeof s_startState);
   s_startTexture = s_sentTexture = g_Current_texName;
   s_blendOn = g_GLES_BlendModeEnabled != 0;
   g_frameHolding = true;
@@ -511,6 +730,7 @@ void FrameHold_Release() {
     return;
   }
   // Driven in the middle of a frame: sent as held, and whatever GL was made to do is not hashed.
+  s_judged = false;
   SendOps(0, s_held.ops.size());
   s_lastValid = false;
   ++s_epoch;
@@ -523,6 +743,7 @@ void FrameHold_Reset() {
   s_lastValid = false;
   s_copy = Copy{}; // its texture went with the context
   s_coverKnown = false;
+  s_kept.valid = false;
 }
 
 void FrameHold_Draw(GLsizei count, const GLushort* indices) {
@@ -540,11 +761,7 @@ void FrameHold_Draw(GLsizei count, const GLushort* indices) {
   d.texCoords.insert(d.texCoords.end(), g_GLES_TexCoords, g_GLES_TexCoords + nv * 2);
   d.colours.insert(d.colours.end(), g_GLES_Colors, g_GLES_Colors + nv * 4);
   d.indexes.insert(d.indexes.end(), indices, indices + count);
-  s_hash = MixBytes(s_hash, g_GLES_Coords, sizeof(GLfixed) * nv * 3);
-  s_hash = MixBytes(s_hash, g_GLES_TexCoords, sizeof(GLfixed) * nv * 2);
-  s_hash = MixBytes(s_hash, g_GLES_Colors, (size_t)nv * 4);
-  s_hash = MixBytes(s_hash, indices, sizeof(GLushort) * (size_t)count);
-  Keep(HeldOp{Op::Draw, s_blendOn, v0, i0, (u32)count, nv, 0});
+  Keep(HeldOp{Op::Draw, s_blendOn, v0, i0, (u32)count, nv, 0, (u32)count});
 }
 
 void FrameHold_Call(HeldCall call, u32 a, u32 b, const GLfixed* colour) {
@@ -553,7 +770,7 @@ void FrameHold_Call(HeldCall call, u32 a, u32 b, const GLfixed* colour) {
     SendCall(call, a, b, colour);
     return;
   }
-  HeldOp o{Op::Draw, false, a, b, 0, 0, 0};
+  HeldOp o{Op::Draw, false, a, b, 0, 0, 0, 0};
   switch (call) {
   case HeldCall::Blending:
     o.op = Op::Blending;
@@ -570,7 +787,6 @@ void FrameHold_Call(HeldCall call, u32 a, u32 b, const GLfixed* colour) {
     o.a = (u32)s_held.envColours.size();
     o.b = 0;
     s_held.envColours.insert(s_held.envColours.end(), colour, colour + 4);
-    s_hash = MixBytes(s_hash, colour, sizeof(GLfixed) * 4);
     break;
   case HeldCall::Bind:
     o.op = Op::Bind;

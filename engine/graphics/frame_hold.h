@@ -39,8 +39,10 @@ void FrameHold_Draw(GLsizei count, const GLushort* indices);
 enum class HeldCall : u8 { Blending, BlendFunc, EnvMode, EnvColour, Bind, Texturing };
 void FrameHold_Call(HeldCall call, u32 a, u32 b = 0, const GLfixed* colour = nullptr);
 
-// How many frames drew the copy in place of their first calls, and how many copies were made.
+// How many frames drew the copy in place of their first calls, and how many copies were made; how
+// many held triangles the occlusion pass left out (occlusion.h).
 struct FrameHoldCounts {
   u32 copiesDrawn, copiesMade;
+  u32 trianglesLeftOut;
 };
 extern FrameHoldCounts g_FrameHoldCounts;

@@ -8,6 +8,7 @@
 
 #include "frame_hold.h"
 #include "gl_renderer.h"
+#include "texture_alpha.h"
 
 inline void GLC_DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
   ++g_GLES_CallCounts.drawCalls;
@@ -48,22 +49,26 @@ inline void GLC_TexImage2D(GLint level, GLenum format, GLsizei w, GLsizei h, GLe
   GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
   ++g_GLES_CallCounts.textureUploads;
   glTexImage2D(GL_TEXTURE_2D, level, (GLint)format, w, h, 0, format, type, data);
+  TextureAlpha_Uploaded(level, format, type, w, h, data);
 }
 inline void GLC_CompressedTexImage2D(GLint level, GLenum format, GLsizei w, GLsizei h, GLsizei size,
                                      const void* data) {
   GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
   ++g_GLES_CallCounts.textureUploads;
   glCompressedTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, size, data);
+  TextureAlpha_Uploaded(level, format, 0, w, h, data); // its alpha is not read: nothing known
 }
 inline GLuint GLC_GenTexture() {
   GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name) ++g_GLES_CallCounts.texturesCreated;
+  TextureAlpha_Made(name);
   return name;
 }
 inline void GLC_DeleteTexture(GLuint name) {
   GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
   ++g_GLES_CallCounts.texturesDeleted;
   glDeleteTextures(1, &name);
+  TextureAlpha_Deleted(name);
 }

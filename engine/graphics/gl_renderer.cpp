@@ -3,6 +3,7 @@
 
 #include <EGL/egl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "dib_bitmap.h"
@@ -117,10 +118,15 @@ void GLES_CountScreenFill(double screens, bool blended) {
   if (s_fillW > 0) (blended ? g_GLES_FillCounts.blended : g_GLES_FillCounts.opaque) += screens;
 }
 
-void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended) {
+void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended, double x0,
+                         double y0, double x1, double y1) {
   if (!(s_fillW > 0) || !g_bRenderingMode2D) return;
   double sum = 0;
   const double W = s_fillW, H = s_fillH;
+  x0 = std::max(x0, 0.0);
+  y0 = std::max(y0, 0.0);
+  x1 = std::min(x1, W);
+  y1 = std::min(y1, H);
   for (u32 i = 0; i + 2 < count; i += 3) {
     Point p[9];
     for (int k = 0; k < 3; ++k) {
@@ -128,7 +134,7 @@ void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 cou
       p[k] = {c[0] / 256.0, c[1] / 256.0};
     }
     if (!(TwiceArea(p, 3) > 0)) continue; // culled
-    const int n = ClipToBox(p, 3, 0, 0, W, H);
+    const int n = ClipToBox(p, 3, x0, y0, x1, y1);
     if (n >= 3) sum += TwiceArea(p, n) / 2;
   }
   (blended ? g_GLES_FillCounts.blended : g_GLES_FillCounts.opaque) += sum / (W * H);
@@ -329,6 +335,7 @@ void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMo
                   s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
                   t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  TextureAlpha_Wraps(td->m_pTiles[0].name, s == RENDERER_TEXTURE_REPEAT || t == RENDERER_TEXTURE_REPEAT);
 }
 
 void GLES_SetupXY_UV_Pointers() {
@@ -353,6 +360,7 @@ void GLES_RestoreCachingSupport() {
 
 void GLES_ResetStateCache() {
   FrameHold_Reset();
+  TextureAlpha_Reset();
   s_sent = SentState{};
   g_GLES_NumVertexUsed = 0;
   g_GLES_NumIndexesUsed = 0;

@@ -74,6 +74,7 @@ struct GLES_CallCounts {
   u32 textureUploads;  // glTexImage2D and glCompressedTexImage2D
   u32 texturesCreated;
   u32 texturesDeleted;
+  u32 pieceDraws; // of the draws, those beyond a batch's first: a batch drawn in pieces (occlusion.h)
   u32 StateChanges() const { return blendFuncs + blendSwitches + texEnvs + textureBinds + textureSwitches; }
 };
 extern GLES_CallCounts g_GLES_CallCounts;
@@ -90,8 +91,10 @@ extern GLES_FillCounts g_GLES_FillCounts;
 void GLES_CountFill(int w, int h);
 // Counts a part of a screen as drawn, with blending or without.
 void GLES_CountScreenFill(double screens, bool blended);
-// Counts a batch of triangles (24.8 positions) as drawn, with blending or without.
-void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended);
+// Counts a batch of triangles (24.8 positions) as drawn, with blending or without; only their part
+// within x0..x1, y0..y1 (pixels of the 2D projection) when given.
+void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended,
+                         double x0 = -1e9, double y0 = -1e9, double x1 = 1e9, double y1 = 1e9);
 
 // Appends a quad: xy = 4 x (x, y) in 24.8, uv = 4 x (u, v) in 16.16, rgba = 16 bytes or null
 // for opaque white. Corners go top-left, top-right, bottom-right, bottom-left (clockwise).

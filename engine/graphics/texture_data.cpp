@@ -494,6 +494,7 @@ GLuint GLES_CreateTextureSurface(int /*w*/, int /*h*/, bool /*alpha*/) {
                   g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
   glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  TextureAlpha_Wraps(name, false);
   return name;
 }
 

@@ -1,6 +1,6 @@
 // The frame hold on real GL, on a 5-6-5 and an 8-8-8 screen: frames whose first layers stand still
 // show the copy of them, and every frame has the bytes it has drawn plainly; a picture uploaded
-// anew, or a first draw that blends, leaves the copy out.
+// anew, or a first draw that blends with what the screen held, leaves the copy out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "frame_hold.h"
 #include "gl_renderer.h"
 #include "gl_required.h"
+#include "gl_scene.h"
 #include "plain_draw.h"
 #include <standin/headless_gl.h>
 
@@ -21,13 +22,8 @@ const int kW = 96, kH = 64;
 class FrameHold : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
-    if (!gl.Open(kW, kH, GetParam())) SKIP_OR_FAIL_WITHOUT_GL(gl);
-    GLES_ResetStateCache();
-    screen.reset(static_cast<CBitmapHW*>(OGLES_InitAndCreateRenderTarget(&game)));
-    ASSERT_TRUE(screen && screen->Create(kW, kH));
-    game.m_pDrawTarget = game.m_pDoubleBuffer = screen.get();
-    screen->HWReleasePixelDataInRAM();
-    screen->HWBeginScene();
+    screen.reset(OpenGLScreen(gl, game, kW, kH, GetParam()));
+    if (!screen) SKIP_OR_FAIL_WITHOUT_GL(gl);
     picture = Picture(200);
   }
   void TearDown() override {
@@ -54,13 +50,13 @@ protected:
   static void Fill(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
     GLES_RenderFilledQuad(x0, y0, x1, y1, r, g, b, a);
   }
-  // One frame as the application draws it: a background (blended when asked), layers that stand
-  // still, then a square that moves to x.
-  std::vector<uint8_t> Frame(int x, bool blendedBackground = false) {
+  // One frame as the application draws it: a background (blended at the given alpha when asked),
+  // layers that stand still, then a square that moves to x.
+  std::vector<uint8_t> Frame(int x, bool blendedBackground = false, int backgroundAlpha = 255) {
     GLES_Set2DRenderingMode(&game, screen.get());
     FrameHold_Begin(true);
     Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
-    Fill(0, 0, kW, kH, 40, 80, 120, 255);
+    Fill(0, 0, kW, kH, 40, 80, 120, backgroundAlpha);
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
     Fill(5, 5, 70, 40, 250, 120, 30, 140);
     picture->Draw(screen.get(), 30, 20, 0, 0, 0, -40);
@@ -113,12 +109,27 @@ TEST_P(FrameHold, APictureUploadedAnewIsDrawnNotTheOldCopy) {
     EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }
 
-TEST_P(FrameHold, LayersOverABlendedFirstDrawAreNeverCopied) {
+TEST_P(FrameHold, LayersOverAFirstDrawThatLetsTheScreenThroughAreNeverCopied) {
   const FrameHoldCounts before = g_FrameHoldCounts;
   for (int i = 0; i < 5; ++i)
-    Frame(3 + 7 * i, true);
+    Frame(3 + 7 * i, true, 200);
   EXPECT_EQ(g_FrameHoldCounts.copiesMade, before.copiesMade);
   EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+}
+
+// Blended at full alpha, the background still hides all that was under it (occlusion.h): the
+// layers over it are copied, with the plain bytes.
+TEST_P(FrameHold, LayersOverAFirstDrawBlendedAtFullAlphaAreCopied) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<std::vector<uint8_t>> held, plain;
+  for (int i = 0; i < 5; ++i)
+    held.push_back(Frame(3 + 7 * i, true));
+  EXPECT_GT(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+  SetPlainDraw(true);
+  for (int i = 0; i < 5; ++i)
+    plain.push_back(Frame(3 + 7 * i, true));
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FrameHold, ::testing::Values(false, true),

@@ -14,10 +14,10 @@
 #include "gl_renderer.h"
 #include <standin/headless_gl.h>
 
-// Makes a fresh w x h pbuffer current and a CBitmapHW of that size the application's render
-// target, ready to draw on; null when GL cannot be had.
-inline CBitmapHW* OpenGLScreen(HeadlessGL& gl, CGameBase& game, int w, int h) {
-  if (!gl.Open(w, h)) return nullptr;
+// Makes a fresh w x h pbuffer current (8-8-8 when asked, else 5-6-5) and a CBitmapHW of that size
+// the application's render target, ready to draw on; null when GL cannot be had.
+inline CBitmapHW* OpenGLScreen(HeadlessGL& gl, CGameBase& game, int w, int h, bool rgb888 = false) {
+  if (!gl.Open(w, h, rgb888)) return nullptr;
   GLES_ResetStateCache();
   std::unique_ptr<CBitmapHW> screen(static_cast<CBitmapHW*>(OGLES_InitAndCreateRenderTarget(&game)));
   if (!screen || !screen->Create(w, h)) return nullptr;
