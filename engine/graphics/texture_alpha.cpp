@@ -54,22 +54,23 @@ bool TextureAlpha::AllOpaque(int x0, int y0, int x1, int y1) const {
   // The cells the rectangle touches, all opaque: so is it.
   const int cx0 = x0 >> m_Shift, cy0 = y0 >> m_Shift, cx1 = x1 >> m_Shift, cy1 = y1 >> m_Shift;
   if (Count(m_Opaque, x0, y0, x1, y1) == (cx1 - cx0 + 1) * (cy1 - cy0 + 1)) return true;
-  // Else the cells wholly inside it must be, and the texels of its edge are asked one by one.
+  // Else the cells wholly inside it must be, and the texels of its edge are asked one by one. (A
+  // cell index can be -1 here: multiplied, not shifted.)
   const int size = 1 << m_Shift;
   const int ix0 = (x0 + size - 1) >> m_Shift, iy0 = (y0 + size - 1) >> m_Shift;
   const int ix1 = ((x1 + 1) >> m_Shift) - 1, iy1 = ((y1 + 1) >> m_Shift) - 1;
   if (ix0 <= ix1 && iy0 <= iy1 &&
-      Count(m_Opaque, ix0 << m_Shift, iy0 << m_Shift, (ix1 << m_Shift) + size - 1,
-            (iy1 << m_Shift) + size - 1) != (ix1 - ix0 + 1) * (iy1 - iy0 + 1))
+      Count(m_Opaque, ix0 * size, iy0 * size, ix1 * size + size - 1, iy1 * size + size - 1) !=
+          (ix1 - ix0 + 1) * (iy1 - iy0 + 1))
     return false;
   for (int y = y0; y <= y1; ++y) {
-    const bool innerRow = ix0 <= ix1 && y >= (iy0 << m_Shift) && y <= (iy1 << m_Shift) + size - 1;
+    const bool innerRow = ix0 <= ix1 && y >= iy0 * size && y <= iy1 * size + size - 1;
     if (!innerRow) {
       if (!BitsSet(x0, x1, y)) return false;
       continue;
     }
-    if (x0 < (ix0 << m_Shift) && !BitsSet(x0, (ix0 << m_Shift) - 1, y)) return false;
-    if (x1 > (ix1 << m_Shift) + size - 1 && !BitsSet((ix1 << m_Shift) + size, x1, y)) return false;
+    if (x0 < ix0 * size && !BitsSet(x0, ix0 * size - 1, y)) return false;
+    if (x1 > ix1 * size + size - 1 && !BitsSet(ix1 * size + size, x1, y)) return false;
   }
   return true;
 }
