@@ -599,10 +599,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   d.runs = 0;
   u32 at = 0;
   for (const Polygon& p : polys) {
-    if (p.what == Polygon::Drop) {
-      m_LeftOut += p.tris;
-      continue;
-    }
+    if (p.what == Polygon::Drop) continue;
     const u32 n = p.tris * 3;
     if (at != p.firstTri * 3) memmove(&d.indexes[at], &d.indexes[p.firstTri * 3], sizeof(GLushort) * n);
     OcclusionRun* last = d.runs ? &m_Runs.back() : nullptr;
@@ -624,7 +621,6 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
   m_CopyFirst = m_CopyCount = 0;
   m_CopyHidden = false;
   m_Independent = false;
-  m_LeftOut = 0;
   if (!ReadState()) return false;
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;

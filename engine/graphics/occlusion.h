@@ -98,9 +98,6 @@ public:
   // fills; valid after a Judge that answered true.
   void WindowToDrawn(double wx, double wy, double& x, double& y) const;
 
-  // Counts of the last Judge: triangles left out and pieces made.
-  u32 TrianglesLeftOut() const { return m_LeftOut; }
-
   struct Corner {
     double x, y;
   };
@@ -160,5 +157,4 @@ private:
   u32 m_CopyFirst = 0, m_CopyCount = 0;
   size_t m_JudgedRects = 0; // the rectangles of the draws, those of the copy after them
   bool m_CopyHidden = false, m_Independent = false;
-  u32 m_LeftOut = 0;
 };
