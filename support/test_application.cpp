@@ -11,14 +11,7 @@ public:
 };
 } // namespace
 
-CTestApplication::CTestApplication() {
-  m_bUseHardwareBitmaps = 1;
-  m_bUsePacks = 1;
-  m_bTrueColorImages = 1;
-  m_bPremultiplyAlpha = 1;
-  m_bReleasePixelsAfterUpload = 1;
-  m_bShowFpsStats = 0;
-}
+CTestApplication::CTestApplication() { LoadPicturesAsTheGame(); }
 
 bool CTestApplication::CreateApplicationData() {
   m_pAppData = new CTestAppData();

@@ -72,6 +72,15 @@ bool CGameBase::SelectAndroidInGameResolution(int a, int b, int& w, int& h) {
   return true;
 }
 
+void CGameBase::LoadPicturesAsTheGame() {
+  m_bUseHardwareBitmaps = 1;
+  m_bUsePacks = 1;
+  m_bTrueColorImages = 1;
+  m_bPremultiplyAlpha = 1;
+  m_bReleasePixelsAfterUpload = 1;
+  m_bShowFpsStats = 0;
+}
+
 bool CGameBase::LandscapeLogicalScreen(int a, int b, int& w, int& h) {
   const int longSide = a > b ? a : b, shortSide = a > b ? b : a;
   if (shortSide <= 0) return false;

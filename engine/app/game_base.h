@@ -116,6 +116,9 @@ public:
   // A landscape logical screen that keeps 320 high when the screen is at least 3:2, or 480 wide
   // when it is squarer; false for a screen with no size.
   static bool LandscapeLogicalScreen(int a, int b, int& w, int& h);
+  // Pictures as the game loads them: from packs into textures, 24-bit with premultiplied alpha,
+  // their pixels let go once uploaded; no frame statistics drawn.
+  void LoadPicturesAsTheGame();
   virtual void OnAdReceived(bool received);
   virtual CommonString GetPublisherIdForAd();
   virtual void SetNumTapjoyCoins(int coins);

@@ -42,13 +42,7 @@ void BuyFromStore(const char* productId) {
 } // namespace
 
 CTheGame::CTheGame() {
-  m_bUseHardwareBitmaps = 1;
-  m_bUsePacks = 1;
-  m_bShowFpsStats = 0;
-  m_bPremultiplyAlpha = 1;
-  m_bReleasePixelsAfterUpload = 1;
-  // The switch a sprite set may force on for its own load.
-  m_bTrueColorImages = 1;
+  LoadPicturesAsTheGame();
   g_finalRelease = g_hostGameOptions.developer ? 0 : 1;
   g_buyMushroomPack = BuyFromStore;
 }
