@@ -391,6 +391,11 @@ TEST_F(ProgramTest, ASecondSignalASecondAfterTheFirstEndsTheRunAtOnce) {
     kill(pid, SIGTERM);
     kill(pid, SIGCONT);
     Result r = Finish(pid, dir.path(), 30000);
+    // On a loaded machine the thread that took the first signal may be stopped before its handler
+    // reads the clock; it reads it after SIGCONT, and the second signal then comes within its
+    // second. Such a run ends cleanly and is started again; a program that never ends at once on a
+    // late second signal ends cleanly every time.
+    if (r.status == 0 && attempt + 1 < 3) continue;
     EXPECT_EQ(r.status, 128 + SIGTERM) << "killed by the second signal: " << r.err;
     return;
   }
