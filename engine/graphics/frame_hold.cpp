@@ -81,7 +81,10 @@ GLuint s_startTexture = 0; // bound when the frame began (0: texturing off)
 GLuint s_sentTexture = 0;  // bound as the calls sent so far leave it
 u32 s_epoch = 0;           // frames that drove GL themselves: what they changed is not hashed
 
-// The copy: the colour buffer as the frame's first `batches` drawn batches left it.
+// The copy: the colour buffer as the frame's first `batches` drawn batches left it. Those batches
+// are the frame's first `draws` held draws as judged (occlusion.h); where the judging left part of
+// them out it was in the cells s_copyHidden, hidden by later draws of that frame, and everywhere
+// else the copy holds what those draws give drawn plainly.
 struct Copy {
   GLuint name = 0;
   int texW = 0, texH = 0;
@@ -90,8 +93,12 @@ struct Copy {
   bool made = false;
   size_t batches = 0;
   uint64_t hash = 0;
+  bool heldKnown = false; // made of a judged frame: draws, heldHash and s_copyHidden are known
+  size_t draws = 0;
+  uint64_t heldHash = 0;
 };
 Copy s_copy;
+std::vector<u8> s_copyHidden; // a byte a cell, room made once
 // The first draw of a run of calls, checked once for whether it covers the viewport unblended.
 uint64_t s_coverHash = 0;
 bool s_coverKnown = false, s_covers = false;
@@ -205,9 +212,11 @@ void HashFrame() {
 // The frame's calls as they came, hashed with all they send: a frame that came the same way as the
 // last one judged is judged the same. Each draw is hashed on its own too, with the state it is
 // drawn under: one that came as a draw of the frame before did stands still.
-std::vector<uint64_t> s_drawHeld, s_drawHeldLast;
+// Each draw's s_heldUpTo is the hash of the calls as they came up to it and all it sends.
+std::vector<uint64_t> s_drawHeld, s_drawHeldLast, s_heldUpTo;
 uint64_t HashAsHeld() {
   s_drawHeld.clear();
+  s_heldUpTo.clear();
   uint64_t h = s_startHash;
   for (const HeldOp& o : s_held.ops) {
     h = MixWord(h, (uint64_t)o.op | (uint64_t)o.count << 8 | (uint64_t)o.vertices << 32);
@@ -222,6 +231,7 @@ uint64_t HashAsHeld() {
     d = MixBytes(d, &s_held.indexes[o.b], sizeof(GLushort) * o.count);
     s_drawHeld.push_back(d);
     h = MixWord(h, d);
+    s_heldUpTo.push_back(h);
   }
   return h;
 }
@@ -541,6 +551,12 @@ void MakeCopy(size_t batches) {
   memcpy(s_copy.view, v, sizeof v);
   s_copy.batches = batches;
   s_copy.hash = s_sig[batches - 1];
+  s_copy.draws = s_held.ops[s_sigAt[batches - 1]].draw + 1;
+  s_copy.heldKnown = s_judged && s_copy.draws <= s_heldUpTo.size();
+  if (s_copy.heldKnown) {
+    s_copy.heldHash = s_heldUpTo[s_copy.draws - 1];
+    s_occlusion.HiddenFrom(s_copy.draws, s_copyHidden);
+  }
   ++g_FrameHoldCounts.copiesMade;
 }
 
@@ -589,6 +605,7 @@ void DrawCopy() {
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   GLES_SetupXY_UV_Pointers();
+  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, s_startState.envMode);
   if (s_startTexture) {
     GLC_BindTexture(s_startTexture);
   } else {
@@ -596,6 +613,13 @@ void DrawCopy() {
   }
   s_sentTexture = s_startTexture;
   ++g_FrameHoldCounts.copiesDrawn;
+}
+
+// The place among the held calls of the frame's draw k.
+size_t OpOfDraw(u32 k) {
+  for (size_t i = 0; i < s_held.ops.size(); ++i)
+    if (s_held.ops[i].op == Op::Draw && s_held.ops[i].draw == k) return i;
+  return s_held.ops.size();
 }
 
 void EndFrame() {
@@ -607,9 +631,23 @@ void EndFrame() {
   size_t from = 0, usedBatches = 0;
   // A judged frame stands on a copy only when it owes nothing to the screen before it.
   const bool owesNothing = s_judged && s_occlusion.Independent();
-  if (s_copy.made && s_copy.batches <= batches && s_sig[s_copy.batches - 1] == s_copy.hash && CopyFits() &&
-      (!s_judged || owesNothing)) {
-    const size_t at = s_sigAt[s_copy.batches - 1];
+  // The copy stands in for the frame's first draws when they come as they were copied: judged
+  // the same, or as they came, with every cell where the copy's frame left part of them out hidden
+  // in this frame too (whatever the copy holds there is drawn over).
+  size_t at = n;
+  if (s_copy.made && CopyFits() && (!s_judged || owesNothing)) {
+    if (s_copy.batches <= batches && s_sig[s_copy.batches - 1] == s_copy.hash) {
+      at = s_sigAt[s_copy.batches - 1];
+      usedBatches = s_copy.batches;
+    } else if (s_judged && s_copy.heldKnown && s_copy.draws <= s_heldUpTo.size() &&
+               s_heldUpTo[s_copy.draws - 1] == s_copy.heldHash &&
+               s_occlusion.HidesAll(s_copy.draws, s_copyHidden)) {
+      at = OpOfDraw(s_copy.draws - 1);
+      while (usedBatches < batches && s_sigAt[usedBatches] <= at)
+        ++usedBatches;
+    }
+  }
+  if (at < n) {
     if (s_judged) s_occlusion.PlaceCopy(s_held.ops[at].draw + 1);
     if (!s_judged || !s_occlusion.CopyHidden())
       DrawCopy();
@@ -617,7 +655,6 @@ void EndFrame() {
       ++g_FrameHoldCounts.copiesDrawn; // nothing of it is seen
     SendStateOf(at + 1);
     from = at + 1;
-    usedBatches = s_copy.batches;
   }
   // The batches this frame starts with as the one before did: copied once there are two or more.
   size_t common = 0;
@@ -676,6 +713,8 @@ void FrameHold_Begin(bool allowed) {
     s_kept.indexes.reserve(kMostIndexes);
     s_drawHeld.reserve(kMostOps);
     s_drawHeldLast.reserve(kMostOps);
+    s_heldUpTo.reserve(kMostOps);
+    s_copyHidden.reserve(Occlusion::kMostCells);
     s_kept.draws.reserve(kMostOps);
     s_pieces.reserve(GLES_MAX_INDEXES / 3);
     s_judge.reserve(kMostOps);
@@ -703,8 +742,12 @@ void FrameHold_Begin(bool allowed) {
   glGetIntegerv(GL_BLEND_DST, &dst);
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  // With texturing off, what is bound decides no pixel: texturing is turned on with a binding.
+  // Left out, it cannot make a frame differ from the last after a copy was bound.
+  const bool texturing = glIsEnabled(GL_TEXTURE_2D) != 0;
+  if (!texturing) bound = 0;
   s_startState = {glIsEnabled(GL_BLEND) != 0,
-                  glIsEnabled(GL_TEXTURE_2D) != 0,
+                  texturing,
                   (GLenum)src,
                   (GLenum)dst,
                   env,

@@ -9,9 +9,12 @@
 // depend on what the screen held before them: the first draw among them covers the whole viewport
 // with blending off. The calls are compared through a hash of everything they send (state, vertices,
 // indices) together with what else decides their pixels: the state GL had before them, the
-// projection and viewport, and every texture upload, creation or deletion. Anything that drives GL
-// itself in the middle of a frame (a texture made or filled, a projection changed) has what was held
-// sent first, in order, and the rest of the frame goes straight to GL.
+// projection and viewport, and every texture upload, creation or deletion. Where the occlusion pass
+// (occlusion.h) left part of those calls out, under later draws that hide it, the copy also serves a
+// frame whose calls came the same before the pass, as long as every cell where the pass left them
+// out in the copied frame is hidden again: whatever the copy holds there is drawn over. Anything
+// that drives GL itself in the middle of a frame (a texture made or filled, a projection changed)
+// has what was held sent first, in order, and the rest of the frame goes straight to GL.
 //
 // Off under SPROCKLET_PLAIN_DRAW=1 (plain_draw.h), and wherever the screen turns.
 #pragma once

@@ -16,7 +16,6 @@ const double kMargin = 1.0 / 64;     // pixels: more than snapping a corner to 1
 const double kTexelSlack = 1.0 / 16; // texels: the rounding of interpolated texture coordinates
 const u32 kMostPieces = 12;          // rectangles a polygon is drawn in
 const double kScreenPerPiece = 64;   // a piece pays when it leaves out this share of the screen
-const int kMostCells = 1 << 16;      // 4096 x 4096 pixels in cells of 16
 
 using Corner = Occlusion::Corner;
 
@@ -673,6 +672,19 @@ bool Occlusion::ReuseLast() {
       memcmp(cull, cullNow, sizeof cull))
     return false;
   m_Rects.resize(m_JudgedRects);
+  return true;
+}
+
+void Occlusion::HiddenFrom(size_t first, std::vector<u8>& cells) const {
+  cells.resize(m_Hidden.size());
+  for (size_t cell = 0; cell < m_Hidden.size(); ++cell)
+    cells[cell] = m_Hidden[cell] && m_HiddenBy[cell] >= first;
+}
+
+bool Occlusion::HidesAll(size_t first, const std::vector<u8>& cells) const {
+  if (cells.size() != m_Hidden.size()) return false;
+  for (size_t cell = 0; cell < cells.size(); ++cell)
+    if (cells[cell] && !(m_Hidden[cell] && m_HiddenBy[cell] >= first)) return false;
   return true;
 }
 

@@ -84,6 +84,13 @@ public:
   // rectangles it must be drawn in, where nothing from `first` on hides the screen.
   void PlaceCopy(size_t first);
 
+  // After Judge: the cells (a byte each, 1 for hidden) that draws from `first` on hide, so that
+  // what comes before them is left out there; and whether all the cells marked in `cells` are so
+  // hidden in this frame.
+  void HiddenFrom(size_t first, std::vector<u8>& cells) const;
+  bool HidesAll(size_t first, const std::vector<u8>& cells) const;
+  static const int kMostCells = 1 << 16; // 4096 x 4096 pixels in cells of 16
+
   // After Judge: every pixel of the viewport is written, somewhere in the frame, by a draw that
   // hides what was under it, so the frame owes nothing to what the screen held before it.
   bool Independent() const { return m_Independent; }

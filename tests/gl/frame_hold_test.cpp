@@ -132,6 +132,72 @@ TEST_P(FrameHold, LayersOverAFirstDrawBlendedAtFullAlphaAreCopied) {
     EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }
 
+// Covers that hide a small square of the standing layers, one always and one when shown, drawn after
+// a square that moves: the occlusion pass leaves out what they hide while they stand, so the
+// standing layers are judged one way with the second cover and another way without it.
+class CoveredFrames : public FrameHold {
+protected:
+  std::vector<uint8_t> Covered(int x, bool second) {
+    GLES_Set2DRenderingMode(&game, screen.get());
+    FrameHold_Begin(true);
+    Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+    Fill(0, 0, kW, kH, 40, 80, 120, 255);
+    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+    Fill(5, 5, 70, 40, 250, 120, 30, 140);
+    Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+    Fill(40, 36, 56, 52, 20, 200, 60, 255); // under the second cover
+    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+    Fill(x, 8, x + 9, 17, 255, 255, 255, 190); // moves
+    Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+    Fill(60, 28, kW, kH, 200, 40, 40, 255);
+    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+    Fill(30, 28, 66, kH, 90, 30, 160, second ? 255 : 0); // the same calls either way
+    screen->DrawToDeviceScreen();
+    return gl.ReadRGBA();
+  }
+  // Frames from..from+n-1, the second cover shown in those for which `second` says so; drawn with
+  // the speed-ups and then plainly, each pair the same.
+  void ExpectPlain(int from, int n, bool (*second)(int)) {
+    std::vector<std::vector<uint8_t>> held, plain;
+    for (int i = from; i < from + n; ++i)
+      held.push_back(Covered(3 + 5 * i, second(i)));
+    SetPlainDraw(true);
+    for (int i = from; i < from + n; ++i)
+      plain.push_back(Covered(3 + 5 * i, second(i)));
+    SetPlainDraw(false);
+    for (size_t i = 0; i < held.size(); ++i)
+      EXPECT_TRUE(held[i] == plain[i]) << "frame " << from + (int)i;
+  }
+};
+
+// A cover that comes to stand over what was copied changes how the copied draws are judged, not
+// what they are: the copy still stands in for them, and is not made again.
+TEST_P(CoveredFrames, ACoverThatComesToStandKeepsTheCopy) {
+  auto laterSecond = [](int i) { return i >= 4; };
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<u32> drawn;
+  for (int i = 0; i < 10; ++i) {
+    Covered(3 + 5 * i, laterSecond(i));
+    drawn.push_back(g_FrameHoldCounts.copiesDrawn);
+  }
+  EXPECT_EQ(g_FrameHoldCounts.copiesMade - before.copiesMade, 1u) << "made once, at frame 3";
+  for (int i = 4; i < 10; ++i)
+    EXPECT_EQ(drawn[i] - drawn[i - 1], 1u) << "frame " << i << " drew the copy";
+  ExpectPlain(0, 10, laterSecond);
+}
+
+// Copied while the second cover stood, the copy lacks the square under it; once the cover goes, the
+// copy cannot serve, and the square is drawn.
+TEST_P(CoveredFrames, ACoverThatGoesLeavesTheCopyOut) {
+  auto firstSecond = [](int i) { return i < 5; };
+  ExpectPlain(0, 9, firstSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CoveredFrames, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "rgb888" : "rgb565");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Depths, FrameHold, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "rgb888" : "rgb565");
