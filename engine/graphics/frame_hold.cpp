@@ -65,13 +65,16 @@ bool s_ending = false;
 uint64_t s_startHash = 0;
 bool s_blendOn = false; // as the held calls leave it
 // The state a draw is drawn under: GL's as the frame began, changed by the calls before it.
+// Hashed as bytes: every field is four bytes wide, so that no padding between them carries
+// whatever lay in memory.
 struct DrawState {
-  bool blend, texturing;
+  u32 blend, texturing;
   GLenum src, dst;
   GLint envMode;
   GLuint texture;
   GLfixed envColour[4];
 };
+static_assert(sizeof(DrawState) == 10 * 4, "a draw's state has no padding");
 DrawState s_startState = {};
 std::vector<DrawState> s_states; // each draw's
 Occlusion s_occlusion;
