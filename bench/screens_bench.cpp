@@ -188,6 +188,7 @@ struct Sample {
   long pieces; // of the draws, those that draw a batch again in another scissor rectangle (occlusion.h)
   double opaque, blended; // screens filled with blending off and on
   long copied;            // frames that drew the copy of their first layers (frame_hold.h)
+  long changed;           // frames drawn anew only where they changed (changed_area.h)
 };
 
 struct Screen {
@@ -220,7 +221,7 @@ typedef std::function<void(int)> Input;
 
 Sample Frame(BenchGame& game) {
   GLES_CallCounts before = g_GLES_CallCounts;
-  const u32 copies = g_FrameHoldCounts.copiesDrawn;
+  const u32 copies = g_FrameHoldCounts.copiesDrawn, changed = g_FrameHoldCounts.changedAreas;
   g_GLES_FillCounts = GLES_FillCounts{};
   AllocationMark mark;
   double cpu0 = ThreadCpuMs(), wall0 = WallMs(), process0 = ProcessCpuMs();
@@ -234,6 +235,7 @@ Sample Frame(BenchGame& game) {
   s.pieces = (long)(g_GLES_CallCounts.pieceDraws - before.pieceDraws);
   s.allocations = mark.Own();
   s.copied = (long)(g_FrameHoldCounts.copiesDrawn - copies);
+  s.changed = (long)(g_FrameHoldCounts.changedAreas - changed);
   s.opaque = g_GLES_FillCounts.opaque;
   s.blended = g_GLES_FillCounts.blended;
   return s;
@@ -397,16 +399,19 @@ void PrintSavings(const std::vector<Screen>& screens) {
   double play = 0;
   for (const Screen& s : screens)
     if (s.name == "level (play)") play = mean(s.samples);
-  printf("\n%-24s %12s %12s %8s %10s %8s\n", "screen", "process on", "process off", "saved", "on / play",
-         "copied");
+  printf("\n%-24s %12s %12s %8s %10s %8s %8s\n", "screen", "process on", "process off", "saved", "on / play",
+         "copied", "changed");
   for (const Screen& s : screens) {
     const double on = mean(s.samples), off = mean(s.plain);
-    long copied = 0;
-    for (const Sample& x : s.samples)
+    long copied = 0, changed = 0;
+    for (const Sample& x : s.samples) {
       copied += x.copied;
-    printf("%-24s %12.2f %12.2f %7.0f%% %10.2f %7.0f%%\n", s.name.c_str(), on, off,
-           off > 0 ? 100 * (off - on) / off : 0.0, play > 0 ? on / play : 0.0,
-           s.samples.empty() ? 0.0 : 100.0 * (double)copied / (double)s.samples.size());
+      changed += x.changed;
+    }
+    const double n = s.samples.empty() ? 1.0 : (double)s.samples.size();
+    printf("%-24s %12.2f %12.2f %7.0f%% %10.2f %7.0f%% %7.0f%%\n", s.name.c_str(), on, off,
+           off > 0 ? 100 * (off - on) / off : 0.0, play > 0 ? on / play : 0.0, 100.0 * (double)copied / n,
+           100.0 * (double)changed / n);
   }
 }
 
@@ -441,16 +446,17 @@ int main(int argc, char** argv) {
       SetPlainDraw(true);
     else if (a == "--both")
       g_both = true;
-    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion") {
+    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion" || a == "--both=changed") {
       g_both = true;
       g_bothOnly = (int)(a == "--both=hold"        ? SpeedUp::FrameHold
                          : a == "--both=occlusion" ? SpeedUp::Occlusion
+                         : a == "--both=changed"   ? SpeedUp::ChangedArea
                                                    : SpeedUp::OpaqueBackground);
     } else {
       fprintf(
           stderr,
           "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both | --both=background | --both=hold | --both=occlusion]\n",
+          "       [--plain | --both | --both=background | --both=hold | --both=occlusion | --both=changed]\n",
           argv[0]);
       return 2;
     }
@@ -473,6 +479,7 @@ int main(int argc, char** argv) {
          g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
          g_bothOnly == (int)SpeedUp::FrameHold          ? ", then as many without the frame hold"
          : g_bothOnly == (int)SpeedUp::Occlusion        ? ", then as many without occlusion"
+         : g_bothOnly == (int)SpeedUp::ChangedArea      ? ", then as many without drawing where frames changed"
          : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
          : g_both                                       ? ", then as many plain"
          : PlainDraw()                                  ? ", plain"

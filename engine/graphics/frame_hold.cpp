@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "changed_area.h"
 #include "gl_calls.h"
 #include "gl_renderer.h"
 #include "occlusion.h"
@@ -99,8 +100,13 @@ struct Copy {
   bool heldKnown = false; // made of a judged frame: draws, heldHash and s_copyHidden are known
   size_t draws = 0;
   uint64_t heldHash = 0;
+  bool whole = false; // holds all of a frame: the one the comparison below holds
 };
 Copy s_copy;
+// The frame's draws compared with the frame before's and with the whole frame the copy holds
+// (changed_area.h), and while a frame is sent inside the box where they differ, that box.
+ChangedArea s_area;
+const ScissorRect* s_cut = nullptr;
 std::vector<u8> s_copyHidden; // a byte a cell, room made once
 // The first draw of a run of calls, checked once for whether it covers the viewport unblended.
 uint64_t s_coverHash = 0;
@@ -250,8 +256,7 @@ Kept s_kept;
 
 // The occlusion pass over the frame's draws; it rewrites their kept indices in place. A frame that
 // came as the last judged one takes that one's judgement.
-bool JudgeFrame() {
-  uint64_t held = HashAsHeld();
+bool JudgeFrame(uint64_t held) {
   // Only a draw that stands still hides what lies under it: what depends on a moving one would
   // differ from frame to frame, and keep the frames from being copied.
   for (size_t k = 0; k < s_judge.size(); ++k) {
@@ -283,31 +288,58 @@ bool JudgeFrame() {
   return true;
 }
 
-// A judged draw's runs: each whole, or once in each of its scissor rectangles.
+// Cuts a rectangle down to its part within another; false when nothing is left.
+bool Intersect(ScissorRect& a, const ScissorRect& b) {
+  const GLint x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const GLint x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  a = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// Counts the fill of triangles drawn within a scissor rectangle.
+void CountCutFill(const GLushort* ix, u32 count, bool blend, const ScissorRect& c) {
+  double x0, y0, x1, y1;
+  if (s_cut) {
+    s_area.WindowToDrawn(c.x, c.y, x0, y0);
+    s_area.WindowToDrawn(c.x + c.w, c.y + c.h, x1, y1);
+  } else {
+    s_occlusion.WindowToDrawn(c.x, c.y, x0, y0);
+    s_occlusion.WindowToDrawn(c.x + c.w, c.y + c.h, x1, y1);
+  }
+  GLES_CountBatchFill(g_GLES_Coords, ix, count, blend, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                      std::max(y0, y1));
+}
+
+// A judged draw's runs: each whole, or once in each of its scissor rectangles; within the changed
+// box alone while one is being sent.
 void SendRuns(const OcclusionDraw& d, bool blend) {
   u32 drawn = 0;
   for (u32 r = d.firstRun; r < d.firstRun + d.runs; ++r) {
     const OcclusionRun& run = s_occlusion.Runs()[r];
     const GLushort* ix = &g_GLES_Indexes[run.first];
     if (!run.rects) {
-      GLES_CountBatchFill(g_GLES_Coords, ix, run.count, blend);
+      if (s_cut)
+        CountCutFill(ix, run.count, blend, *s_cut);
+      else
+        GLES_CountBatchFill(g_GLES_Coords, ix, run.count, blend);
       GLC_DrawElements(GL_TRIANGLES, (GLsizei)run.count, GL_UNSIGNED_SHORT, ix);
       ++drawn;
       continue;
     }
     glEnable(GL_SCISSOR_TEST);
     for (u32 k = run.firstRect; k < run.firstRect + run.rects; ++k) {
-      const ScissorRect& c = s_occlusion.Rects()[k];
+      ScissorRect c = s_occlusion.Rects()[k];
+      if (s_cut && !Intersect(c, *s_cut)) continue;
       glScissor(c.x, c.y, c.w, c.h);
-      double x0, y0, x1, y1;
-      s_occlusion.WindowToDrawn(c.x, c.y, x0, y0);
-      s_occlusion.WindowToDrawn(c.x + c.w, c.y + c.h, x1, y1);
-      GLES_CountBatchFill(g_GLES_Coords, ix, run.count, blend, std::min(x0, x1), std::min(y0, y1),
-                          std::max(x0, x1), std::max(y0, y1));
+      CountCutFill(ix, run.count, blend, c);
       GLC_DrawElements(GL_TRIANGLES, (GLsizei)run.count, GL_UNSIGNED_SHORT, ix);
       ++drawn;
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (s_cut)
+      glScissor(s_cut->x, s_cut->y, s_cut->w, s_cut->h);
+    else
+      glDisable(GL_SCISSOR_TEST);
   }
   if (drawn > 1) g_GLES_CallCounts.pieceDraws += drawn - 1;
 }
@@ -322,7 +354,10 @@ void SendOp(const HeldOp& o, bool draws) {
     memcpy(g_GLES_Colors, &s_held.colours[(size_t)o.a * 4], (size_t)o.vertices * 4);
     memcpy(g_GLES_Indexes, &s_held.indexes[o.b], sizeof(GLushort) * o.count);
     if (!s_judged) {
-      GLES_CountBatchFill(g_GLES_Coords, g_GLES_Indexes, o.count, o.blend);
+      if (s_cut)
+        CountCutFill(g_GLES_Indexes, o.count, o.blend, *s_cut);
+      else
+        GLES_CountBatchFill(g_GLES_Coords, g_GLES_Indexes, o.count, o.blend);
       GLC_DrawElements(GL_TRIANGLES, (GLsizei)o.count, GL_UNSIGNED_SHORT, g_GLES_Indexes);
       return;
     }
@@ -525,6 +560,8 @@ GLenum ColourType() {
   return r == 5 && g == 6 && b == 5 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
 }
 
+void NoteCopy(size_t batches);
+
 // Copies the viewport as the frame's first `batches` drawn batches left it.
 void MakeCopy(size_t batches) {
   GLint v[4];
@@ -552,6 +589,21 @@ void MakeCopy(size_t batches) {
   glBindTexture(GL_TEXTURE_2D, s_sentTexture);
   s_copy.made = glGetError() == GL_NO_ERROR;
   memcpy(s_copy.view, v, sizeof v);
+  NoteCopy(batches);
+  ++g_FrameHoldCounts.copiesMade;
+}
+
+// Brings the copy of a whole frame up to date in a box of the window, as this whole frame left it.
+void UpdateCopy(const ScissorRect& box) {
+  glBindTexture(GL_TEXTURE_2D, s_copy.name);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x - s_copy.view[0], box.y - s_copy.view[1], box.x, box.y, box.w, box.h);
+  glBindTexture(GL_TEXTURE_2D, s_sentTexture);
+  s_copy.made = glGetError() == GL_NO_ERROR;
+  NoteCopy(s_sig.size());
+}
+
+// What the copy holds: the frame's first `batches` drawn batches.
+void NoteCopy(size_t batches) {
   s_copy.batches = batches;
   s_copy.hash = s_sig[batches - 1];
   s_copy.draws = s_held.ops[s_sigAt[batches - 1]].draw + 1;
@@ -560,12 +612,11 @@ void MakeCopy(size_t batches) {
     s_copy.heldHash = s_heldUpTo[s_copy.draws - 1];
     s_occlusion.HiddenFrom(s_copy.draws, s_copyHidden);
   }
-  ++g_FrameHoldCounts.copiesMade;
 }
 
-// Draws the copy over the viewport, pixel for pixel, then puts GL back as the frame began; the
-// calls it stands for send their state after it.
-void DrawCopy() {
+// Draws the copy over the viewport, pixel for pixel (in `rects` alone when there are any), then
+// puts GL back as the frame began; the calls it stands for send their state after it.
+void DrawCopy(const ScissorRect* rects, u32 count) {
   const GLint* v = s_copy.view;
   glDisable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
@@ -585,23 +636,21 @@ void DrawCopy() {
   const GLfloat xy[8] = {0, 0, 0, H, W, H, W, 0}, uv[8] = {0, 0, 0, t, u, t, u, 0};
   glVertexPointer(2, GL_FLOAT, 0, xy);
   glTexCoordPointer(2, GL_FLOAT, 0, uv);
-  // Only where later draws leave the screen to be seen, when they were judged.
-  const u32 rects = s_judged ? s_occlusion.CopyRects() : 0;
-  if (!rects) {
+  if (!count) {
     ++g_GLES_CallCounts.drawCalls;
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     GLES_CountScreenFill(1.0, false);
   } else {
     glEnable(GL_SCISSOR_TEST);
-    for (u32 k = s_occlusion.CopyFirstRect(); k < s_occlusion.CopyFirstRect() + rects; ++k) {
-      const ScissorRect& c = s_occlusion.Rects()[k];
+    for (u32 k = 0; k < count; ++k) {
+      const ScissorRect& c = rects[k];
       glScissor(c.x, c.y, c.w, c.h);
       ++g_GLES_CallCounts.drawCalls;
       glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
       GLES_CountScreenFill((double)c.w * c.h / ((double)v[2] * v[3]), false);
     }
     glDisable(GL_SCISSOR_TEST);
-    g_GLES_CallCounts.pieceDraws += rects - 1;
+    g_GLES_CallCounts.pieceDraws += count - 1;
   }
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
@@ -609,6 +658,7 @@ void DrawCopy() {
   glPopMatrix();
   GLES_SetupXY_UV_Pointers();
   glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, s_startState.envMode);
+  if (s_startState.blend) glEnable(GL_BLEND);
   if (s_startTexture) {
     GLC_BindTexture(s_startTexture);
   } else {
@@ -625,15 +675,81 @@ size_t OpOfDraw(u32 k) {
   return s_held.ops.size();
 }
 
+// The frame's draws told to the comparison with the frame before, each by its hash as it came.
+void TellChangedArea() {
+  if (!s_area.Start(SpeedUpOn(SpeedUp::ChangedArea))) return;
+  for (const HeldOp& o : s_held.ops) {
+    if (o.op != Op::Draw) continue;
+    uint64_t state = MixBytes(s_startHash, &s_states[o.draw], sizeof(DrawState));
+    state = MixWord(state, o.blend);
+    s_area.Add({s_drawHeld[o.draw], state, &s_held.coords[(size_t)o.a * 3], &s_held.texCoords[(size_t)o.a * 2],
+                &s_held.colours[(size_t)o.a * 4], o.vertices, &s_held.indexes[o.b], o.count});
+  }
+}
+
+// The copy of the whole frame it holds, drawn outside the box where this frame's draws differ
+// from that one's; then the whole frame inside the box alone.
+void DrawChangedArea(const ScissorRect& box) {
+  const size_t n = s_held.ops.size();
+  if (!box.w) {
+    DrawCopy(nullptr, 0);
+    SendStateOf(n);
+    return;
+  }
+  const GLint* v = s_copy.view;
+  const ScissorRect around[4] = {{v[0], v[1], v[2], box.y - v[1]},
+                                 {v[0], box.y + box.h, v[2], v[1] + v[3] - box.y - box.h},
+                                 {v[0], box.y, box.x - v[0], box.h},
+                                 {box.x + box.w, box.y, v[0] + v[2] - box.x - box.w, box.h}};
+  ScissorRect rects[4];
+  u32 count = 0;
+  for (const ScissorRect& r : around)
+    if (r.w > 0 && r.h > 0) rects[count++] = r;
+  if (count) DrawCopy(rects, count);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.x, box.y, box.w, box.h);
+  s_cut = &box;
+  SendOps(0, n);
+  s_cut = nullptr;
+  glDisable(GL_SCISSOR_TEST);
+  ++g_FrameHoldCounts.changedAreas;
+}
+
 void EndFrame() {
   const size_t n = s_held.ops.size();
   ReadDraws();
-  s_judged = SpeedUpOn(SpeedUp::Occlusion) && JudgeFrame();
+  const uint64_t held = HashAsHeld();
+  TellChangedArea();
+  s_judged = SpeedUpOn(SpeedUp::Occlusion) && JudgeFrame(held);
   HashFrame();
   const size_t batches = s_sig.size();
   size_t from = 0, usedBatches = 0;
   // A judged frame stands on a copy only when it owes nothing to the screen before it.
-  const bool owesNothing = s_judged && s_occlusion.Independent();
+  const bool owesNothing = s_judged ? s_occlusion.Independent() : Independent();
+  // A copy of a whole frame serves a frame that differs from that one only in a small part of the
+  // screen, a sixteenth at most: it is shown around that part. Where the part has grown past that
+  // while the frame differs from the one before in no more, the copy is brought up to date there,
+  // so that it holds this frame; where the frame changes more than that, it is sent as it comes.
+  GLint view[4];
+  glGetIntegerv(GL_VIEWPORT, view);
+  const double smallArea = (double)view[2] * view[3] / 16;
+  auto area = [](const ScissorRect& r) { return (double)r.w * r.h; };
+  ScissorRect sinceCopy{0, 0, 0, 0}, changed{0, 0, 0, 0};
+  bool laterSame = false;
+  const bool small = batches && owesNothing && s_area.CompareWithLast(changed, laterSame) &&
+                     area(changed) <= smallArea;
+  if (batches && owesNothing && s_copy.whole && s_copy.made && CopyFits() && s_area.CompareWithHeld(sinceCopy) &&
+      (area(sinceCopy) <= smallArea || small)) {
+    DrawChangedArea(sinceCopy);
+    if (area(sinceCopy) > smallArea) {
+      UpdateCopy(sinceCopy);
+      s_area.Hold();
+    }
+    s_area.Keep();
+    s_last.swap(s_sig);
+    s_lastValid = true;
+    return;
+  }
   // The copy stands in for the frame's first draws when they come as they were copied: judged
   // the same, or as they came, with every cell where the copy's frame left part of them out hidden
   // in this frame too (whatever the copy holds there is drawn over).
@@ -653,26 +769,43 @@ void EndFrame() {
   if (at < n) {
     if (s_judged) s_occlusion.PlaceCopy(s_held.ops[at].draw + 1);
     if (!s_judged || !s_occlusion.CopyHidden())
-      DrawCopy();
+      DrawCopy(s_judged ? &s_occlusion.Rects()[s_occlusion.CopyFirstRect()] : nullptr,
+               s_judged ? s_occlusion.CopyRects() : 0);
     else
       ++g_FrameHoldCounts.copiesDrawn; // nothing of it is seen
     SendStateOf(at + 1);
     from = at + 1;
   }
   // The batches this frame starts with as the one before did: copied once there are two or more.
+  // When the frame changed from the one before only in a small part, and something that came as
+  // before follows what changed, the whole frame is copied instead, to serve the next frames.
   size_t common = 0;
   if (s_lastValid)
     while (common < batches && common < s_last.size() && s_sig[common] == s_last[common])
       ++common;
-  if (common >= 2 && common > usedBatches && (s_judged ? owesNothing : Independent())) {
-    const size_t at = s_sigAt[common - 1];
+  size_t copyOf = 0;
+  if (common >= 2 && common > usedBatches && owesNothing) copyOf = common;
+  if (small && laterSame && usedBatches < batches) copyOf = batches;
+  if (copyOf) {
+    const size_t at = s_sigAt[copyOf - 1];
     SendOps(from, at + 1);
-    MakeCopy(common);
+    MakeCopy(copyOf);
+    s_copy.whole = s_copy.made && copyOf == batches;
+    if (s_copy.whole) s_area.Hold();
     from = at + 1;
   }
   SendOps(from, n);
+  s_area.Keep();
   s_last.swap(s_sig);
   s_lastValid = true;
+}
+
+// What the screen shows came another way than through a held frame: the next frame is not
+// compared with the one before it, nor drawn as that one's copy but where it changed.
+void ForgetFrameBefore() {
+  s_lastValid = false;
+  s_copy.whole = false;
+  s_area.Forget();
 }
 
 void SendCall(HeldCall call, u32 a, u32 b, const GLfixed* colour) {
@@ -704,7 +837,7 @@ void FrameHold_Begin(bool allowed) {
   if (g_frameHolding) FrameHold_Release();
   s_ending = false;
   if (!SpeedUpOn(SpeedUp::FrameHold) || !allowed || !g_bRenderingMode2D) {
-    s_lastValid = false;
+    ForgetFrameBefore();
     return;
   }
   if (s_held.ops.capacity() < kMostOps) {
@@ -778,7 +911,7 @@ void FrameHold_Release() {
   // Driven in the middle of a frame: sent as held, and whatever GL was made to do is not hashed.
   s_judged = false;
   SendOps(0, s_held.ops.size());
-  s_lastValid = false;
+  ForgetFrameBefore();
   ++s_epoch;
 }
 
@@ -786,7 +919,7 @@ void FrameHold_Reset() {
   g_frameHolding = false;
   s_ending = false;
   s_held.Clear();
-  s_lastValid = false;
+  ForgetFrameBefore();
   s_copy = Copy{}; // its texture went with the context
   s_coverKnown = false;
   s_kept.valid = false;

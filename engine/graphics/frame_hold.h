@@ -14,7 +14,9 @@
 // frame whose calls came the same before the pass, as long as every cell where the pass left them
 // out in the copied frame is hidden again: whatever the copy holds there is drawn over. Anything
 // that drives GL itself in the middle of a frame (a texture made or filled, a projection changed)
-// has what was held sent first, in order, and the rest of the frame goes straight to GL.
+// has what was held sent first, in order, and the rest of the frame goes straight to GL. A copy of
+// a whole frame also serves later frames that differ from it only in a small part of the screen
+// (changed_area.h says how).
 //
 // Off under SPROCKLET_PLAIN_DRAW=1 (plain_draw.h), and wherever the screen turns.
 #pragma once
@@ -43,9 +45,11 @@ enum class HeldCall : u8 { Blending, BlendFunc, EnvMode, EnvColour, Bind, Textur
 void FrameHold_Call(HeldCall call, u32 a, u32 b = 0, const GLfixed* colour = nullptr);
 
 // How many frames drew the copy in place of their first calls, and how many copies were made; how
-// many held triangles the occlusion pass left out (occlusion.h).
+// many frames showed a copy of a whole frame around the part where they differ from it
+// (changed_area.h); how many held triangles the occlusion pass left out (occlusion.h).
 struct FrameHoldCounts {
   u32 copiesDrawn, copiesMade;
+  u32 changedAreas;
   u32 trianglesLeftOut;
 };
 extern FrameHoldCounts g_FrameHoldCounts;

@@ -55,20 +55,9 @@ bool Occlusion::ReadState() {
   glGetFloatv(GL_TEXTURE_MATRIX, t);
   for (int i = 0; i < 16; ++i)
     if (t[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
-  GLfloat m[16];
-  if (!Flat2DMatrix(m)) return false;
   glGetIntegerv(GL_VIEWPORT, m_View);
   if (m_View[2] <= 0 || m_View[3] <= 0 || m_View[2] > 4096 || m_View[3] > 4096) return false;
-  const double hw = m_View[2] / 2.0, hh = m_View[3] / 2.0;
-  m_Ax = hw * m[0];
-  m_Bx = hw * m[4];
-  m_Zx = hw * m[8];
-  m_Cx = m_View[0] + hw * (1 + m[12]);
-  m_Ay = hh * m[1];
-  m_By = hh * m[5];
-  m_Zy = hh * m[9];
-  m_Cy = m_View[1] + hh * (1 + m[13]);
-  if (m_Ax * m_By - m_Bx * m_Ay == 0) return false;
+  if (!m_Map.Read(m_View)) return false;
   GLint cullMode = GL_BACK, frontFace = GL_CCW;
   m_Cull = glIsEnabled(GL_CULL_FACE);
   glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
@@ -79,12 +68,34 @@ bool Occlusion::ReadState() {
   return true;
 }
 
-void Occlusion::WindowToDrawn(double wx, double wy, double& x, double& y) const {
-  // The draws' coordinates are 1/65536 of a GL unit; what is counted is 1/256 of one.
-  const double det = m_Ax * m_By - m_Bx * m_Ay, dx = wx - m_Cx, dy = wy - m_Cy;
-  x = (dx * m_By - dy * m_Bx) / det * 256;
-  y = (dy * m_Ax - dx * m_Ay) / det * 256;
+bool WindowMap::Read(const GLint view[4]) {
+  GLfloat m[16];
+  if (!Flat2DMatrix(m) || view[2] <= 0 || view[3] <= 0) return false;
+  const double hw = view[2] / 2.0, hh = view[3] / 2.0;
+  ax = hw * m[0];
+  bx = hw * m[4];
+  zx = hw * m[8];
+  cx = view[0] + hw * (1 + m[12]);
+  ay = hh * m[1];
+  by = hh * m[5];
+  zy = hh * m[9];
+  cy = view[1] + hh * (1 + m[13]);
+  return ax * by - bx * ay != 0;
 }
+
+void WindowMap::ToDrawn(double wx, double wy, double& x, double& y) const {
+  // The draws' coordinates are 1/65536 of a GL unit; what is counted is 1/256 of one.
+  const double det = ax * by - bx * ay, dx = wx - cx, dy = wy - cy;
+  x = (dx * by - dy * bx) / det * 256;
+  y = (dy * ax - dx * ay) / det * 256;
+}
+
+bool WindowMap::operator==(const WindowMap& o) const {
+  return ax == o.ax && bx == o.bx && zx == o.zx && cx == o.cx && ay == o.ay && by == o.by && zy == o.zy &&
+         cy == o.cy;
+}
+
+void Occlusion::WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Map.ToDrawn(wx, wy, x, y); }
 
 bool Occlusion::CellHidden(int i, int j) const {
   // A cell lies within one word of its rows (cells of 16 pixels from the viewport's edge).
@@ -500,9 +511,9 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   const TextureAlpha* tex = d.texture ? TextureAlphaOf(d.texture) : nullptr;
   const double tw = tex ? tex->width : 0, th = tex ? tex->height : 0;
   auto window = [&](GLushort i) {
-    const GLfixed* v = &d.coords[i * 3];
-    const double x = v[0] / 65536.0, y = v[1] / 65536.0, z = v[2] / 65536.0;
-    return Corner{m_Ax * x + m_Bx * y + m_Zx * z + m_Cx, m_Ay * x + m_By * y + m_Zy * z + m_Cy};
+    Corner c;
+    m_Map.Place(&d.coords[i * 3], c.x, c.y);
+    return c;
   };
   auto texel = [&](GLushort i) {
     return Corner{d.texCoords[i * 2] / 65536.0 * tw, d.texCoords[i * 2 + 1] / 65536.0 * th};
@@ -661,14 +672,13 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
 }
 
 bool Occlusion::ReuseLast() {
-  const double before[8] = {m_Ax, m_Bx, m_Cx, m_Ay, m_By, m_Cy, m_Zx, m_Zy};
+  const WindowMap before = m_Map;
   GLint view[4];
   memcpy(view, m_View, sizeof view);
   const bool cull[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
   if (!ReadState()) return false;
-  const double after[8] = {m_Ax, m_Bx, m_Cx, m_Ay, m_By, m_Cy, m_Zx, m_Zy};
   const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  if (memcmp(before, after, sizeof before) || memcmp(view, m_View, sizeof view) ||
+  if (!(before == m_Map) || memcmp(view, m_View, sizeof view) ||
       memcmp(cull, cullNow, sizeof cull))
     return false;
   m_Rects.resize(m_JudgedRects);

@@ -72,6 +72,24 @@ struct ScissorRect {
 // The combined projection and model-view, column-major; false when it brings in perspective.
 bool Flat2DMatrix(GLfloat (&m)[16]);
 
+// Where the 2D drawing's coordinates (GL units) land in the window: wx = ax x + bx y + zx z + cx,
+// and likewise wy.
+struct WindowMap {
+  double ax = 0, bx = 0, zx = 0, cx = 0, ay = 0, by = 0, zy = 0, cy = 0;
+  // From GL's projection and model-view, for the viewport given; false when they bring in
+  // perspective or flatten the plane to a line.
+  bool Read(const GLint view[4]);
+  // Where a vertex of the batcher's (x, y, z in 1/65536 of a unit) lands.
+  void Place(const GLfixed* v, double& wx, double& wy) const {
+    const double x = v[0] / 65536.0, y = v[1] / 65536.0, z = v[2] / 65536.0;
+    wx = ax * x + bx * y + zx * z + cx;
+    wy = ay * x + by * y + zy * z + cy;
+  }
+  // Window pixels to the draws' coordinates as the fill is counted (1/256 of a unit).
+  void ToDrawn(double wx, double wy, double& x, double& y) const;
+  bool operator==(const WindowMap& o) const;
+};
+
 class Occlusion {
 public:
   // Judges a frame's draws, the last first. False when GL's state lets nothing be judged; the
@@ -134,8 +152,7 @@ private:
   bool AllHidden(int cx0, int cy0, int cx1, int cy1) const;
   bool CellHidden(int i, int j) const;
 
-  // The window transform of the draws' coordinates: wx = ax x + bx y + cx, wy = ay x + by y + cy.
-  double m_Ax = 0, m_Bx = 0, m_Cx = 0, m_Ay = 0, m_By = 0, m_Cy = 0, m_Zx = 0, m_Zy = 0;
+  WindowMap m_Map; // where the draws land in the window
   GLint m_View[4] = {0, 0, 0, 0};
   bool m_Cull = false, m_CullFront = false, m_FrontCCW = true, m_CullBoth = false;
   // The pixels hidden from the draw being judged on, a bit each, rows of m_Words words from the

@@ -28,6 +28,7 @@ protected:
   }
   void TearDown() override {
     SetPlainDraw(false);
+    SetSpeedUpOff(SpeedUp::ChangedArea, false);
     GLES_FlushBuffer();
     picture.reset();
     game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
@@ -50,15 +51,19 @@ protected:
   static void Fill(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
     GLES_RenderFilledQuad(x0, y0, x1, y1, r, g, b, a);
   }
-  // One frame as the application draws it: a background (blended at the given alpha when asked),
-  // layers that stand still, then a square that moves to x.
-  std::vector<uint8_t> Frame(int x, bool blendedBackground = false, int backgroundAlpha = 255) {
+  // A frame begun as the application begins one: the 2D projection, the hold, a background
+  // (blended at the given alpha when asked) and a see-through layer over it.
+  void Start(bool blendedBackground = false, int backgroundAlpha = 255) {
     GLES_Set2DRenderingMode(&game, screen.get());
     FrameHold_Begin(true);
     Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
     Fill(0, 0, kW, kH, 40, 80, 120, backgroundAlpha);
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
     Fill(5, 5, 70, 40, 250, 120, 30, 140);
+  }
+  // One frame as the application draws it: layers that stand still, then a square that moves to x.
+  std::vector<uint8_t> Frame(int x, bool blendedBackground = false, int backgroundAlpha = 255) {
+    Start(blendedBackground, backgroundAlpha);
     picture->Draw(screen.get(), 30, 20, 0, 0, 0, -40);
     Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
     Fill(10, 30, 90, 60, 60, 10, 90, 100);
@@ -138,12 +143,7 @@ TEST_P(FrameHold, LayersOverAFirstDrawBlendedAtFullAlphaAreCopied) {
 class CoveredFrames : public FrameHold {
 protected:
   std::vector<uint8_t> Covered(int x, bool second) {
-    GLES_Set2DRenderingMode(&game, screen.get());
-    FrameHold_Begin(true);
-    Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
-    Fill(0, 0, kW, kH, 40, 80, 120, 255);
-    Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
-    Fill(5, 5, 70, 40, 250, 120, 30, 140);
+    Start();
     Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
     Fill(40, 36, 56, 52, 20, 200, 60, 255); // under the second cover
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
@@ -171,8 +171,10 @@ protected:
 };
 
 // A cover that comes to stand over what was copied changes how the copied draws are judged, not
-// what they are: the copy still stands in for them, and is not made again.
+// what they are: the copy still stands in for them, and is not made again. (Counted with the copy
+// of the first layers alone: the copy of whole frames would take the moving square's frames.)
 TEST_P(CoveredFrames, ACoverThatComesToStandKeepsTheCopy) {
+  SetSpeedUpOff(SpeedUp::ChangedArea, true);
   auto laterSecond = [](int i) { return i >= 4; };
   const FrameHoldCounts before = g_FrameHoldCounts;
   std::vector<u32> drawn;
@@ -192,6 +194,58 @@ TEST_P(CoveredFrames, ACoverThatGoesLeavesTheCopyOut) {
   auto firstSecond = [](int i) { return i < 5; };
   ExpectPlain(0, 9, firstSecond);
 }
+
+// A square that moves under layers that stand still: the frame is copied whole once, and later
+// frames show that copy but where they differ from it, with every layer drawn anew there.
+class ChangedFrames : public FrameHold {
+protected:
+  // The square is drawn in one batch with a standing quad, and a picture and a panel lie over it;
+  // `wide` makes a big see-through quad change instead, over more than half of the screen.
+  std::vector<uint8_t> Changing(int i, bool wide = false) {
+    Start();
+    Fill(58 + 4 * i, 20 + (i % 3), 67 + 4 * i, 29 + (i % 3), 255, 255, 255, 190); // moves, off the right
+    Fill(2, 44, 90, 60, 30, 200, 90, wide ? 60 + 10 * i : 120);
+    picture->Draw(screen.get(), 60, 14, 0, 0, 0, -40);
+    Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
+    Fill(50, 10, 94, 36, 60, 10, 90, 100);
+    screen->DrawToDeviceScreen();
+    return gl.ReadRGBA();
+  }
+  void ExpectPlain(const std::vector<std::vector<uint8_t>>& held, bool wide) {
+    SetPlainDraw(true);
+    for (size_t i = 0; i < held.size(); ++i)
+      EXPECT_TRUE(held[i] == Changing((int)i, wide)) << "frame " << i;
+    SetPlainDraw(false);
+  }
+};
+
+TEST_P(ChangedFrames, ASmallChangeUnderStandingLayersIsDrawnOnlyThere) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<std::vector<uint8_t>> held;
+  for (int i = 0; i < 12; ++i)
+    held.push_back(Changing(i));
+  // Copied once the background has stood for a frame (so that it hides what lay before it), at
+  // frame 2; each later frame shows the copy around where the square was and is, the square past
+  // the screen's edge at the last.
+  EXPECT_EQ(g_FrameHoldCounts.copiesMade - before.copiesMade, 1u) << "the whole frame copied once";
+  EXPECT_EQ(g_FrameHoldCounts.copiesDrawn - before.copiesDrawn, 9u) << "frames 3 to 11 show the copy";
+  EXPECT_EQ(g_FrameHoldCounts.changedAreas - before.changedAreas, 9u) << "and are drawn anew only there";
+  ExpectPlain(held, false);
+}
+
+TEST_P(ChangedFrames, AChangeOverMoreThanHalfTheScreenIsDrawnWhole) {
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<std::vector<uint8_t>> held;
+  for (int i = 0; i < 8; ++i)
+    held.push_back(Changing(i, true));
+  EXPECT_EQ(g_FrameHoldCounts.changedAreas, before.changedAreas);
+  ExpectPlain(held, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ChangedFrames, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "rgb888" : "rgb565");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Depths, CoveredFrames, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
