@@ -29,6 +29,7 @@ protected:
   void TearDown() override {
     SetPlainDraw(false);
     SetSpeedUpOff(SpeedUp::ChangedArea, false);
+    SetSpeedUpOff(SpeedUp::Occlusion, false);
     GLES_FlushBuffer();
     picture.reset();
     game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
@@ -230,6 +231,18 @@ TEST_P(ChangedFrames, ASmallChangeUnderStandingLayersIsDrawnOnlyThere) {
   EXPECT_EQ(g_FrameHoldCounts.copiesMade - before.copiesMade, 1u) << "the whole frame copied once";
   EXPECT_EQ(g_FrameHoldCounts.copiesDrawn - before.copiesDrawn, 9u) << "frames 3 to 11 show the copy";
   EXPECT_EQ(g_FrameHoldCounts.changedAreas - before.changedAreas, 9u) << "and are drawn anew only there";
+  ExpectPlain(held, false);
+}
+
+// Without the occlusion pass the draws are sent whole, cut to the box alone.
+TEST_P(ChangedFrames, WithoutTheOcclusionPassTheSameFramesAreDrawnOnlyWhereTheyChanged) {
+  SetSpeedUpOff(SpeedUp::Occlusion, true);
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  std::vector<std::vector<uint8_t>> held;
+  for (int i = 0; i < 12; ++i)
+    held.push_back(Changing(i));
+  EXPECT_EQ(g_FrameHoldCounts.changedAreas - before.changedAreas, 9u) << "frames 3 to 11";
+  EXPECT_EQ(g_FrameHoldCounts.trianglesLeftOut, before.trianglesLeftOut) << "nothing judged";
   ExpectPlain(held, false);
 }
 
