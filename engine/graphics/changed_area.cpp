@@ -43,8 +43,8 @@ bool ChangedArea::Start(bool on) {
   }
   m_Now.Clear();
   if (glIsEnabled(GL_SCISSOR_TEST)) return false;
-  glGetIntegerv(GL_VIEWPORT, m_View);
-  if (!m_Map.Read(m_View)) return false;
+  glGetIntegerv(GL_VIEWPORT, m_Now.view);
+  if (!m_Now.map.Read(m_Now.view)) return false;
   m_Valid = true;
   return true;
 }
@@ -77,7 +77,7 @@ void ChangedArea::Reach(const Frame& f, size_t draw, const GLushort* named, u32 
     const size_t v = named ? named[i] : i;
     if (v >= f.vertices[draw]) continue; // a triangle past the vertices draws nothing GL could know
     double wx, wy;
-    m_Map.Place(&c[v * 3], wx, wy);
+    f.map.Place(&c[v * 3], wx, wy);
     x0 = std::min(x0, wx);
     x1 = std::max(x1, wx);
     y0 = std::min(y0, wy);
@@ -85,11 +85,13 @@ void ChangedArea::Reach(const Frame& f, size_t draw, const GLushort* named, u32 
   }
   if (x1 < x0) return;
   // A pixel is drawn when its centre lies in a triangle; a pixel more on each side for snapping.
-  const Box whole{m_View[0], m_View[1], m_View[0] + m_View[2], m_View[1] + m_View[3]};
+  const GLint* view = f.view;
+  const Box whole{view[0], view[1], view[0] + view[2], view[1] + view[3]};
   Box b = whole;
   if (x0 > -1e6 && x1 < 1e6 && y0 > -1e6 && y1 < 1e6) {
     b = {(int)std::floor(x0) - 1, (int)std::floor(y0) - 1, (int)std::ceil(x1) + 1, (int)std::ceil(y1) + 1};
-    b = {std::max(b.x0, whole.x0), std::max(b.y0, whole.y0), std::min(b.x1, whole.x1), std::min(b.y1, whole.y1)};
+    b = {std::max(b.x0, whole.x0), std::max(b.y0, whole.y0), std::min(b.x1, whole.x1),
+         std::min(b.y1, whole.y1)};
     if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
   }
   u = any ? Box{std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)} : b;
@@ -111,27 +113,18 @@ bool ChangedArea::CompareWithHeld(ScissorRect& box) const {
 void ChangedArea::Hold() {
   m_HeldValid = m_Valid;
   if (!m_Valid) return;
-  Frame& h = m_Held;
-  const Frame& n = m_Now;
-  h.hashes.assign(n.hashes.begin(), n.hashes.end());
-  h.states.assign(n.states.begin(), n.states.end());
-  h.firstVertex.assign(n.firstVertex.begin(), n.firstVertex.end());
-  h.vertices.assign(n.vertices.begin(), n.vertices.end());
-  h.firstIndex.assign(n.firstIndex.begin(), n.firstIndex.end());
-  h.counts.assign(n.counts.begin(), n.counts.end());
-  h.coords.assign(n.coords.begin(), n.coords.end());
-  h.texCoords.assign(n.texCoords.begin(), n.texCoords.end());
-  h.colours.assign(n.colours.begin(), n.colours.end());
-  h.indexes.assign(n.indexes.begin(), n.indexes.end());
+  m_Held = m_Now; // into the room made for it: nothing is allocated
 }
 
 bool ChangedArea::Compare(const Frame& last, ScissorRect& box, bool& laterSame) const {
   const Frame& now = m_Now;
-  if (!m_Valid || now.hashes.size() != last.hashes.size()) 
+  // Boxes from frames drawn into other viewports are not of one window.
+  if (!m_Valid || now.hashes.size() != last.hashes.size() ||
+      memcmp(now.view, last.view, sizeof now.view) != 0)
     return false;
   Box u{0, 0, 0, 0};
   bool any = false, changed = false;
-  const long most = (long)m_View[2] * m_View[3] / 2;
+  const long most = (long)now.view[2] * now.view[3] / 2;
   for (size_t k = 0; k < now.hashes.size(); ++k) {
     if (now.hashes[k] == last.hashes[k]) {
       laterSame = laterSame || changed;
@@ -149,9 +142,10 @@ bool ChangedArea::Compare(const Frame& last, ScissorRect& box, bool& laterSame) 
       // The same triangles of the same vertices, some of which moved or changed: those triangles.
       const size_t a = now.firstVertex[k], b = last.firstVertex[k];
       auto differs = [&](GLushort v) {
-        return v < nv && (memcmp(&now.coords[(a + v) * 3], &last.coords[(b + v) * 3], sizeof(GLfixed) * 3) ||
-                          memcmp(&now.texCoords[(a + v) * 2], &last.texCoords[(b + v) * 2], sizeof(GLfixed) * 2) ||
-                          memcmp(&now.colours[(a + v) * 4], &last.colours[(b + v) * 4], 4));
+        return v < nv &&
+               (memcmp(&now.coords[(a + v) * 3], &last.coords[(b + v) * 3], sizeof(GLfixed) * 3) ||
+                memcmp(&now.texCoords[(a + v) * 2], &last.texCoords[(b + v) * 2], sizeof(GLfixed) * 2) ||
+                memcmp(&now.colours[(a + v) * 4], &last.colours[(b + v) * 4], 4));
       };
       for (u32 t = 0; t + 3 <= count; t += 3)
         if (differs(ix[t]) || differs(ix[t + 1]) || differs(ix[t + 2])) {

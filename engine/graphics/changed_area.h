@@ -59,14 +59,16 @@ public:
   // Nothing to compare the next frame with: what was drawn came another way.
   void Forget() { m_LastValid = m_HeldValid = false; }
   // Window pixels to the draws' coordinates, as the fill is counted (1/256 of a unit).
-  void WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Map.ToDrawn(wx, wy, x, y); }
+  void WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Now.map.ToDrawn(wx, wy, x, y); }
 
 private:
   struct Box {
     int x0, y0, x1, y1; // window pixels, x1 and y1 past the last; x1 == x0 for none
   };
-  // A frame's draws, their vertices and triangles kept as they came.
+  // A frame's draws, their vertices and triangles kept as they came, and where they land.
   struct Frame {
+    WindowMap map;
+    GLint view[4] = {0, 0, 0, 0};
     std::vector<uint64_t> hashes, states;
     std::vector<u32> firstVertex, vertices, firstIndex, counts;
     std::vector<GLfixed> coords, texCoords;
@@ -78,8 +80,6 @@ private:
   bool Compare(const Frame& before, ScissorRect& box, bool& laterSame) const;
   // Joins into `u` the pixels the vertices named reach (all of them with none named).
   void Reach(const Frame& f, size_t draw, const GLushort* named, u32 n, Box& u, bool& any) const;
-  WindowMap m_Map; // where the draws land in the window
-  GLint m_View[4] = {0, 0, 0, 0};
   bool m_Valid = false, m_LastValid = false, m_HeldValid = false;
   Frame m_Now, m_Last, m_Held;
 };

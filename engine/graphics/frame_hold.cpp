@@ -596,7 +596,8 @@ void MakeCopy(size_t batches) {
 // Brings the copy of a whole frame up to date in a box of the window, as this whole frame left it.
 void UpdateCopy(const ScissorRect& box) {
   glBindTexture(GL_TEXTURE_2D, s_copy.name);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x - s_copy.view[0], box.y - s_copy.view[1], box.x, box.y, box.w, box.h);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x - s_copy.view[0], box.y - s_copy.view[1], box.x, box.y, box.w,
+                      box.h);
   glBindTexture(GL_TEXTURE_2D, s_sentTexture);
   s_copy.made = glGetError() == GL_NO_ERROR;
   NoteCopy(s_sig.size());
@@ -682,8 +683,9 @@ void TellChangedArea() {
     if (o.op != Op::Draw) continue;
     uint64_t state = MixBytes(s_startHash, &s_states[o.draw], sizeof(DrawState));
     state = MixWord(state, o.blend);
-    s_area.Add({s_drawHeld[o.draw], state, &s_held.coords[(size_t)o.a * 3], &s_held.texCoords[(size_t)o.a * 2],
-                &s_held.colours[(size_t)o.a * 4], o.vertices, &s_held.indexes[o.b], o.count});
+    s_area.Add({s_drawHeld[o.draw], state, &s_held.coords[(size_t)o.a * 3],
+                &s_held.texCoords[(size_t)o.a * 2], &s_held.colours[(size_t)o.a * 4], o.vertices,
+                &s_held.indexes[o.b], o.count});
   }
 }
 
@@ -736,10 +738,10 @@ void EndFrame() {
   auto area = [](const ScissorRect& r) { return (double)r.w * r.h; };
   ScissorRect sinceCopy{0, 0, 0, 0}, changed{0, 0, 0, 0};
   bool laterSame = false;
-  const bool small = batches && owesNothing && s_area.CompareWithLast(changed, laterSame) &&
-                     area(changed) <= smallArea;
-  if (batches && owesNothing && s_copy.whole && s_copy.made && CopyFits() && s_area.CompareWithHeld(sinceCopy) &&
-      (area(sinceCopy) <= smallArea || small)) {
+  const bool small =
+      batches && owesNothing && s_area.CompareWithLast(changed, laterSame) && area(changed) <= smallArea;
+  if (batches && owesNothing && s_copy.whole && s_copy.made && CopyFits() &&
+      s_area.CompareWithHeld(sinceCopy) && (area(sinceCopy) <= smallArea || small)) {
     DrawChangedArea(sinceCopy);
     if (area(sinceCopy) > smallArea) {
       UpdateCopy(sinceCopy);
@@ -882,13 +884,8 @@ void FrameHold_Begin(bool allowed) {
   // Left out, it cannot make a frame differ from the last after a copy was bound.
   const bool texturing = glIsEnabled(GL_TEXTURE_2D) != 0;
   if (!texturing) bound = 0;
-  s_startState = {glIsEnabled(GL_BLEND) != 0,
-                  texturing,
-                  (GLenum)src,
-                  (GLenum)dst,
-                  env,
-                  (GLuint)bound,
-                  {0, 0, 0, 0}};
+  s_startState = {
+      glIsEnabled(GL_BLEND) != 0, texturing, (GLenum)src, (GLenum)dst, env, (GLuint)bound, {0, 0, 0, 0}};
   glGetTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, s_startState.envColour);
   s_startHash = MixBytes(h, &s_startState, sizeof s_startState);
   s_startTexture = s_sentTexture = g_Current_texName;
