@@ -81,8 +81,7 @@ void OnLevelComplete() {
   LogReport("level %d completed in %.3f s with rank %d", L, t, r);
   ClearTemporarySurfaces();
   UpdateScore();
-  SaveAllLevelsInfo();
-  SaveAllData();
+  SaveAllData(); // the level records with the rest, each file once
 }
 
 void ProcessLevelCompletion(int, int) {
