@@ -27,7 +27,7 @@ const char* HostUsage() {
          "  --display WxH         display size in pixels (default 1024x600)\n"
          "  --rgb888              headless: an 8-8-8 screen, as a window has (default 5-6-5)\n"
          "  --fullscreen          a window over the whole desktop, whose size is the display's\n"
-         "  --orientation ANGLE   orientation the navigator reports: 0, 90, 180 or 270 (default 0)\n"
+         "  --orientation ANGLE   orientation the navigator reports: 0 or 180 (default 0)\n"
          "  --frames N            exit after frame N\n"
          "  --journal FILE        replay the platform events of FILE (docs/journal.md)\n"
          "  --record FILE         write the input the run was fed to FILE as a journal\n"
@@ -106,8 +106,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
       o->displayHeight = (int)h;
       displayGiven = true;
     } else if (name == "--orientation") {
-      if (!ToLong(value, 0, 270, &n) || n % 90 != 0)
-        return fail("--orientation needs 0, 90, 180 or 270, not '" + value + "'");
+      // The game is drawn in landscape only: a quarter turn would cut the picture.
+      if (!ToLong(value, 0, 180, &n) || n % 180 != 0)
+        return fail("--orientation needs 0 or 180 (the game is drawn in landscape only), not '" + value +
+                    "'");
       o->orientation = (int)n;
     } else if (name == "--frames") {
       if (!ToLong(value, 1, INT_MAX, &n))
