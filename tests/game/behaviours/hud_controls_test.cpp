@@ -294,6 +294,25 @@ protected:
   }
 };
 
+// A touch 46,000 px off on both axes is far from the stick and the special button: its squared
+// distance does not wrap round to something small.
+TEST_F(Keys, ATouchFarOffTheScreenMissesTheStickAndTheSpecialButton) {
+  g_accelerometerControl = 0; // the on-screen stick
+  gameRect& h = hero();
+  h.hasSpecial = 1;
+  h.specialCooldown = -1;
+  const int far = 46000;
+  EXPECT_EQ(GameRectStylusDown((int)RbuttonAttack.x + far, (int)RbuttonAttack.y + far), 0)
+      << "the special button took it";
+  h.steerable = 0;
+  RmoveCenterCur.x = 0;
+  GameRectStylusDown(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the touch down";
+  EXPECT_EQ(RmoveCenterCur.x, 0);
+  GameRectStylusMove(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the move";
+}
+
 TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   g_accelerometerControl = 11;
   QuestKeyboardEvent(GAME_KEY_RIGHT, 0);
