@@ -42,6 +42,8 @@ class GameModesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetDrawingState();
+    MAXX = 480;
+    MAXY = 320;
     display = &d;
     g_log.clear();
     InitGameModes();

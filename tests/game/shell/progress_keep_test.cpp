@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "fresh_progress.h"
 #include "game_test_support.h"
 #include "mission_table.h"
 #include "progress_files.h"
@@ -21,19 +22,10 @@ size_t Lines(const std::string& s) { return (size_t)std::count(s.begin(), s.end(
 class ProgressKeep : public ::testing::Test {
 protected:
   void SetUp() override {
-    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
-    memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-    for (mission& m : Missions)
-      m = mission();
+    FreshProgress();
     std::filesystem::create_directories("data");
   }
-  void TearDown() override {
-    ReleaseProgressSaves();
-    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
-    memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-    for (mission& m : Missions)
-      m = mission();
-  }
+  void TearDown() override { FreshProgress(); }
   PackGame game; // its save directory is "data/" in a fresh working directory
 };
 
@@ -155,6 +147,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = 9;
   Missions[4].counter = 6;
   g_charactersUnlocked[3] = 0;
+  g_iphoneCustomZoom = 0.65f;
   WriteFileBytes(std::string("data/") + c.name, file);
   testing::internal::CaptureStderr();
   EXPECT_EQ(c.load(), 1);
@@ -166,7 +159,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 9);
   EXPECT_EQ(Missions[4].counter, 6);
   EXPECT_EQ(g_charactersUnlocked[3], 0);
-  EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
+  EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_TRUE(std::filesystem::exists(std::string("data/") + c.name + ".damaged"));
 }
 
