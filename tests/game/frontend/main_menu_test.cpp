@@ -17,6 +17,7 @@
 #include "frontend.h"
 #include "game_globals.h"
 #include "game_modes.h"
+#include "game_test_support.h"
 #include "gameplay_window.h"
 #include "help_dialogs.h"
 #include "hge_font.h"
@@ -121,6 +122,54 @@ TEST_F(FrontEnd, SubMenusUnfoldWithTheirButtonsDisabledUntilFullSize) {
   Cycles(15);
   TapSlot(20);
   EXPECT_EQ(g_currentMode, 15);
+}
+
+// Once a sub-menu has unfolded, its labels grow in at 7 a second, stand for two seconds of their
+// own clock, then shrink away at the same rate; the font draws them at 0.3 of that scale.
+TEST_F(FrontEnd, ASubMenusLabelsGrowInStandTwoSecondsAndShrinkAway) {
+  ToTheMenu();
+  TapSlot(52);
+  mainMenu& m = *Menu();
+  for (int f = 0; f < 100 && m.subProgress[2] < m.subTarget[2]; ++f)
+    Cycles(1);
+  ASSERT_EQ(m.subProgress[2], m.subTarget[2]);
+  // The unfolding frame is the labels' first.
+  EXPECT_NEAR(m.labelTime[0], 0.016f, 1e-5);
+  EXPECT_NEAR(m.labelScale[0], 7 * 0.016f, 1e-5);
+  Cycles(7);
+  EXPECT_LT(m.labelScale[0], 1.0f);
+  Cycles(1);
+  EXPECT_EQ(m.labelScale[0], 1.0f) << "full size on the ninth frame";
+
+  // Drawn at 0.3: the tallest glyph of the four labels, at the screen's scale.
+  ASSERT_NE(FontHintText, nullptr);
+  ASSERT_TRUE(FontHintText->page && FontHintText->page->texture);
+  float tallest = 0;
+  for (const char* label : m.subLabels)
+    for (const char* c = label; *c; ++c)
+      tallest = std::max(tallest, FontHintText->glyph[(unsigned char)*c].GetHeight());
+  ASSERT_GT(tallest, 0);
+  {
+    TriangleCapture capture;
+    Cycles(1);
+    double drawn = 0;
+    for (const CapturedBlit& b : capture.Blits())
+      if (b.source == FontHintText->page->texture->bitmap) drawn = std::max(drawn, b.MaxY() - b.MinY());
+    EXPECT_NEAR(drawn, tallest * 0.3 * g_glScaleY, 0.05);
+  }
+
+  while (m.labelTime[0] < 1.95f)
+    Cycles(1);
+  EXPECT_EQ(m.labelScale[0], 1.0f) << "still standing at " << m.labelTime[0] << " s";
+  while (m.labelTime[0] < 2.0f)
+    Cycles(1);
+  const float shrinking = m.labelScale[0];
+  EXPECT_NEAR(shrinking, 1 - 7 * 0.016f, 1e-4) << "the first frame at two seconds shrinks it";
+  Cycles(7);
+  EXPECT_GT(m.labelScale[0], 0.0f);
+  Cycles(2);
+  EXPECT_EQ(m.labelScale[0], 0.0f) << "gone in nine frames";
+  EXPECT_EQ(m.subOpen[2], 1) << "the sub-menu stays open";
 }
 
 TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {

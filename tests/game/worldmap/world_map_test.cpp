@@ -20,7 +20,6 @@
 #include "game_test_support.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
-#include <standin/headless_gl.h>
 #include "help_dialogs.h"
 #include "main_menu.h"
 #include "png_file_writer.h"
@@ -30,6 +29,7 @@
 #include "surface.h"
 #include "the_game.h"
 #include "world_map.h"
+#include <standin/headless_gl.h>
 
 namespace {
 
@@ -295,6 +295,29 @@ TEST_F(WorldMap, AWorldOpensOnlyWhileItIsTheCurrentOne) {
   for (int frame = 0; frame <= 61 && !g_worldsUnlocked[2]; ++frame)
     Cycles(1);
   EXPECT_EQ(g_worldsUnlocked[2], 1);
+}
+
+// The unlock test runs on every 60th frame that a locked world 2-4 is current, counted from the
+// map's entry: world 1 completed while world 2 stands current opens world 2 on the next such
+// frame, not before and not after.
+TEST_F(WorldMap, ALockedWorldIsTestedOnEverySixtiethFrameItIsCurrent) {
+  Settle(2);
+  ASSERT_EQ(g_worldsUnlocked[2], 0);
+  for (int wait : {7, 60 + 23}) {
+    Cycles(wait); // the frame counted at the completion falls elsewhere in the cycle each time
+    g_worldsUnlocked[2] = 0;
+    CompleteLevels(1, 18);
+    const int counted = Map().unlockCounter;
+    const int due = 60 - counted % 60; // frames until a count whose value before it is 59 mod 60
+    int frames = 0;
+    while (!g_worldsUnlocked[2] && frames < 200) {
+      Cycles(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, due) << "counted " << counted << " before the completion";
+    EXPECT_EQ(Map().unlockCounter % 60, 0);
+    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
+  }
 }
 
 TEST_F(WorldMap, TheBonusEntryOpensTheBonusListAndBackReturnsToItCentred) {
