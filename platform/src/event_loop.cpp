@@ -31,8 +31,14 @@ bps_event_t MakeEvent(int domain, unsigned code) {
 
 void Queue(bps_event_t event) { S().queue.push_back(std::move(event)); }
 
+void Say(FILE* stream, const std::string& text) {
+  std::string line = "sprocklet: " + text + "\n";
+  fwrite(line.data(), 1, line.size(), stream);
+  fflush(stream);
+}
+
 void SetFailure(const std::string& message, bool say) {
-  if (say) fprintf(stderr, "%s\n", message.c_str());
+  if (say) Say(stderr, message);
   if (S().failure.empty()) S().failure = message;
 }
 

@@ -110,6 +110,18 @@ TEST_F(PurchaseTest, PurchaseIsAnsweredAfterTheDelayAndFoundByALaterRestore) {
   EXPECT_EQ(g_fakeLog, (Log{"purchase sku.medium 0", "restore finished"}));
 }
 
+// A journal may delay an answer by any count up to INT_MAX frames: added to the frame of the request,
+// the delay stops at the largest frame there is instead of wrapping to one already past, which would
+// answer (and credit the purchase) at once.
+TEST_F(PurchaseTest, AnAnswerDelayedByTheLargestCountNeverComesEarly) {
+  StoreAnswers("purchase success 2147483647");
+  Frames(3);
+  ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("0_99")));
+  Frames(100);
+  EXPECT_TRUE(g_fakeLog.empty());
+  EXPECT_EQ(PendingSkus(), Log{"sku.small"});
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
