@@ -16,9 +16,11 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -80,13 +82,21 @@ std::string InstalledData() {
 std::atomic<long long> firstSignalMs{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler needs a lock-free word");
 
-void OnSignal(int sig) {
+// Posted by the first signal (sem_post may be called in a signal handler): the deadline starts.
+sem_t firstSignal;
+
+long long NowMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  long long ms = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + 1;
+  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + 1;
+}
+
+void OnSignal(int sig) {
+  long long ms = NowMs();
   long long first = 0;
   if (firstSignalMs.compare_exchange_strong(first, ms)) {
     standin::RequestExit();
+    sem_post(&firstSignal);
     return;
   }
   if (ms - first < 1000) return;
@@ -99,7 +109,28 @@ void OnSignal(int sig) {
 // usual action again: a line the terminal cannot take is then dropped by its write.
 void OnBrokenPipe(int) {}
 
+// A run ends within a second of its first signal. The run keeps what it made as soon as its loop sees
+// the request (its current frame done); the rest of the tear-down may then wait for frames still
+// being drawn, a second or more each on a huge display, and is cut short when the second is up.
+// A run still starting up has made nothing to keep.
+void EndWithinASecondOfTheFirstSignal() {
+  while (sem_wait(&firstSignal) != 0) {
+  }
+  const long long deadline = firstSignalMs.load() + 750;
+  for (;;) {
+    RunStage stage = CurrentRunStage();
+    long long left = deadline - NowMs();
+    if (left <= 0 && stage != RunStage::Playing) break;
+    // Past the second while the run keeps its files, the process waits for them: they take no drawing.
+    usleep(left > 5 ? 5000 : (left > 0 ? (useconds_t)left * 1000 : 2000));
+  }
+  fflush(nullptr);
+  _exit(CurrentRunStage() == RunStage::Kept ? KeptRunStatus() : 0);
+}
+
 void EndRunsOnSignals() {
+  sem_init(&firstSignal, 0, 0);
+  std::thread(EndWithinASecondOfTheFirstSignal).detach();
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

@@ -174,6 +174,16 @@ const NavigatorLog& Navigator() { return S().navigator; }
 void Post(const JournalEvent& event) { Deliver(event); }
 
 void RequestExit() { g_exitRequested = 1; }
+bool ExitRequested() { return g_exitRequested != 0; }
+
+void WriteRecording() {
+  State& s = S();
+  if (s.config.recordPath.empty() || s.recordingWritten) return;
+  s.recordingWritten = true;
+  std::string error;
+  if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
+    SetFailure(error);
+}
 
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
 
@@ -215,11 +225,7 @@ void bps_shutdown(void) {
   State& s = S();
   if (!s.bpsUp) return;
   s.bpsUp = false;
-  if (!s.config.recordPath.empty()) {
-    std::string error;
-    if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
-      SetFailure(error);
-  }
+  WriteRecording();
 }
 
 int bps_get_event(bps_event_t** event, int timeout_ms) {

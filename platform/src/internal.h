@@ -108,6 +108,7 @@ struct State {
   std::vector<PendingAnswer> answers;
 
   std::string recorded;
+  bool recordingWritten = false;
   std::string failure;
 
   KeyTouchAnswer keyTouch = nullptr;
