@@ -142,9 +142,10 @@ TEST_F(PurchaseTest, ADamagedStoreFileKeepsItsGoodPurchasesAndIsKeptAside) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_fakeLog, Log{"purchase sku.medium 0"});
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("store/purchases.txt is damaged (line 2 is no product id); it is kept as "
-                     "store/purchases.txt.damaged and its 2 good lines stay"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find("sprocklet: store: store/purchases.txt is damaged (line 2 is no product id); it is kept as "
+               "store/purchases.txt.damaged and its 2 good lines stay"),
+      std::string::npos)
       << err;
   EXPECT_EQ(Slurp("store/purchases.txt.damaged"), damaged);
   EXPECT_EQ(Slurp("store/purchases.txt"), "sku.small\nsku.old\nsku.medium\n");
