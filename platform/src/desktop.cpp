@@ -281,7 +281,7 @@ bool CreateWindow(_screen_window* window) {
       "Sprocklet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window->bufferSize[0],
       window->bufferSize[1], SDL_WINDOW_HIDDEN | (S().config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w) {
-    fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    Say(stderr, std::string("SDL_CreateWindow: ") + SDL_GetError());
     return false;
   }
   window->sdlWindow = w;
@@ -326,7 +326,7 @@ void ShowMessage(const std::string& text) {
 }
 
 void OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) fprintf(stderr, "navigator_invoke: %s\n", SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0) Say(stderr, std::string("navigator_invoke: ") + SDL_GetError());
 }
 
 } // namespace desktop
