@@ -44,8 +44,9 @@ const char* HostUsage() {
          "                        problems, on stderr; a headless run also what was played)\n"
          "  --help                show this text\n"
          "In a window the mouse is the finger. Space (or a controller's A) jumps; Enter (or Start)\n"
-         "taps where a screen waits for one tap; the arrow keys (or the left stick) tilt the device;\n"
-         "Escape pauses; Backspace is the back key; closing the window quits.\n";
+         "taps where a screen waits for one tap; Left and Right (or the left stick) steer as the\n"
+         "control scheme's own control: they tilt the device, press the on-screen arrows or push\n"
+         "the stick; Escape pauses; Backspace is the back key; closing the window quits.\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::string* error) {
