@@ -490,12 +490,11 @@ GLuint GLES_CreateTextureSurface(int /*w*/, int /*h*/, bool /*alpha*/) {
   if (!name) return 0;
   GLES_SelectTexture(name, g_prefer_GL_NEAREST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  TextureAlpha_Wraps(name, false);
+  GLC_TexParameter(GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
+  GLC_TexParameter(GL_TEXTURE_MIN_FILTER,
+                   g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
+  GLC_TexParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  GLC_TexParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return name;
 }
 

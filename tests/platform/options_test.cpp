@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--display", "800x480", "--fullscreen"}, "give no --display"},
         BadArgs{{"--fullscreen=1"}, "--fullscreen"}, BadArgs{{"--window"}, "--window"}, BadArgs{{"-x"}, "-x"},
         BadArgs{{"game.pak"}, "game.pak"}, BadArgs{{"--display", "0x600"}, "--display"},
+        BadArgs{{"--display", "16384x9000"}, "more pixels than an 8K screen"},
         BadArgs{{"--display", "1024x0"}, "--display"}, BadArgs{{"--display", "1024"}, "--display"},
         BadArgs{{"--display", "1024x600x2"}, "--display"}, BadArgs{{"--display", "-1024x600"}, "--display"},
         BadArgs{{"--display"}, "needs a value"}, BadArgs{{"--orientation", "45"}, "--orientation"},
