@@ -122,8 +122,10 @@ int StartupFailed() {
 // to it.
 bool KeyTouchOnDisplay(standin::KeyTouch what, int* x, int* y) {
   int lx = 0, ly = 0;
-  CGameBase::KeyTouch asked =
-      what == standin::KeyTouch::Jump ? CGameBase::KeyTouch::Jump : CGameBase::KeyTouch::Tap;
+  CGameBase::KeyTouch asked = what == standin::KeyTouch::Jump    ? CGameBase::KeyTouch::Jump
+                              : what == standin::KeyTouch::Left  ? CGameBase::KeyTouch::Left
+                              : what == standin::KeyTouch::Right ? CGameBase::KeyTouch::Right
+                                                                 : CGameBase::KeyTouch::Tap;
   if (!g_pGame || g_PixelScale <= 0 || !g_pGame->KeyTouchPoint(asked, &lx, &ly)) return false;
   *x = (int)(((float)lx + 0.5f) / g_PixelScale);
   *y = (int)(((float)ly + 0.5f) / g_PixelScale);
