@@ -19,6 +19,7 @@
 namespace {
 
 // A problem that leaves the game without sound: one line on stderr, what failed and why.
+// In the player's words and on stderr, as every problem is said, rather than each call's own name on stdout.
 void NoSound(const char* what, const char* why) {
   LogProblem("no sound: %s (%s); the game runs silent", what, why);
 }

@@ -364,6 +364,7 @@ int main(int argc, char** argv) {
   if (status != 0) {
     const std::string& reason = PlatformStartupFailure();
     LogProblem("start-up failed%s%s", reason.empty() ? "" : ": ", reason.c_str());
+    // Non-zero, not the 0 a tablet's launcher ignores: a script or a test starting the game sees it.
     return status;
   }
   if (!standin::Failure().empty()) return 1;

@@ -108,7 +108,8 @@ std::string InitTrouble(CGameBase* game, int width, int height) {
   }
 }
 
-// Every failure after the context exists ends here; the status tells the caller start-up failed.
+// Every failure after the context exists ends here; the status tells the caller start-up failed (1,
+// never the 0 of a run that played: the program's exit status says it too).
 int StartupFailed() {
   bbutil_terminate();
   screen_destroy_context(screen_cxt);
