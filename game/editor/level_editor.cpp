@@ -204,7 +204,7 @@ void level_editor::InitMode() {
   // Nothing is picked on entry, not even the hero in slot 0.
   SelectionReset();
   // Entered from the mini-game, the editor shows its course, and so does the play that follows.
-  if (g_previousMode == 14) RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, CourseSlot);
+  if (g_previousMode == MODE_MINI_GAME) RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, CourseSlot);
   superAnimator& a = SuperAnimators[0];
   a.x = 100;
   a.y = 50;
@@ -275,7 +275,7 @@ void level_editor::LeaveForPlay() {
   if (!EditorSaveLevel(false)) return;
   // Play's level start creates its HUD buttons, so the editor's go first.
   ClearButtons();
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
 }
 
 void level_editor::StylusMove(myPoint* points, int) {

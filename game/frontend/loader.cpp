@@ -129,7 +129,7 @@ void ContinueLoadingSkip() { loadingBlend2 = 255.0f; }
 
 void ContinueLoading() {
   InitGame();
-  gamemode* from = GameModes[18];
+  gamemode* from = GameModes[MODE_LOADER];
   StartFirstMode();
   // The first screen shows at once, without the cross-fade from the splash.
   if (from) from->fadeActive = 0;
@@ -159,9 +159,9 @@ void StartFirstMode() {
       g_setSelected = set % 2;
       newGameCurrentListShift = g_worldSelected >= 10 ? 10 : 0;
     }
-    SwitchMode(9);
+    SwitchMode(MODE_PLAY);
   } else {
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
 }
 

@@ -180,7 +180,7 @@ void gameRect::CustomDrawPre() {
   }
   if (type == 478) {
     drawFlag = 1;
-    if (g_currentMode == 14) width += 100;
+    if (g_currentMode == MODE_MINI_GAME) width += 100;
     UpdateCoordinates();
     DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * (g_ipad ? 2.0f : 2.5f), scale * -0.5f,
                ObjectSprite(type, 0));
@@ -207,7 +207,7 @@ void gameRect::CustomDrawPre() {
                ObjectSprite(16, 1));
   if (additive) display->SetAddMode();
   if (swarm) {
-    if (g_currentMode == 10) DrawTurned(cx, cy + 2, 2 * t, 1.5f, 1.5f, ObjectSprite(type, 1));
+    if (g_currentMode == MODE_LEVEL_EDITOR) DrawTurned(cx, cy + 2, 2 * t, 1.5f, 1.5f, ObjectSprite(type, 1));
     int n = TruncToInt(custom1 / 10);
     if (n > SWARM_MEMBERS) n = SWARM_MEMBERS;
     float k = custom2 / 500 + 0.5f;

@@ -27,7 +27,7 @@ bool LevelEndButtonsUp() { return Buttons[2].active != 0; }
 } // namespace
 
 void QuestKeyboardEvent(int key, int state) {
-  if (g_accelerometerControl == 10 || g_accelerometerControl == 11) {
+  if (g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS) {
     // Held keys: a press sets, a release clears.
     bool down = state == 0;
     if (key == GAME_KEY_LEFT) bLeftPressed = down;
@@ -53,9 +53,9 @@ void QuestKeyboardEvent(int key, int state) {
 }
 
 void ProcessKeyboardControls() {
-  if (g_accelerometerControl != 10 && g_accelerometerControl != 11) return;
+  if (g_accelerometerControl != CONTROL_ARROWS && g_accelerometerControl != CONTROL_KEYS) return;
   gameRect& hero = GameRects[0];
-  if (g_accelerometerControl == 11) {
+  if (g_accelerometerControl == CONTROL_KEYS) {
     if (bJumpPressed && !jumpButtonPressed) {
       hero.Jump();
       jumpButtonPressed = true;
@@ -85,7 +85,7 @@ void ProcessKeyboardControls() {
 
   if (!hero.levelFinished) levelEndedHere = false;
 
-  if (g_accelerometerControl != 11) return;
+  if (g_accelerometerControl != CONTROL_KEYS) return;
   bool anyKey = bRightPressed || bLeftPressed || bJumpPressed || bEnterPressed;
   if (!hero.levelFinished) {
     bHadSkipKey1 = bHadSkipKey2 = false;

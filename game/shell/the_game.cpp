@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app_ui.h"
 #include "frontend.h"
 #include "game_globals.h"
 #include "game_modes.h"
@@ -194,7 +195,7 @@ void CTheGame::OnInAppPurchaseResult(CommonString platformId, int result) {
     if (item->m_strProductId.IsEqual(pack.productId)) {
       GainMushrooms(pack.mushrooms);
       SaveAllData();
-      EnginePlaySound(2, 0);
+      EnginePlaySound(SOUND_JUMP_VOICE, 0);
       return;
     }
 }
@@ -207,7 +208,7 @@ bool CTheGame::KeyTouchPoint(KeyTouch what, int* x, int* y) {
 bool CTheGame::OnGraffitiChar(int ch) {
   if (ch != 8 || !m_pGameplayWindow) return true;
   if (!g_bExitDlgOn) {
-    m_pGameplayWindow->NotifyKeyEvent(6, 0);
+    m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
     return true;
   }
   g_bExitDlgOn = 0;
