@@ -26,7 +26,7 @@ void SetFloatWord(Bytes& b, int i, float f) { memcpy(&b[4 * i], &f, 4); }
 // Every progress global back to its start value.
 void ResetProgress() {
   g_muteSound = g_muteMusic = 0;
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   g_accelerometerSensitivity = 2000.0f;
   g_iphoneCustomZoom = 0.8f;
   g_ghostMode = 1;
@@ -97,18 +97,18 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
     float sensitivity, zoom;
     int world;
   } cases[] = {
-      {"sensitivity 500", 3, 0, true, 500.0f, 1, 2000, 0.8f, 0},
-      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, 1, 1500, 0.8f, 0},
-      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), 1, 2000, 0.8f, 0},
-      {"zoom 0.4", 4, 0, true, 0.4f, 1, 2000, 0.8f, 0},
-      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), 1, 2000, 0.8f, 0},
-      {"zoom 0.6 kept", 4, 0, true, 0.6f, 1, 2000, 0.6f, 0},
-      {"world -3", 10, -3, false, 0, 1, 2000, 0.8f, 0},
-      {"world 25 refused", 10, 25, false, 0, 1, 2000, 0.8f, 0},
-      {"world 7", 10, 7, false, 0, 1, 2000, 0.8f, 7},
-      {"scheme 10", 2, 10, false, 0, 10, 2000, 0.8f, 0},
-      {"scheme 7 refused", 2, 7, false, 0, 1, 2000, 0.8f, 0},
-      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, 1, 2000, 0.8f, 0},
+      {"sensitivity 500", 3, 0, true, 500.0f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, CONTROL_TILT, 1500, 0.8f, 0},
+      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.4", 4, 0, true, 0.4f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.6 kept", 4, 0, true, 0.6f, CONTROL_TILT, 2000, 0.6f, 0},
+      {"world -3", 10, -3, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 25 refused", 10, 25, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 7", 10, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 7},
+      {"scheme 10", 2, CONTROL_ARROWS, false, 0, CONTROL_ARROWS, 2000, 0.8f, 0},
+      {"scheme 7 refused", 2, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, CONTROL_TILT, 2000, 0.8f, 0},
   };
   for (auto& c : cases) {
     ResetProgress();
@@ -127,7 +127,7 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
 }
 
 TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_worldSelected = 4;
   g_globalAchievements[2] = 77;
   g_levelAchievements[5][20] = 3;
@@ -164,7 +164,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     EXPECT_NE(err.find(c.name), std::string::npos) << err;
-    EXPECT_EQ(g_accelerometerControl, 1) << c.name;
+    EXPECT_EQ(g_accelerometerControl, CONTROL_TILT) << c.name;
     EXPECT_EQ(g_worldSelected, 0) << c.name;
     EXPECT_EQ(g_globalAchievements[2], 0) << c.name;
     EXPECT_EQ(g_levelAchievements[5][20], 0) << c.name;
@@ -190,7 +190,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
 
 TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_muteMusic = 1;
-  g_accelerometerControl = 0;
+  g_accelerometerControl = CONTROL_STICK;
   g_accelerometerSensitivity = 3100.5f;
   g_iphoneCustomZoom = 0.65f;
   g_ghostMode = 0;
@@ -216,7 +216,7 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   ResetProgress();
   EXPECT_EQ(LoadOptions() + LoadImportantData() + LoadGlobalData() + LoadAllLevelsInfo() + LoadMissions(), 5);
   EXPECT_EQ(g_muteMusic, 1);
-  EXPECT_EQ(g_accelerometerControl, 0);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
   EXPECT_EQ(g_accelerometerSensitivity, 3100.5f);
   EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_EQ(g_ghostMode, 0);
