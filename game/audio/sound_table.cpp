@@ -126,10 +126,7 @@ void ProcessSounds(float dt) {
 void SwitchSoundtrack(int track, bool force, bool) {
   ISoundSystem* system = SoundSystem();
   if (!system || g_disableAllSounds) return;
-  if (!force) {
-    ResumeMusic();
-    if (currentTrack == track) return;
-  }
+  if (!force && currentTrack == track) return;
   if (track != TRACK_GAMEPLAY) ResetCurrentTrackPlayingTime();
   const char* file = sounds::TrackFile(track, curGameplayTrack);
   if (track == TRACK_GAMEPLAY) ++curGameplayTrack;

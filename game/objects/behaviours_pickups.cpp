@@ -96,7 +96,6 @@ void BehaviourDoor(gameRect& o, const HeroReach& r, float dt) {
     hero.impulseX = 0;
     hero.outOfPlay = 1;
     hero.vx = hero.vy = 0;
-    PauseMusic();
     EnginePlaySound(SOUND_LEVEL_FINISHED, 0);
   }
   if (o.frameCount > 1) {

@@ -130,7 +130,6 @@ void NextLevel() {
     g_levelSelected += 1;
     ClearButtons();
     SwitchMode(MODE_PLAY);
-    ResumeMusic();
   }
 }
 
@@ -142,7 +141,6 @@ void RestartLevel() {
   RemoveShuttersAnimation();
   ClearButtons();
   SwitchMode(MODE_PLAY);
-  ResumeMusic();
   hero.shield = shield;
   hero.timeSlow = timeSlow;
 }
