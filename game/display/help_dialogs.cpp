@@ -186,7 +186,6 @@ int ProcessHelpDialogs(float dt) {
   for (helpDialog& d : HelpDialogs) {
     if (!d.active) continue;
     d.Process(dt);
-    d.TutorialCheckTutorialIssues();
     any = 1;
   }
   return any;

@@ -136,16 +136,6 @@ void PickNearest(int px, int py) {
 // Entered from the mini-game, the editor shows the mini-game's course.
 Surface** CourseSlot(int index, int frame) { return index == 1 ? MinigameCourseSlot(frame) : nullptr; }
 
-// Grid lines while a finger is down; the display draws no lines, so they stay invisible.
-void DrawGrid() {
-  if (!stylusDown || gridSize <= 2) return;
-  float w = MAXX / editorZoom, h = MAXY / editorZoom;
-  for (int x = (int)g_drawShiftX % gridSize; x < w; x += gridSize)
-    display->DrawLine(x, 0, x, (int)h, 0);
-  for (int y = (int)g_drawShiftY % gridSize; y < h; y += gridSize)
-    display->DrawLine(0, y, (int)w, y, 0);
-}
-
 // "count: N  levelM.txt", and the note under it. The line is kept whole on the screen: centred
 // where the status goes, but moved right and down as far as its size needs.
 void DrawStatusLine(int count) {
@@ -238,7 +228,6 @@ void level_editor::Draw(float dt) {
   display->SetBlending(255);
   DrawButtons();
   DrawSelectionMarks();
-  DrawGrid();
   DrawBlocksCustom();
   if (FontInterface) DrawStatusLine(count);
   if (drawObjectReferences) DrawAllObjectReferences();

@@ -64,10 +64,7 @@ void CTheGame::RunProcess() {
   if (m_pPurchaseEngine) m_pPurchaseEngine->RunProcess();
 }
 
-void CTheGame::Draw() {
-  CXElement::Draw();
-  DrawMuteIcon();
-}
+void CTheGame::Draw() { CXElement::Draw(); }
 
 int CTheGame::NotifyKeyEvent(int key, int state) { return CGameBase::NotifyKeyEvent(key, state); }
 
