@@ -176,10 +176,9 @@ void SetLoadUpdateFuctionInterval(float v) { loadUpgradeAdd = v; }
 void LoadUpdateFuction() {
   if (++loadCalls % 2 != 0) return;
   DrawEffectAnimators();
-  if (display && g_screenScale <= 1 && !g_ipad) {
+  if (display && g_screenScale <= 1) {
     display->BlitScaled((float)(MAXX / 2), (float)(MAXY / 2 + 60), 0.5f, 0.5f,
                         g_preloaderAnim[(loadcurPos / 5) % 4]);
     loadcurPos++;
   }
-  if (display) display->SwapBuffers();
 }

@@ -84,12 +84,11 @@ int GameRectStylusDown(int x, int y) {
     return 1;
   }
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
-  RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
+  RmoveCenter.x = 120.0f;
   if (Squared(dx, dy) < wheelRadius * wheelRadius && g_accelerometerControl != CONTROL_TILT) {
     hero.steerable = 1;
     if (dx > 60) dx = 60;
     if (dx < -60) dx = -60;
-    if (g_ipad) dx = (int)(dx * 1.5f);
     RmoveCenterCur.x = (float)dx;
     if (g_accelerometerControl == CONTROL_STICK) hero.inputSpeed = -(float)dx * 5.75f;
     if (g_accelerometerControl == CONTROL_ARROWS) PressArrowForStick(dx);
@@ -112,10 +111,9 @@ int GameRectStylusDown(int x, int y) {
 
 void GameRectStylusMove(int x, int y) {
   gameRect& hero = GameRects[0];
-  RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
+  RmoveCenter.x = 120.0f;
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
   if (g_accelerometerControl == CONTROL_TILT || Squared(dx, dy) >= wheelRadius * wheelRadius) return;
-  if (g_ipad) dx *= 2;
   hero.steerable = 1;
   float s = (g_accelerometerSensitivity / 4000) * 9.6f;
   if (g_accelerometerControl == CONTROL_ARROWS) {

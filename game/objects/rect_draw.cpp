@@ -70,10 +70,6 @@ bool gameRect::isRejectDraw() {
   w = TruncToInt(w * customSize);
   h = TruncToInt(h * customSize);
   int viewW = TruncToInt(MAXX / s), viewH = TruncToInt(MAXY / s);
-  if (g_ipad) {
-    viewW = TruncToInt(1024 / (s * 2.1));
-    viewH = TruncToInt(768 / (s * 2.4));
-  }
   const float m = 5;
   if (draw2Point) {
     float half = (float)(TruncToInt(std::fmax(baseWidth, baseHeight)) / 2);
@@ -183,8 +179,7 @@ void gameRect::CustomDrawPre() {
     drawFlag = 1;
     if (g_currentMode == MODE_MINI_GAME) width += 100;
     UpdateCoordinates();
-    DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * (g_ipad ? 2.0f : 2.5f), scale * -0.5f,
-               ObjectSprite(type, 0));
+    DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * 2.5f, scale * -0.5f, ObjectSprite(type, 0));
   }
   if (type == 22) {
     Surface* tile = ObjectSprite(type, 10);
