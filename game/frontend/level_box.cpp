@@ -45,8 +45,6 @@ bool Unlocked(int id) { return id >= 0 && id < 15 && g_charactersUnlocked[id] !=
 
 } // namespace
 
-const char* PickerCharacterName(int id) { return id >= 0 && id < PICKER_CHARACTERS ? kNames[id] : nullptr; }
-
 void levelSelection::DrawLevelInfoPanel(int x, int y, int, int, float, float) {
   if (!display || !g_black) return;
   display->SetBlending(255, 0, 0, 0);
