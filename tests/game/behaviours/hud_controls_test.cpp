@@ -299,7 +299,7 @@ protected:
 // A touch 46,000 px off on both axes is far from the stick and the special button: its squared
 // distance does not wrap round to something small.
 TEST_F(Keys, ATouchFarOffTheScreenMissesTheStickAndTheSpecialButton) {
-  g_accelerometerControl = 0; // the on-screen stick
+  g_accelerometerControl = CONTROL_STICK; // the on-screen stick
   gameRect& h = hero();
   h.hasSpecial = 1;
   h.specialCooldown = -1;
@@ -472,7 +472,7 @@ TEST_F(Keys, TheSteeringFingerPressesTheArrowsOrPushesTheStickOfItsScheme) {
     g_accelerometerControl = scheme;
     EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "scheme " << scheme;
   }
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_paused = true;
   EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "paused";
   g_paused = false;

@@ -107,7 +107,7 @@ TEST_F(LevelRun, ABeltCarriesTheHeroAndPushesItTheWayItFaces) {
   level.push_back(belt);
   Floor(level, 5540, 800);
   Write(level, 5410);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   mode.InitMode();
   gameRect& h = GameRects[0];
   h.noIdle = 1; // an idle variant is no ground row the belt carries
