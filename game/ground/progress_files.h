@@ -105,6 +105,7 @@ void SaveGlobalData();
 int LoadGlobalData();
 void SaveAllLevelsInfo();
 int LoadAllLevelsInfo();
+// Nothing in this game calls these two, and they do nothing.
 void SaveGame(char*);
 void LoadGame(char*);
 
