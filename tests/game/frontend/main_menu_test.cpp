@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -40,7 +41,7 @@ protected:
   // Cycles until the loader has left; the number it took.
   int CyclesInTheLoader() {
     int n = 0;
-    while (g_currentMode == 18 && n < 1000) {
+    while (g_currentMode == MODE_LOADER && n < 1000) {
       game->RunGameCycle();
       ++n;
     }
@@ -53,7 +54,7 @@ protected:
     Cycles(10);
   }
   void TapSlot(int slot) { Tap(Buttons[slot].x, Buttons[slot].y); }
-  mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[0]); }
+  mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[MODE_MAIN_MENU]); }
   int OpenDialogs() {
     int n = 0;
     for (const helpDialog& d : HelpDialogs)
@@ -66,8 +67,8 @@ protected:
 TEST_F(FrontEnd, TheSplashLastsTwoFadesOrOneAfterATap) {
   int cycles = CyclesInTheLoader();
   EXPECT_NEAR(cycles, 315, 2);
-  EXPECT_EQ(g_currentMode, 0);
-  EXPECT_EQ(g_previousMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
+  EXPECT_EQ(g_previousMode, MODE_LOADER);
   // The menu's first frame is its own, without the cross-fade from the splash.
   EXPECT_EQ(Menu()->fadeActive, 0);
   EXPECT_NE(FontSTD, nullptr);
@@ -75,12 +76,12 @@ TEST_F(FrontEnd, TheSplashLastsTwoFadesOrOneAfterATap) {
 
   // Again from the start, with a tap on the first frame.
   EXPECT_EQ(game->OnMessage(nullptr, 1002, 0, 0), 1);
-  ASSERT_EQ(g_currentMode, 18);
+  ASSERT_EQ(g_currentMode, MODE_LOADER);
   hgeFont* font = FontSTD;
   Tap(MAXX / 2, MAXY / 2);
   cycles = CyclesInTheLoader();
   EXPECT_NEAR(cycles, 158, 2);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(FontSTD, font) << "an existing FontSTD is kept";
 }
 
@@ -99,7 +100,7 @@ TEST_F(FrontEnd, SubMenusUnfoldWithTheirButtonsDisabledUntilFullSize) {
   EXPECT_LT(Buttons[23].y, MAXY - 34 - 60);
   EXPECT_EQ(Buttons[23].disabled, 1) << "still unfolding";
   TapSlot(23);
-  EXPECT_EQ(g_currentMode, 0) << "a disabled button does nothing";
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU) << "a disabled button does nothing";
   EXPECT_EQ(Menu()->subOpen[2], 1);
   Cycles(15); // 1.28 at 7 a second is 12 frames
   for (int slot = 20; slot <= 23; ++slot) {
@@ -121,7 +122,7 @@ TEST_F(FrontEnd, SubMenusUnfoldWithTheirButtonsDisabledUntilFullSize) {
   TapSlot(52);
   Cycles(15);
   TapSlot(20);
-  EXPECT_EQ(g_currentMode, 15);
+  EXPECT_EQ(g_currentMode, MODE_SHOP);
 }
 
 // Once a sub-menu has unfolded, its labels grow in at 7 a second, stand for two seconds of their
@@ -180,7 +181,7 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
   Cycles(15);
   TapSlot(25); // "more games"
   EXPECT_EQ(Menu()->subOpen[3], 0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   ASSERT_EQ(urls.size(), before + 1);
   EXPECT_EQ(urls.back(), g_publisherSiteUrl);
   EXPECT_NE(urls.back().find("/bb/index.php?from_app=sprocklet"), std::string::npos);
@@ -189,7 +190,7 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
   Cycles(15);
   TapSlot(26); // "video"
   EXPECT_EQ(Menu()->subOpen[3], 0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   ASSERT_EQ(urls.size(), before + 2);
   EXPECT_EQ(urls.back(), std::string(g_trailerUrlPrefix) + g_trailerVideoId);
   EXPECT_NE(urls.back().find("/watch?v="), std::string::npos);
@@ -198,23 +199,23 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
 TEST_F(FrontEnd, TheOptionsButtonSwitchesAtOnceAndPlayGoesToTheWorldMap) {
   ToTheMenu();
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Menu()->subOpen[i], 0);
   ToTheMenu();
   TapSlot(0);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
 }
 
 TEST_F(FrontEnd, TouchesInTheFirstTenthOfASecondDoNotReachTheMenu) {
   loadingBlend = loadingBlend2 = 300.0f;
   game->RunGameCycle();
-  ASSERT_EQ(g_currentMode, 0);
+  ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   Cycles(7);
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
 }
 
 TEST_F(FrontEnd, BackClosesAnOpenSubMenuBeforeItAsksToQuitAndNoKeepsTheGame) {
@@ -230,7 +231,7 @@ TEST_F(FrontEnd, BackClosesAnOpenSubMenuBeforeItAsksToQuitAndNoKeepsTheGame) {
   EXPECT_EQ(g_bExitDlgOn, 1);
   // The dialog is modal: the play button under it does not fire.
   TapSlot(0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   Cycles(30);
   const button& no = HelpDialogs[0].buttons[1];
   Tap(no.x, no.y);
@@ -243,7 +244,7 @@ TEST_F(FrontEnd, YesToTheQuitQuestionSavesTheProgressAndFinishes) {
   ToTheMenu();
   for (const char* file : {"data/allinfo.dat", "data/options.cfg", "data/global.cfg"})
     std::filesystem::remove(file);
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
   ASSERT_EQ(OpenDialogs(), 1);
   Cycles(30);
   const button& yes = HelpDialogs[0].buttons[0];
@@ -291,7 +292,7 @@ TEST_F(FrontEnd, TheRateRequestsOpenOnceEachWhenTheirLevelIsDone) {
     g_levelAchievements[103][LEVEL_WORD_COMPLETIONS] = c.level103;
     memcpy(g_ratemeShownOrCompleted, c.flags, 3);
     std::filesystem::remove("data/options.cfg");
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     EXPECT_EQ(open("If you like this game"), c.first ? 1 : 0);
     EXPECT_EQ(open("Sorry to bother you again"), c.second ? 1 : 0);
     EXPECT_EQ(OpenDialogs(), (c.first ? 1 : 0) + (c.second ? 1 : 0));
@@ -306,7 +307,7 @@ TEST_F(FrontEnd, TheRateRequestsOpenOnceEachWhenTheirLevelIsDone) {
         EXPECT_EQ(saved[4 * (7 + i)], after[i]) << "saved flag " << i;
     }
     KillDialogs();
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     EXPECT_EQ(OpenDialogs(), 0) << "asked again on the next entry";
   }
   KillDialogs();
@@ -368,10 +369,10 @@ TEST_F(FrontEnd, AScreensOwnSpritesGoWhereTheScreenSaysAndSlotsItHasNotAreSkippe
 TEST_F(FrontEnd, CloseMainMenuSubMenusActsOnlyInTheMenu) {
   ToTheMenu();
   Menu()->ActivateSubmenu(3);
-  g_currentMode = 2;
+  g_currentMode = MODE_OPTIONS;
   CloseMainMenuSubMenus();
   EXPECT_EQ(Menu()->subOpen[3], 1);
-  g_currentMode = 0;
+  g_currentMode = MODE_MAIN_MENU;
   CloseMainMenuSubMenus();
   EXPECT_EQ(Menu()->subOpen[3], 0);
 }

@@ -75,18 +75,18 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
     float sensitivity, zoom;
     int world;
   } cases[] = {
-      {"sensitivity 500", 3, 0, true, 500.0f, 1, 2000, 0.8f, 0},
-      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, 1, 1500, 0.8f, 0},
-      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), 1, 2000, 0.8f, 0},
-      {"zoom 0.4", 4, 0, true, 0.4f, 1, 2000, 0.8f, 0},
-      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), 1, 2000, 0.8f, 0},
-      {"zoom 0.6 kept", 4, 0, true, 0.6f, 1, 2000, 0.6f, 0},
-      {"world -3", 10, -3, false, 0, 1, 2000, 0.8f, 0},
-      {"world 25 refused", 10, 25, false, 0, 1, 2000, 0.8f, 0},
-      {"world 7", 10, 7, false, 0, 1, 2000, 0.8f, 7},
-      {"scheme 10", 2, 10, false, 0, 10, 2000, 0.8f, 0},
-      {"scheme 7 refused", 2, 7, false, 0, 1, 2000, 0.8f, 0},
-      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, 1, 2000, 0.8f, 0},
+      {"sensitivity 500", 3, 0, true, 500.0f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, CONTROL_TILT, 1500, 0.8f, 0},
+      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.4", 4, 0, true, 0.4f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.6 kept", 4, 0, true, 0.6f, CONTROL_TILT, 2000, 0.6f, 0},
+      {"world -3", 10, -3, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 25 refused", 10, 25, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 7", 10, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 7},
+      {"scheme 10", 2, CONTROL_ARROWS, false, 0, CONTROL_ARROWS, 2000, 0.8f, 0},
+      {"scheme 7 refused", 2, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, CONTROL_TILT, 2000, 0.8f, 0},
   };
   for (auto& c : cases) {
     FreshProgress();
@@ -105,7 +105,7 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
 }
 
 TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_worldSelected = 4;
   g_globalAchievements[2] = 77;
   g_levelAchievements[5][20] = 3;
@@ -142,7 +142,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     EXPECT_NE(err.find(c.name), std::string::npos) << err;
-    EXPECT_EQ(g_accelerometerControl, 1) << c.name;
+    EXPECT_EQ(g_accelerometerControl, CONTROL_TILT) << c.name;
     EXPECT_EQ(g_worldSelected, 0) << c.name;
     EXPECT_EQ(g_globalAchievements[2], 0) << c.name;
     EXPECT_EQ(g_levelAchievements[5][20], 0) << c.name;
@@ -168,7 +168,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
 
 TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_muteMusic = 1;
-  g_accelerometerControl = 0;
+  g_accelerometerControl = CONTROL_STICK;
   g_accelerometerSensitivity = 3100.5f;
   g_iphoneCustomZoom = 0.65f;
   g_ghostMode = 0;
@@ -194,7 +194,7 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   FreshProgress();
   EXPECT_EQ(LoadOptions() + LoadImportantData() + LoadGlobalData() + LoadAllLevelsInfo() + LoadMissions(), 5);
   EXPECT_EQ(g_muteMusic, 1);
-  EXPECT_EQ(g_accelerometerControl, 0);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
   EXPECT_EQ(g_accelerometerSensitivity, 3100.5f);
   EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_EQ(g_ghostMode, 0);

@@ -299,7 +299,7 @@ TEST_F(ProgressKeep, TheEdgesOfEveryRangeLoad) {
 // (a switch turned, a slider a hair further); every other one is refused in a line, the file kept
 // aside, the options left at their defaults.
 TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_accelerometerSensitivity = 3100.5f;
   g_iphoneCustomZoom = 0.65f;
   g_worldSelected = 12;
@@ -312,7 +312,7 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
       Bytes file = saved;
       file[at] ^= flip;
       WriteFileBytes("data/options.cfg", file);
-      g_accelerometerControl = 1;
+      g_accelerometerControl = CONTROL_TILT;
       g_accelerometerSensitivity = 2000.0f;
       g_iphoneCustomZoom = 0.8f;
       g_worldSelected = 0;
@@ -323,8 +323,8 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
       ++tried;
       if (err.empty()) {
         ++taken;
-        EXPECT_TRUE(g_accelerometerControl == 0 || g_accelerometerControl == 1 ||
-                    g_accelerometerControl == 10 || g_accelerometerControl == 11);
+        EXPECT_TRUE(g_accelerometerControl == CONTROL_STICK || g_accelerometerControl == CONTROL_TILT ||
+                    g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS);
         EXPECT_TRUE(g_accelerometerSensitivity >= SENSITIVITY_MIN &&
                     g_accelerometerSensitivity <= SENSITIVITY_MAX);
         EXPECT_TRUE(g_iphoneCustomZoom >= 0.45f && g_iphoneCustomZoom <= ZOOM_MAX);
@@ -334,7 +334,7 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
         continue;
       }
       ASSERT_EQ(Lines(err), 1u) << err;
-      EXPECT_EQ(g_accelerometerControl, 1);
+      EXPECT_EQ(g_accelerometerControl, CONTROL_TILT);
       EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
       EXPECT_EQ(g_worldSelected, 0);
       for (const auto& entry : std::filesystem::directory_iterator("data"))
