@@ -100,9 +100,11 @@ public:
   virtual int GetLandscapeModePreference();
   virtual bool OnGraffitiChar(int c);
   // Where a touch would now do what a desktop's key or a controller's button stands for, in the
-  // logical screen's pixels: the jump of the current control scheme, or the one tap a screen waits
-  // for. False when the screen expects no such touch, or when more than one would do.
-  enum class KeyTouch { Jump, Tap };
+  // logical screen's pixels: the jump of the current control scheme, the one tap a screen waits
+  // for, or a finger holding the scheme's on-screen steering control (arrows or stick) pushed all
+  // the way left or right. False when the screen expects no such touch, or when more than one would
+  // do.
+  enum class KeyTouch { Jump, Tap, Left, Right };
   virtual bool KeyTouchPoint(KeyTouch what, int* x, int* y);
   virtual bool OnCallMenu();
   virtual int GetResolutionId(int w, int h);

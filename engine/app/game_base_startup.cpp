@@ -19,7 +19,9 @@
 #include "zip_pack.h"
 
 CGameBase::~CGameBase() {
-  // The root owns the elements hung below it (the element base only unregisters).
+  // The root owns the elements hung below it (the element base only unregisters). They go first,
+  // not last: the gameplay window saves and lets go of its sounds and pictures as it goes, which
+  // needs the sound system, the packs and the buffers still in place.
   while (CXElement* child = GetChildPtrAt(GetChildCount() - 1))
     delete child;
   SafeDelete(m_pSoundSystem);

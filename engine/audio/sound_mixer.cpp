@@ -356,6 +356,8 @@ void Sound::MixBlock() {
       if (v.m_bStopped || v.m_bPaused) continue;
       if (v.m_bFrequencyChanged) {
         v.m_nStep = (u32)(((uint64_t)v.m_nFrequency << 16) / ((uint64_t)m_nMixRate << 8));
+        // A voice slowed below what the mix can step (a low rate at a low speed) still moves on and ends.
+        if (v.m_nStep == 0) v.m_nStep = 1;
         v.m_bFrequencyChanged = false;
       }
       if (v.m_nPosition >= v.m_nLength) {

@@ -73,9 +73,10 @@ struct DrawState {
   GLenum src, dst;
   GLint envMode;
   GLuint texture;
+  u32 textureVersion; // of the texture drawn with (TextureAlpha_Version): its texels and parameters
   GLfixed envColour[4];
 };
-static_assert(sizeof(DrawState) == 10 * 4, "a draw's state has no padding");
+static_assert(sizeof(DrawState) == 11 * 4, "a draw's state has no padding");
 DrawState s_startState = {};
 std::vector<DrawState> s_states; // each draw's
 Occlusion s_occlusion;
@@ -163,6 +164,7 @@ void ReadDraws() {
       break;
     case Op::Draw:
       o.draw = (u32)s_judge.size();
+      st.textureVersion = st.texturing ? TextureAlpha_Version(st.texture) : 0;
       s_states.push_back(st);
       s_judge.push_back(OcclusionDraw{&s_held.coords[(size_t)o.a * 3], &s_held.texCoords[(size_t)o.a * 2],
                                       &s_held.colours[(size_t)o.a * 4], &s_held.indexes[o.b], o.count,
@@ -885,7 +887,7 @@ void FrameHold_Begin(bool allowed) {
   const bool texturing = glIsEnabled(GL_TEXTURE_2D) != 0;
   if (!texturing) bound = 0;
   s_startState = {
-      glIsEnabled(GL_BLEND) != 0, texturing, (GLenum)src, (GLenum)dst, env, (GLuint)bound, {0, 0, 0, 0}};
+      glIsEnabled(GL_BLEND) != 0, texturing, (GLenum)src, (GLenum)dst, env, (GLuint)bound, 0, {0, 0, 0, 0}};
   glGetTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, s_startState.envColour);
   s_startHash = MixBytes(h, &s_startState, sizeof s_startState);
   s_startTexture = s_sentTexture = g_Current_texName;

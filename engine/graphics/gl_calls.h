@@ -58,6 +58,13 @@ inline void GLC_CompressedTexImage2D(GLint level, GLenum format, GLsizei w, GLsi
   glCompressedTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, size, data);
   TextureAlpha_Uploaded(level, format, 0, w, h, data); // its alpha is not read: nothing known
 }
+// Every parameter of a texture goes through here: what it changes decides pixels, so frames drawn
+// with the texture before and after it are not taken for the same.
+inline void GLC_TexParameter(GLenum pname, GLint value) {
+  GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
+  glTexParameterx(GL_TEXTURE_2D, pname, value);
+  TextureAlpha_Parameter(pname, value);
+}
 inline GLuint GLC_GenTexture() {
   GLES_FlushBuffer(); // textures change under GL only after what was drawn before, batched or held
   GLuint name = 0;

@@ -331,11 +331,8 @@ void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMo
   if (!td || td->m_nTileCount != 1) return;
   GLES_FlushBuffer();
   GLES_SelectTexture(td->m_pTiles[0].name, g_prefer_GL_NEAREST);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
-                  s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
-                  t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  TextureAlpha_Wraps(td->m_pTiles[0].name, s == RENDERER_TEXTURE_REPEAT || t == RENDERER_TEXTURE_REPEAT);
+  GLC_TexParameter(GL_TEXTURE_WRAP_S, s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  GLC_TexParameter(GL_TEXTURE_WRAP_T, t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
 void GLES_SetupXY_UV_Pointers() {

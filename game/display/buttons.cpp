@@ -124,7 +124,7 @@ int AddButtonCustom(int x, int y, int w, int h, ButtonType type, const char* lab
       Buttons[i].Init(x, y, w, h, type, label, normal, pressed, action);
       return i;
     }
-  return -1;
+  return -1; // a full table answers -1, not 0: slot 0 is a real button
 }
 
 void ClearButtons() {

@@ -25,6 +25,10 @@ public:
   // Where a touch would now make the jump (jump true) or the one tap the screen waits for; false
   // when there is none, or more than one would do. Keys and controller buttons become these touches.
   virtual bool KeyTouchPoint(bool, myPoint*) { return false; }
+  // Where a finger would hold the mode's on-screen steering control pushed all the way right (right
+  // true) or left; false when the mode does not steer by touch. The arrow keys and a controller's
+  // stick become such a touch.
+  virtual bool SteerTouchPoint(bool, myPoint*) { return false; }
 
   u8 fadeActive;   // the cross-fade from the previous mode runs
   float fadeAlpha; // 1.0 at the switch, run down by the gameplay window

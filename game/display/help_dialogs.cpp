@@ -169,7 +169,7 @@ int AddDialogByID(int id, const char* text) {
     if (text) snprintf(d.secondText, sizeof d.secondText, "%s", text);
     return i;
   }
-  return -1;
+  return -1; // an unknown id or a full pool answers -1, not 0: slot 0 is a real dialog
 }
 
 int AddHelpDialog(int x, int y, int w, int h, const char* text) {
@@ -178,7 +178,7 @@ int AddHelpDialog(int x, int y, int w, int h, const char* text) {
       HelpDialogs[i].Init(x, y, w, h, text);
       return i;
     }
-  return -1;
+  return -1; // a full pool answers -1, not 0: slot 0 is a real dialog
 }
 
 int ProcessHelpDialogs(float dt) {

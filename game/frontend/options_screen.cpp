@@ -144,6 +144,13 @@ void options::Draw(float dt) {
   DrawScaled((float)(MAXX / 2 - 9), (float)(MAXY - 20), 0.5f, OptSurf[first ? BALL_BIG : BALL_SMALL]);
   DrawScaled((float)(MAXX / 2 + 9), (float)(MAXY - 20), 0.5f, OptSurf[first ? BALL_SMALL : BALL_BIG]);
 
+  // The arrows sway every frame at the panel's edge, under its darkening and texts.
+  const float sway = 3 * std::sin(5 * g_timef);
+  if (opt_arrow) {
+    display->BlitScaled(offset + MAXX - 25 + sway, midY, s, s, opt_arrow);
+    display->BlitScaled(offset + MAXX + 25 + sway, midY, -s, s, opt_arrow);
+  }
+
   DrawScaled(offset + MAXX / 2, oy + 79, s, OptSurf[PAN_DARKEN]);
   DrawScaled(ox + 400, oy + 50, s, OptSurf[CLOSE]);
   DrawScaled(g_ratio_is_more_1_5 ? ox + 400 + MAXX : ox + 874, oy + 50, s, OptSurf[CLOSE]);
@@ -189,13 +196,6 @@ void options::Draw(float dt) {
   Radio(px + 96, oy + 203, s, Switch(g_ghostMode != 0));
 
   if (Buttons[OPTIONS_SLOT_BACK].active) Buttons[OPTIONS_SLOT_BACK].Draw();
-
-  // The arrows sway every frame, over the panel's edges.
-  const float sway = 3 * std::sin(5 * g_timef);
-  if (opt_arrow) {
-    display->BlitScaled(offset + MAXX - 25 + sway, midY, s, s, opt_arrow);
-    display->BlitScaled(offset + MAXX + 25 + sway, midY, -s, s, opt_arrow);
-  }
 }
 
 void options::StylusDown(myPoint* points, int) {

@@ -285,6 +285,7 @@ void BehaviourConveyor(gameRect& o, float dt) {
   gameRect& hero = GameRects[0];
   if (hero.conveyorContact && o.touchCounter > -3) {
     hero.conveyorContact = 0;
+    hero.conveyorCounter = 0; // the hero's own push along its facing holds for 10 updates
     o.beltSpeed = o.flipX == 0 ? TruncToInt(o.custom1) : TruncToInt(-std::fabs(o.custom1));
     int a = hero.animation;
     if ((a >= 0 && a <= 3) || a == 22) {

@@ -32,6 +32,7 @@ bool MushroomTakenBefore(int character) {
 void ShowTakenItem(Surface* sprite, int x) {
   effect_animator& a = EffectAnimators[0];
   a.Init(sprite, x, MAXY / 2, x, MAXY / 2, 0, 0.5f, 0, 2.5f, 255, 0, 0, 0, 0, 0);
+  // Its lifetime, not its clock, is 0.5: a clock set to the ramp's end would show it faded already.
   a.lifetime = 0.5f;
 }
 

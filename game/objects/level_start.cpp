@@ -21,6 +21,7 @@
 #include "smoke.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
+#include "texture2d.h"
 
 bool canSwitchSoundTrack = false;
 
@@ -65,6 +66,8 @@ void RespawnCharacter(bool keepSprites) {
   ForceResortGlobalObjects();
   LoadCharacter(g_characterID);
   if (!keepSprites) LoadRects();
+  // The pictures just asked for are decoded here, so that a damaged one is named before play.
+  FinishPendingPictures();
 
   hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
   RecordingsReset();

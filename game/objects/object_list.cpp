@@ -49,6 +49,9 @@ void PressArrowForStick(int dx) {
   }
 }
 
+// In double: a touch far off the screen squares past the largest int.
+double Squared(int dx, int dy) { return (double)dx * dx + (double)dy * dy; }
+
 } // namespace
 
 bool JumpTouchPoint(myPoint* point) {
@@ -57,7 +60,7 @@ bool JumpTouchPoint(myPoint* point) {
   const int half = g_accelerometerControl == 1 ? 0 : MAXX / 2;
   auto within = [](myPoint centre, float radius, int x, int y) {
     int dx = (int)(centre.x - (float)x), dy = (int)(centre.y - (float)y);
-    return (float)(dx * dx + dy * dy) < radius * radius;
+    return Squared(dx, dy) < radius * radius;
   };
   for (int y = MAXY - 40; y > 40; y -= 40)
     for (int x = MAXX - 40; x > half; x -= 20) {
@@ -76,14 +79,13 @@ bool JumpTouchPoint(myPoint* point) {
 int GameRectStylusDown(int x, int y) {
   gameRect& hero = GameRects[0];
   int ax = (int)(RbuttonAttack.x - (float)x), ay = (int)(RbuttonAttack.y - (float)y);
-  if (hero.hasSpecial && hero.specialCooldown < 0 &&
-      (float)(ax * ax + ay * ay) < buttonRadius * buttonRadius) {
+  if (hero.hasSpecial && hero.specialCooldown < 0 && Squared(ax, ay) < buttonRadius * buttonRadius) {
     hero.PerformSpecial();
     return 1;
   }
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
   RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
-  if ((float)(dx * dx + dy * dy) < wheelRadius * wheelRadius && g_accelerometerControl != 1) {
+  if (Squared(dx, dy) < wheelRadius * wheelRadius && g_accelerometerControl != 1) {
     hero.steerable = 1;
     if (dx > 60) dx = 60;
     if (dx < -60) dx = -60;
@@ -112,7 +114,7 @@ void GameRectStylusMove(int x, int y) {
   gameRect& hero = GameRects[0];
   RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
-  if (g_accelerometerControl == 1 || (float)(dx * dx + dy * dy) >= wheelRadius * wheelRadius) return;
+  if (g_accelerometerControl == 1 || Squared(dx, dy) >= wheelRadius * wheelRadius) return;
   if (g_ipad) dx *= 2;
   hero.steerable = 1;
   float s = (g_accelerometerSensitivity / 4000) * 9.6f;

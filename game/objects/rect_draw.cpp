@@ -130,6 +130,7 @@ void gameRect::Draw() {
         DrawTurned(cx + (dirX < 0 ? 1.0f : -1.0f), cy + (dirY < 0 ? 3.0f : -3.0f), 0,
                    heroScale * (float)dirX * scale, -heroScale * scale * (float)dirY, s);
       }
+      // No 0.45 overlay for characters above 2: no character's art holds a picture for it.
       display->SetBlending(255, 255, 255, 255);
     }();
     CustomDraw();

@@ -116,6 +116,7 @@ void questGame::StylusMove(myPoint* points, int count) {
 }
 void questGame::KeyboardEvent(int key, int state) { QuestKeyboardEvent(key, state); }
 bool questGame::KeyTouchPoint(bool jump, myPoint* point) { return QuestKeyTouchPoint(jump, point); }
+bool questGame::SteerTouchPoint(bool right, myPoint* point) { return QuestSteerTouchPoint(right, point); }
 void questGame::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)points[0].x, (int)points[0].y); }
 
 void InitQuest() {

@@ -27,6 +27,7 @@ public:
   void KeyboardEvent(int key, int state) override;
   void StylusHover(myPoint* points, int count) override;
   bool KeyTouchPoint(bool jump, myPoint* point) override;
+  bool SteerTouchPoint(bool right, myPoint* point) override;
 
   void* owned = nullptr;
   Bouncer bouncers[2];

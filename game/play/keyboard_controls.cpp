@@ -113,6 +113,18 @@ bool QuestKeyTouchPoint(bool jump, myPoint* point) {
   return true;
 }
 
+bool QuestSteerTouchPoint(bool right, myPoint* point) {
+  if (g_paused || GameRects[0].levelFinished) return false;
+  int reach = g_accelerometerControl == 10  ? STEER_ARROW_OFFSET
+              : g_accelerometerControl == 0 ? STEER_STICK_PUSH
+                                            : 0;
+  if (reach == 0) return false;
+  // The centre the touch handlers judge a finger against.
+  const float centre = g_ipad ? 60.0f : 120.0f;
+  *point = myPoint(centre + (float)(right ? reach : -reach), RmoveCenter.y);
+  return true;
+}
+
 void QuestStylusDownMultiDown(myPoint* points, int count) {
   if (count < 1) return;
   g_levelEndTapHook((int)points[0].x, (int)points[0].y);

@@ -36,3 +36,10 @@ void QuestStylusDownMultiMove(myPoint* points, int count);
 // its buttons are up, the tap that hurries the result on. Nothing while paused: the panel has many
 // buttons.
 bool QuestKeyTouchPoint(bool jump, myPoint* point);
+// Where a finger holds the scheme's on-screen steering control pushed all the way right (or left):
+// under the arrow buttons the middle of that arrow, under the virtual stick the stick pushed
+// STEER_STICK_PUSH pixels that way from its centre (a finger there runs at full speed at the usual
+// sensitivity); the control's centre lies halfway between the two. Nothing under tilt, whose
+// steering is the device's lean, nor while paused or once the level has ended.
+enum { STEER_ARROW_OFFSET = 53, STEER_STICK_PUSH = 90 };
+bool QuestSteerTouchPoint(bool right, myPoint* point);

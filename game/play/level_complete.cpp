@@ -78,11 +78,11 @@ void OnLevelComplete() {
     }
   }
   g_levelCurrentData.deaths = 0;
-  LogReport("level %d completed in %.3f s with rank %d", L, t, r);
   ClearTemporarySurfaces();
   UpdateScore();
-  SaveAllLevelsInfo();
-  SaveAllData();
+  SaveAllData(); // the level records with the rest, each file once
+  // Said once it is saved: whoever reads the line finds the level booked.
+  LogReport("level %d completed in %.3f s with rank %d", L, t, r);
 }
 
 void ProcessLevelCompletion(int, int) {

@@ -246,6 +246,17 @@ bool CXGameplayWindow::KeyTouchPoint(bool jump, int* x, int* y) {
   return true;
 }
 
+bool CXGameplayWindow::SteerTouchPoint(bool right, int* x, int* y) {
+  for (const helpDialog& d : HelpDialogs)
+    if (d.active) return false;
+  gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  myPoint point(0, 0);
+  if (!mode || !mode->SteerTouchPoint(right, &point)) return false;
+  *x = (int)point.x;
+  *y = (int)point.y;
+  return true;
+}
+
 int CXGameplayWindow::OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) {
   return XDialog::OnMessage(sender, message, p1, p2);
 }

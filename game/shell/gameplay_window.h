@@ -34,6 +34,9 @@ public:
   // Where a key's touch lands now (see CGameBase::KeyTouchPoint): an open dialog takes every touch,
   // and a tap presses its button when it has one only; otherwise the current mode answers.
   bool KeyTouchPoint(bool jump, int* x, int* y);
+  // Where a finger would hold the current mode's steering control pushed all the way right (or
+  // left); false while a dialog is open, or when the mode does not steer by touch.
+  bool SteerTouchPoint(bool right, int* x, int* y);
   // Presses the pause button while a level is being played.
   int Pause();
   // first is not used; tilt steers, third (above 0.05) narrows the dead zone.

@@ -200,7 +200,10 @@ void CTheGame::OnInAppPurchaseResult(CommonString platformId, int result) {
 }
 
 bool CTheGame::KeyTouchPoint(KeyTouch what, int* x, int* y) {
-  return m_pGameplayWindow && m_pGameplayWindow->KeyTouchPoint(what == KeyTouch::Jump, x, y);
+  if (!m_pGameplayWindow) return false;
+  if (what == KeyTouch::Left || what == KeyTouch::Right)
+    return m_pGameplayWindow->SteerTouchPoint(what == KeyTouch::Right, x, y);
+  return m_pGameplayWindow->KeyTouchPoint(what == KeyTouch::Jump, x, y);
 }
 
 // The back key: into the game as key 6, or, with the quit dialog open, the end of the run.

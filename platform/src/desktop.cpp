@@ -8,6 +8,7 @@
 #include <screen/screen.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,8 @@ struct Desktop {
     bool down = false;
     int x = 0, y = 0;
   } keyTouches[4];
+  // The finger the arrow keys and the stick hold on the on-screen steering control.
+  HeldTouch steer;
   float stick[2] = {0, 0};
   float lastTilt[2] = {0, 0};
 };
@@ -39,6 +42,7 @@ Desktop d;
 constexpr float kKeyTilt = 0.5f;
 constexpr int kKeyTouchId = 10;
 enum KeyTouchSource { kSpace, kButtonA, kEnter, kButtonStart };
+constexpr int kSteerTouchId = kKeyTouchId + 4;
 constexpr float kStickDeadZone = 0.15f;
 
 SDL_Window* Sdl(_screen_window* w) { return w ? static_cast<SDL_Window*>(w->sdlWindow) : nullptr; }
@@ -115,6 +119,56 @@ void KeyTouched(KeyTouchSource source, KeyTouch what, bool down) {
   }
 }
 
+// How far the arrow keys or the stick push the steering control: -1 all the way left, 1 all the
+// way right, 0 not at all (both arrows held cancel out, as they stand for one finger).
+float SteerPush() {
+  if (d.stick[0] != 0) return d.stick[0];
+  return (d.keys[1] ? 1.0f : 0.0f) - (d.keys[0] ? 1.0f : 0.0f);
+}
+
+// Where a finger holds the game's steering control pushed this far, in display pixels: on the line
+// from the control's centre to its full push that way. False where the game steers otherwise now.
+bool SteerPoint(float push, int* x, int* y) {
+  int lx = 0, ly = 0, rx = 0, ry = 0;
+  if (!S().keyTouch || !S().keyTouch(KeyTouch::Left, &lx, &ly) || !S().keyTouch(KeyTouch::Right, &rx, &ry))
+    return false;
+  const double cx = ((double)lx + rx) / 2, cy = ((double)ly + ry) / 2;
+  const double a = std::min(std::fabs((double)push), 1.0);
+  const double ex = push > 0 ? rx : lx, ey = push > 0 ? ry : ly;
+  const double bound = kMaxTouchPosition;
+  *x = (int)std::lround(std::clamp(cx + (ex - cx) * a, -bound, bound));
+  *y = (int)std::lround(std::clamp(cy + (ey - cy) * a, -bound, bound));
+  return true;
+}
+
+// The steering finger follows the keys and the stick: it touches down when they push and the game
+// steers by touch, moves with the push (and, again, on a held key's repeat, as a finger resting on
+// the control keeps it held after the hero's steering was let go), and lifts when they let go.
+// Where the game no longer steers by touch (paused, the level over, another screen), a held finger
+// stays where it is, and lifts off the screen, so that its release presses nothing shown there now.
+void Steer(bool again) {
+  Desktop::HeldTouch& t = d.steer;
+  const float push = SteerPush();
+  int x = 0, y = 0;
+  if (push == 0) {
+    if (!t.down) return;
+    t.down = false;
+    if (!SteerPoint(1, &x, &y)) t.x = t.y = -1;
+    Touch(SCREEN_EVENT_MTOUCH_RELEASE, kSteerTouchId, t.x, t.y);
+    return;
+  }
+  if (!SteerPoint(push, &x, &y)) return;
+  const bool moved = x != t.x || y != t.y;
+  t.x = x;
+  t.y = y;
+  if (!t.down) {
+    t.down = true;
+    Touch(SCREEN_EVENT_MTOUCH_TOUCH, kSteerTouchId, x, y);
+  } else if (moved || again) {
+    Touch(SCREEN_EVENT_MTOUCH_MOVE, kSteerTouchId, x, y);
+  }
+}
+
 int FingerSlot(SDL_FingerID id, bool claim) {
   for (int i = 0; i < 10; ++i)
     if (d.fingerUsed[i] && d.fingers[i] == id) return i;
@@ -165,10 +219,11 @@ void Handle(const SDL_Event& ev) {
     if (k == SDLK_SPACE) KeyTouched(kSpace, KeyTouch::Jump, down);
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) KeyTouched(kEnter, KeyTouch::Tap, down);
     int index = k == SDLK_LEFT ? 0 : k == SDLK_RIGHT ? 1 : k == SDLK_UP ? 2 : k == SDLK_DOWN ? 3 : -1;
-    if (index >= 0) {
+    if (index >= 0 && !ev.key.repeat) {
       d.keys[index] = down;
       UpdateTilt();
     }
+    if (index == 0 || index == 1) Steer(ev.key.repeat != 0);
     break;
   }
   case SDL_MOUSEBUTTONDOWN:
@@ -216,6 +271,7 @@ void Handle(const SDL_Event& ev) {
       d.controller = nullptr;
       d.stick[0] = d.stick[1] = 0;
       UpdateTilt();
+      Steer(false);
     }
     break;
   case SDL_CONTROLLERBUTTONDOWN:
@@ -231,6 +287,7 @@ void Handle(const SDL_Event& ev) {
       if (v > -kStickDeadZone && v < kStickDeadZone) v = 0;
       d.stick[ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1] = v;
       UpdateTilt();
+      if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Steer(false);
     }
     break;
   }
@@ -253,7 +310,7 @@ bool Open() {
     SetFailure("no display for a window: " + where + "; --headless runs without one", false);
     return false;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // optional: tilt also comes from the arrow keys
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); // optional: the arrow keys steer as the stick does
   return true;
 }
 
@@ -281,7 +338,7 @@ bool CreateWindow(_screen_window* window) {
       "Sprocklet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window->bufferSize[0],
       window->bufferSize[1], SDL_WINDOW_HIDDEN | (S().config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w) {
-    fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    Say(stderr, std::string("SDL_CreateWindow: ") + SDL_GetError());
     return false;
   }
   window->sdlWindow = w;
@@ -317,6 +374,9 @@ void Pump() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     Handle(ev);
+  // A push held where the game did not steer by touch (a menu, the pause, the tilt scheme) takes
+  // hold as soon as it does.
+  if (!d.steer.down && SteerPush() != 0) Steer(false);
 }
 
 void WaitForInput(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
@@ -326,7 +386,7 @@ void ShowMessage(const std::string& text) {
 }
 
 void OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) fprintf(stderr, "navigator_invoke: %s\n", SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0) Say(stderr, std::string("navigator_invoke: ") + SDL_GetError());
 }
 
 } // namespace desktop

@@ -48,7 +48,7 @@ int dialog_show(dialog_instance_t dialog) {
   if (s.config.backend == Backend::Desktop && s.backendOpen)
     desktop::ShowMessage(dialog->text);
   else
-    fprintf(stderr, "dialog: %s\n", dialog->text.c_str());
+    Say(stderr, "dialog: " + dialog->text);
   if (s.dialogEvents) Queue(MakeEvent(kDialogDomain, DIALOG_RESPONSE));
   return BPS_SUCCESS;
 }

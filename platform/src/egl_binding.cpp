@@ -147,7 +147,12 @@ void detail::EndHeadlessFrame() {
   }
   glFlush(); // a fence that never reaches the driver would be waited for forever
   if (groups.pending != EGL_NO_SYNC_KHR) {
-    wait(display, groups.pending, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    // Waited for in slices: a run asked to end (a frame of a huge display takes a second or more to
+    // draw) stops waiting and goes on to its end, which draws nothing more.
+    const EGLTimeKHR slice = 20000000; // 20 ms
+    while (wait(display, groups.pending, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, slice) == EGL_TIMEOUT_EXPIRED_KHR &&
+           !ExitRequested()) {
+    }
     destroy(display, groups.pending);
   }
   groups.pending = fence;

@@ -31,8 +31,14 @@ bps_event_t MakeEvent(int domain, unsigned code) {
 
 void Queue(bps_event_t event) { S().queue.push_back(std::move(event)); }
 
+void Say(FILE* stream, const std::string& text) {
+  std::string line = "sprocklet: " + text + "\n";
+  fwrite(line.data(), 1, line.size(), stream);
+  fflush(stream);
+}
+
 void SetFailure(const std::string& message, bool say) {
-  if (say) fprintf(stderr, "%s\n", message.c_str());
+  if (say) Say(stderr, message);
   if (S().failure.empty()) S().failure = message;
 }
 
@@ -168,6 +174,16 @@ const NavigatorLog& Navigator() { return S().navigator; }
 void Post(const JournalEvent& event) { Deliver(event); }
 
 void RequestExit() { g_exitRequested = 1; }
+bool ExitRequested() { return g_exitRequested != 0; }
+
+void WriteRecording() {
+  State& s = S();
+  if (s.config.recordPath.empty() || s.recordingWritten) return;
+  s.recordingWritten = true;
+  std::string error;
+  if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
+    SetFailure(error);
+}
 
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
 
@@ -209,11 +225,7 @@ void bps_shutdown(void) {
   State& s = S();
   if (!s.bpsUp) return;
   s.bpsUp = false;
-  if (!s.config.recordPath.empty()) {
-    std::string error;
-    if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
-      SetFailure(error);
-  }
+  WriteRecording();
 }
 
 int bps_get_event(bps_event_t** event, int timeout_ms) {

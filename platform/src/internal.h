@@ -7,6 +7,7 @@
 #include <screen/screen.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -107,6 +108,7 @@ struct State {
   std::vector<PendingAnswer> answers;
 
   std::string recorded;
+  bool recordingWritten = false;
   std::string failure;
 
   KeyTouchAnswer keyTouch = nullptr;
@@ -120,6 +122,9 @@ void Queue(bps_event_t event);
 void Deliver(const JournalEvent& event);
 // An event produced by the desktop: delivered and, when recording, written to the journal.
 void Produce(JournalEvent event);
+// One line of the stand-in on the terminal, as the program's own lines are: "sprocklet: " first, one
+// write, flushed. A line the terminal cannot take (a closed pipe) is dropped.
+void Say(FILE* stream, const std::string& text);
 // Keeps the run's first hard failure; says it on stderr unless its caller says it otherwise.
 void SetFailure(const std::string& message, bool say = true);
 

@@ -36,7 +36,7 @@ int navigator_invoke(const char* url, char** err) {
   if (s.config.backend == Backend::Desktop)
     desktop::OpenUrl(url);
   else
-    printf("navigator_invoke: %s\n", url);
+    Say(stdout, std::string("navigator_invoke: ") + url);
   return BPS_SUCCESS;
 }
 

@@ -260,6 +260,7 @@ TEST_F(DesktopInputTest, FullScreenTakesTheDesktopsSize) {
 // Where the host says the key's touch lands; nowhere while `expected` is false.
 bool g_jumpExpected = true, g_tapExpected = true;
 bool Answer(standin::KeyTouch what, int* x, int* y) {
+  if (what == standin::KeyTouch::Left || what == standin::KeyTouch::Right) return false;
   if (what == standin::KeyTouch::Jump) {
     *x = 700;
     *y = 400;
@@ -315,6 +316,89 @@ TEST_F(DesktopInputTest, KeysAndButtonsTouchWhereTheGameExpectsTheJumpOrTheTap) 
   Push(Key(SDL_KEYDOWN, SDLK_RETURN));
   Push(Key(SDL_KEYUP, SDLK_RETURN));
   EXPECT_EQ(screen(Drain()), std::vector<std::string>{}) << "no touch where none is expected";
+
+  standin::SetKeyTouchAnswer(nullptr);
+}
+
+// The steering control's full push either way, as the host answers it while `g_steers`.
+bool g_steers = true;
+bool SteerAnswer(standin::KeyTouch what, int* x, int* y) {
+  if (what != standin::KeyTouch::Left && what != standin::KeyTouch::Right) return false;
+  *x = what == standin::KeyTouch::Left ? 100 : 300;
+  *y = 500;
+  return g_steers;
+}
+
+SDL_Event Axis(Uint8 axis, float value) {
+  SDL_Event e = {};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = (Sint16)(value * 32767);
+  return e;
+}
+
+// The arrow keys and the stick hold one finger (id 14) on the game's steering control, where the
+// game says the control lies, and lean the accelerometer as well; both arrows at once are no push.
+// A held key's repeat presses again where it holds; a push the game does not take yet takes hold
+// once it does; a finger let go where the game no longer steers by touch lifts off the screen.
+TEST_F(DesktopInputTest, ArrowKeysAndTheStickHoldTheSteeringControlWhereTheGameHasIt) {
+  Open(standin::Config());
+  if (!Running()) return;
+  standin::SetKeyTouchAnswer(SteerAnswer);
+  g_steers = true;
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_RIGHT);
+  repeat.key.repeat = 1;
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> expected;
+  } steps[] = {
+      {"right pressed",
+       {Key(SDL_KEYDOWN, SDLK_RIGHT)},
+       {"screen 100 14 300 500", "sensor -0.500000 0.000000"}},
+      {"right repeats", {repeat}, {"screen 101 14 300 500"}},
+      {"left as well: no push",
+       {Key(SDL_KEYDOWN, SDLK_LEFT)},
+       {"sensor 0.000000 0.000000", "screen 102 14 300 500"}},
+      {"right let go: left",
+       {Key(SDL_KEYUP, SDLK_RIGHT)},
+       {"sensor 0.500000 0.000000", "screen 100 14 100 500"}},
+      {"left let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+      {"stick half right",
+       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.5f)},
+       {"sensor -0.499985 0.000000", "screen 100 14 250 500"}},
+      {"stick all the way",
+       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f)},
+       {"sensor -1.000000 0.000000", "screen 101 14 300 500"}},
+      {"the stick over the keys", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {}},
+      {"stick in its dead zone: the key",
+       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)},
+       {"sensor 0.500000 0.000000", "screen 101 14 100 500"}},
+      {"key let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+  };
+  for (const Step& step : steps) {
+    for (const SDL_Event& e : step.events)
+      Push(e);
+    std::vector<std::string> got = Drain();
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected = step.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << step.what;
+  }
+
+  // Pressed where the game steers otherwise: only the lean, until the game takes the finger.
+  g_steers = false;
+  Push(Key(SDL_KEYDOWN, SDLK_RIGHT));
+  EXPECT_EQ(Drain(), std::vector<std::string>{"sensor -0.500000 0.000000"});
+  EXPECT_EQ(Drain(), std::vector<std::string>{}) << "still not taken";
+  g_steers = true;
+  EXPECT_EQ(Drain(), std::vector<std::string>{"screen 100 14 300 500"});
+  // Let go where the game steers otherwise again: off the screen.
+  g_steers = false;
+  Push(Key(SDL_KEYUP, SDLK_RIGHT));
+  std::vector<std::string> got = Drain();
+  EXPECT_NE(std::find(got.begin(), got.end(), "screen 102 14 -1 -1"), got.end())
+      << ::testing::PrintToString(got);
 
   standin::SetKeyTouchAnswer(nullptr);
 }

@@ -86,12 +86,23 @@ void AfterSwap();
 // the A button the jump, Enter and the start button a tap) asks the host where that touch would
 // land now, in display pixels; false when the game expects none. Pressed, the key touches there
 // (as a finger of its own, id 10 and up, recorded like any touch); released, it lifts that touch.
-enum class KeyTouch { Jump, Tap };
+// Left and Right are a finger holding the control scheme's on-screen steering control (its arrows
+// or its stick) pushed all the way that way, the control's centre halfway between the two: the
+// arrow keys and a controller's stick hold that finger (id 14), the stick part of the way as far
+// as it is pushed. Where the game answers neither, the arrow keys and the stick lean the
+// accelerometer instead (they always do; a scheme that steers by touch does not read it).
+enum class KeyTouch { Jump, Tap, Left, Right };
 using KeyTouchAnswer = bool (*)(KeyTouch what, int* x, int* y);
 void SetKeyTouchAnswer(KeyTouchAnswer answer);
 
 // Asks the run to end as the navigator's exit does, at the next poll. Safe in a signal handler.
 void RequestExit();
+// Whether RequestExit was called: the run is ending on a signal, and waits for no more drawing.
+bool ExitRequested();
+
+// Writes the recording of the run's input now (done at shut-down otherwise, and not again after
+// this): a run ending on a signal keeps it before anything that may take long.
+void WriteRecording();
 
 // The first hard failure of the run (a screenshot or recording that could not be written);
 // empty when none.

@@ -294,6 +294,25 @@ protected:
   }
 };
 
+// A touch 46,000 px off on both axes is far from the stick and the special button: its squared
+// distance does not wrap round to something small.
+TEST_F(Keys, ATouchFarOffTheScreenMissesTheStickAndTheSpecialButton) {
+  g_accelerometerControl = 0; // the on-screen stick
+  gameRect& h = hero();
+  h.hasSpecial = 1;
+  h.specialCooldown = -1;
+  const int far = 46000;
+  EXPECT_EQ(GameRectStylusDown((int)RbuttonAttack.x + far, (int)RbuttonAttack.y + far), 0)
+      << "the special button took it";
+  h.steerable = 0;
+  RmoveCenterCur.x = 0;
+  GameRectStylusDown(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the touch down";
+  EXPECT_EQ(RmoveCenterCur.x, 0);
+  GameRectStylusMove(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the move";
+}
+
 TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   g_accelerometerControl = 11;
   QuestKeyboardEvent(GAME_KEY_RIGHT, 0);
@@ -405,6 +424,58 @@ TEST_F(Keys, TheJumpKeysTouchJumpsUnderEveryTouchSchemeAndPressesNothingElse) {
       EXPECT_FALSE(QuestKeyTouchPoint(false, &tap)) << "play waits for no tap";
     }
   MAXX = 480;
+}
+
+// The arrow keys' finger holds the scheme's own steering control: under the arrow buttons it presses
+// the arrow it lands on, under the stick it runs the hero the way it pushes, at full speed at the
+// usual sensitivity, on the ground and in the air; a move to the other side turns the hero; the
+// release lets go. Under tilt, while paused and after the level end there is no such finger.
+TEST_F(Keys, TheSteeringFingerPressesTheArrowsOrPushesTheStickOfItsScheme) {
+  struct Case {
+    int scheme;
+    bool inAir;
+  };
+  for (const Case& c : {Case{10, false}, Case{0, false}, Case{0, true}}) {
+    SCOPED_TRACE("scheme " + std::to_string(c.scheme) + (c.inAir ? " in the air" : ""));
+    Fresh();
+    g_accelerometerControl = c.scheme;
+    g_accelerometerSensitivity = 2000;
+    HeroAt(5000, 5000);
+    hero().inAir = c.inAir;
+    myPoint right(0, 0), left(0, 0);
+    ASSERT_TRUE(QuestSteerTouchPoint(true, &right));
+    ASSERT_TRUE(QuestSteerTouchPoint(false, &left));
+    EXPECT_FLOAT_EQ((left.x + right.x) / 2, RmoveCenter.x) << "the control's centre lies halfway";
+    QuestStylusDownMultiDown(&right, 1);
+    QuestStylusDownMultiMove(&right, 1);
+    EXPECT_EQ(hero().steerable, 1);
+    EXPECT_FALSE(jumpButtonPressed) << "the steering finger made a jump";
+    if (c.scheme == 10) {
+      EXPECT_TRUE(bRightPressed && !bLeftPressed);
+      EXPECT_FLOAT_EQ(right.x, RmoveCenter.x + 53) << "the middle of the right arrow as drawn";
+    } else {
+      EXPECT_FLOAT_EQ(hero().inputSpeed, 350) << "full speed";
+    }
+    QuestStylusDownMultiMove(&left, 1);
+    if (c.scheme == 10)
+      EXPECT_TRUE(bLeftPressed && !bRightPressed);
+    else
+      EXPECT_FLOAT_EQ(hero().inputSpeed, -350);
+    QuestStylusDownMultiUp(&left, 1);
+    EXPECT_EQ(hero().steerable, 0);
+    EXPECT_FALSE(bLeftPressed || bRightPressed);
+  }
+  myPoint p(0, 0);
+  for (int scheme : {1, 11}) {
+    g_accelerometerControl = scheme;
+    EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "scheme " << scheme;
+  }
+  g_accelerometerControl = 10;
+  g_paused = true;
+  EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "paused";
+  g_paused = false;
+  hero().levelFinished = 1;
+  EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "at the level end";
 }
 
 // No touch where it would do something else: the keys' scheme jumps by key, the pause panel has many

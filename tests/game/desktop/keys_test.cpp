@@ -1,13 +1,17 @@
-// The jump key in a real window: under Xvfb, xdotool presses Space while the tutorial's first level
-// runs; the run's recording holds the touch the key stood for, at the jump zone, and replayed, that
-// touch makes the hero jump.
+// The keys in a real window, under each control scheme: under Xvfb, xdotool holds Right and Space
+// once the tutorial's first level runs and its hero stands; the run's recording holds what the keys
+// stood for (the lean of the tilt scheme, a finger on the on-screen arrows or stick of the others,
+// a finger in the jump zone), and replayed headless, each of those moves or lifts the hero.
 #include <gtest/gtest.h>
 
 #include "program_run.h"
+#include "progress_files.h"
 #include "temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,68 +22,152 @@ bool Have(const char* program) {
   return system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The hero's height when the level is left, from a headless run's report.
-bool HeroY(const std::string& out, float* y) {
+// The hero's place when the level is left, from a headless run's report.
+bool HeroAt(const std::string& out, float* x, float* y) {
   size_t at = out.find("sprocklet: level 0 left after ");
-  float x = 0;
   int frames = 0;
   return at != std::string::npos &&
-         sscanf(out.c_str() + at, "sprocklet: level 0 left after %d frames: hero at (%f, %f)", &frames, &x,
+         sscanf(out.c_str() + at, "sprocklet: level 0 left after %d frames: hero at (%f, %f)", &frames, x,
                 y) == 3;
 }
 
-TEST(DesktopKeys, SpaceInAWindowTouchesTheJumpZoneAndTheHeroJumps) {
+// An options file as the game writes it, with the control scheme chosen.
+void WriteOptions(const std::string& dataDir, int scheme) {
+  s32 words[OPTIONS_WORDS] = {};
+  const float sensitivity = 2000.0f, zoom = 1.0f;
+  words[0] = words[1] = 1; // sound and music off
+  words[2] = scheme;
+  memcpy(&words[3], &sensitivity, 4);
+  memcpy(&words[4], &zoom, 4);
+  words[6] = PROGRESS_MARKER;
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir + "/options.cfg", std::ios::binary).write((const char*)words, sizeof words);
+}
+
+// One event line of a journal: its frame, and the rest.
+struct Line {
+  int frame = -1;
+  std::string event, text;
+};
+
+std::vector<Line> Lines(const std::string& journal) {
+  std::vector<Line> out;
+  std::istringstream in(journal);
+  for (std::string text; std::getline(in, text);) {
+    Line l;
+    char rest[200] = {};
+    if (sscanf(text.c_str(), "%d %199[^\n]", &l.frame, rest) != 2) continue;
+    l.event = rest;
+    l.text = text;
+    out.push_back(l);
+  }
+  return out;
+}
+
+bool IsTouch(const Line& l, int id) {
+  char kind[8] = {};
+  int touchId = -1;
+  return sscanf(l.event.c_str(), "touch %7s %d", kind, &touchId) == 2 && touchId == id;
+}
+
+// The journal without the events that `drop` picks.
+template <class Drop> std::string Without(const std::vector<Line>& lines, Drop drop) {
+  std::string out;
+  for (const Line& l : lines)
+    if (!drop(l)) out += l.text + "\n";
+  return out;
+}
+
+// The display is 1024x600, its logical screen 546x320: a display pixel to a logical one.
+int Logical(int display) { return display * 320 / 600; }
+
+class KeysInAWindow : public ::testing::TestWithParam<int> {};
+
+// Right and Space held in a window under each scheme. The keys go down once the level runs and its
+// hero has come to stand (the run's screenshot of frame 90 is there), and stay down until the run's
+// end, its frame count being only the bound of how long the machine may take to get there.
+TEST_P(KeysInAWindow, RightSteersAsTheSchemesControlAndSpaceJumps) {
   if (!Have("xvfb-run") || !Have("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/install-deps.sh installs both)";
+  const int scheme = GetParam();
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string d = dir.path();
-  // The key goes down once the window is there and the hero has landed, and is held a while.
+  WriteOptions(d + "/root/data", scheme);
+  const int ready = 90, end = 900;
   std::ofstream(d + "/keys.sh") << "'" << SPROCKLET_PROGRAM << "' --root '" << d
-                                << "/root' --audio none --level 0 --frames 600 --record '" << d
-                                << "/rec.txt' &\n"
+                                << "/root' --audio none --level 0 --frames " << end << " --shot " << ready
+                                << ":ready.png --record '" << d << "/rec.txt' &\n"
                                 << "program=$!\n"
-                                << "xdotool search --sync --name Sprocklet >/dev/null\n"
-                                << "sleep 2.5\n"
-                                << "xdotool keydown space; sleep 0.3; xdotool keyup space\n"
-                                << "wait $program\n";
+                                << "for i in $(seq 6000); do\n"
+                                << "  [ -e ready.png ] && break\n"
+                                << "  kill -0 $program 2>/dev/null || break\n"
+                                << "  sleep 0.05\n"
+                                << "done\n"
+                                << "xdotool keydown Right keydown space\n"
+                                << "wait $program; status=$?\n"
+                                << "xdotool keyup Right keyup space 2>/dev/null\n"
+                                << "exit $status\n";
   std::string command = "cd '" + d +
                         "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 "
                         "1024x600x24' bash keys.sh >out.txt 2>err.txt";
   ASSERT_EQ(system(command.c_str()), 0) << program_run::Slurp(d + "/err.txt");
 
-  std::istringstream recorded(program_run::Slurp(d + "/rec.txt"));
-  std::string line;
-  int down = -1, up = -1, x = 0, y = 0;
-  while (std::getline(recorded, line)) {
-    int frame = 0, lx = 0, ly = 0;
-    char kind[8] = {};
-    if (sscanf(line.c_str(), "%d touch %7s 10 %d %d", &frame, kind, &lx, &ly) != 4) continue;
-    if (std::string(kind) == "down" && down < 0) {
-      down = frame;
-      x = lx;
-      y = ly;
-    }
-    if (std::string(kind) == "up" && up < 0) up = frame;
-  }
-  ASSERT_GE(down, 0) << "no touch for Space in the recording:\n" << program_run::Slurp(d + "/rec.txt");
-  EXPECT_GT(up, down);
-  // The 1024x600 display's logical screen is 546x320: the jump zone is its right half below y 40.
-  EXPECT_GT(x * 546 / 1024, 273);
-  EXPECT_GT(y * 320 / 600, 40);
+  const std::string recording = program_run::Slurp(d + "/rec.txt");
+  const std::vector<Line> lines = Lines(recording);
+  // The first of the keys' events, after the screenshot of `ready`.
+  auto first = [&](auto pick) {
+    for (const Line& l : lines)
+      if (pick(l)) return l;
+    return Line();
+  };
+  const Line jump =
+      first([](const Line& l) { return IsTouch(l, 10) && l.event.rfind("touch down", 0) == 0; });
+  const Line steer =
+      first([](const Line& l) { return IsTouch(l, 14) && l.event.rfind("touch down", 0) == 0; });
+  const Line lean = first([](const Line& l) { return l.event.rfind("tilt ", 0) == 0; });
+  ASSERT_GE(jump.frame, ready) << "no touch for Space:\n" << recording;
+  ASSERT_LT(jump.frame, end - 60) << "the keys came too late for the run's bound";
+  int x = 0, y = 0;
+  ASSERT_EQ(sscanf(jump.event.c_str(), "touch down 10 %d %d", &x, &y), 2) << jump.text;
+  EXPECT_GT(Logical(x), scheme == 1 ? 0 : 546 / 2) << "the jump zone";
+  EXPECT_GT(Logical(y), 40);
 
-  // Replayed a few frames past the touch, with and without it.
-  std::string withTouch = program_run::Slurp(d + "/rec.txt"), without;
-  std::istringstream again(withTouch);
-  while (std::getline(again, line))
-    if (line.find(" touch ") == std::string::npos) without += line + "\n";
-  const std::string end = "--level 0 --frames " + std::to_string(down + 8);
-  program_run::Run jumped = program_run::RunHeadless(d, withTouch, end, "1024x600");
-  float jumpedY = 0, stayedY = 0;
-  ASSERT_TRUE(HeroY(jumped.out, &jumpedY)) << jumped.out << jumped.err;
-  program_run::Run stayed = program_run::RunHeadless(d, without, end, "1024x600");
-  ASSERT_TRUE(HeroY(stayed.out, &stayedY)) << stayed.out << stayed.err;
-  EXPECT_LT(jumpedY, stayedY - 10) << "the hero did not leave the ground";
+  // The lean is there in every scheme; the arrows or the stick are held where they are drawn.
+  ASSERT_GE(lean.frame, ready) << recording;
+  EXPECT_EQ(lean.event, "tilt -0.5 0 0");
+  int steerFrame = lean.frame;
+  if (scheme == 1) {
+    EXPECT_LT(steer.frame, 0) << "a finger on controls the tilt scheme does not show: " << steer.text;
+  } else {
+    ASSERT_GE(steer.frame, ready) << "no finger for Right:\n" << recording;
+    ASSERT_EQ(sscanf(steer.event.c_str(), "touch down 14 %d %d", &x, &y), 2) << steer.text;
+    // The right arrow's middle, or the stick pushed right.
+    EXPECT_NEAR(Logical(x), scheme == 10 ? 120 + 53 : 120 + 90, 1);
+    EXPECT_NEAR(Logical(y), 250, 1);
+    steerFrame = steer.frame;
+  }
+
+  // Replayed: the steering alone carries the hero right; the jump alone lifts it.
+  auto replay = [&](const std::string& journal, int frames, float* hx, float* hy) {
+    program_run::Run run = program_run::RunHeadless(
+        d, journal, "--seed 1 --level 0 --frames " + std::to_string(frames), "1024x600");
+    ASSERT_TRUE(HeroAt(run.out, hx, hy)) << run.out << run.err;
+  };
+  auto isSteer = [](const Line& l) { return IsTouch(l, 14) || l.event.rfind("tilt ", 0) == 0; };
+  auto isJump = [](const Line& l) { return IsTouch(l, 10); };
+  const std::string still = Without(lines, [&](const Line& l) { return isSteer(l) || isJump(l); });
+  float sx = 0, sy = 0, rx = 0, ry = 0, jx = 0, jy = 0;
+  replay(still, steerFrame + 40, &sx, &sy);
+  replay(Without(lines, isJump), steerFrame + 40, &rx, &ry);
+  EXPECT_GT(rx, sx + 40) << "the hero did not run right";
+  replay(still, jump.frame + 8, &sx, &sy);
+  replay(Without(lines, isSteer), jump.frame + 8, &jx, &jy);
+  EXPECT_LT(jy, sy - 10) << "the hero did not leave the ground";
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemes, KeysInAWindow, ::testing::Values(1, 10, 0), [](const auto& info) {
+  return info.param == 1 ? std::string("TiltAndJump") : info.param == 10 ? "ArrowButtons" : "VirtualJoystick";
+});
 
 } // namespace

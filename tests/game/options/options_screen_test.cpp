@@ -18,7 +18,6 @@
 #include "game_test_support.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
-#include <standin/headless_gl.h>
 #include "help_dialogs.h"
 #include "level_data.h"
 #include "main_menu.h"
@@ -31,9 +30,11 @@
 #include "running_game.h"
 #include "sound_log.h"
 #include "sound_table.h"
+#include "sprite_tables.h"
 #include "surface.h"
 #include "texture2d.h"
 #include "the_game.h"
+#include <standin/headless_gl.h>
 
 namespace {
 
@@ -425,6 +426,25 @@ TEST_F(OptionsScreen, TheBackButtonAndTheBackKeyReturnAndLeavingFreesTheArrowAnd
   EXPECT_EQ(g_currentMode, 2) << "back acts when released";
   game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
   EXPECT_EQ(g_currentMode, 0);
+}
+
+// The page arrows come right after the page dots, under the panel's darkening and its texts.
+TEST_F(OptionsScreen, TheArrowsLieBetweenThePageDotsAndTheDarkening) {
+  OpenFromMenu();
+  ASSERT_TRUE(opt_arrow && opt_arrow->texture && OptSurf[1] && OptSurf[1]->texture);
+  const IDibBitmap* arrow = opt_arrow->texture->bitmap;
+  const IDibBitmap* page = OptSurf[1]->texture->bitmap; // the options atlas's page
+  TriangleCapture capture;
+  Options()->Draw(0.016f);
+  const std::vector<CapturedBlit>& blits = capture.Blits();
+  size_t first = 0;
+  while (first < blits.size() && blits[first].source != arrow)
+    ++first;
+  ASSERT_GE(first, 2u) << "the arrows are drawn, after the dots";
+  ASSERT_LT(first + 2, blits.size()) << "something is drawn over the arrows";
+  EXPECT_EQ(blits[first - 1].source, page) << "a page dot just before";
+  EXPECT_EQ(blits[first + 1].source, arrow) << "the two arrows together";
+  EXPECT_EQ(blits[first + 2].source, page) << "the darkening just after";
 }
 
 TEST_F(OptionsScreen, EnteringAgainStartsOnPage1SlidingIn) {
