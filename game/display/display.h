@@ -45,6 +45,7 @@ public:
   // Select the renderer's opaque or normal blending directly, leaving the stored mode alone.
   void DisableGLBlend();
   void EnableGLBlend();
+  // Does nothing; nothing calls it.
   void RestoreBlendingMode() {}
 
   // --- fills: g_white stretched over the rectangle, tinted (nothing before it is loaded) ---
@@ -68,9 +69,10 @@ public:
   void BlitStretch(float x1, float y1, float x2, float y2, Surface* s);
   void BlitScaled(float x, float y, float scaleX, float scaleY, Surface*& s, bool rotated = false);
   void BlitRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s, bool = false);
+  // Does nothing (a surface never needs reloading here); nothing calls it.
   void ReloadSurfaceIfRequired(Surface**) {}
 
-  // --- kept for other builds; they draw nothing in this game ---
+  // --- kept for other builds; they draw nothing in this game, and nothing calls them ---
   void DrawLine(int, int, int, int, ColorRGB) {}
   void DrawLine(int, int, int, int, int) {}
   void DrawVLine(int, int, int, ColorRGB) {}

@@ -22,6 +22,7 @@ public:
   void Die();
   // Tutorial taps; nothing calls it in this game.
   int ProcessPressing(int x, int y, bool release);
+  // Does nothing; nothing calls it.
   void TutorialCheckTutorialIssues() {}
 
   u8 active;

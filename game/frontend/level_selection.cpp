@@ -200,7 +200,6 @@ void levelSelection::StylusMove(myPoint* points, int) {
   if (std::fabs(dragDistance) > kTapDrag) pickerTapPending = 0;
   pressedBox = BoxAt(x, y);
   ButtonsStylus(x, y, false);
-  ShroomPanel.StylusMove(x, y);
 }
 
 void levelSelection::StylusUp(myPoint* points, int) {

@@ -141,7 +141,6 @@ void InitGame() {
   LoadAllLevelsInfo();
   LoadBasicSprites();
   InitMissions();
-  GlobalData.Init();
   InitSoundEngine();
   LoadAllSounds();
   if (display) display->SetNormalMode();

@@ -143,7 +143,6 @@ void newGame::StylusMove(myPoint* points, int) {
   }
   lastTouchX = (int)p.x;
   ButtonsStylus((int)p.x, (int)p.y, false);
-  ShroomPanel.StylusMove((int)p.x, (int)p.y);
 }
 
 void newGame::Enter(int w) {

@@ -132,6 +132,7 @@ void GainMushrooms(int n);
 // The picked character and the powerup stock (over g_superItemsUnlocked).
 class globalData {
 public:
+  // The stock needs no set-up: it does nothing, and nothing calls it.
   void Init();
   int GetShields();
   int GetTimeSlows();

@@ -39,6 +39,7 @@ struct superAnimator {
 
   // False, binding nothing, once all 20 places are taken.
   bool Bind(bool* a, float* b, float* c, bool* d);
+  // Draws nothing; the draw order skips its entries.
   void Draw() {}
 };
 
