@@ -9,7 +9,6 @@
 #include "bitmap_hw.h"
 #include "dib_bitmap.h"
 #include "files.h"
-#include "frame_hold.h"
 #include "game_base.h"
 #include "gl_renderer.h"
 #include "loc_manager.h"
@@ -284,7 +283,7 @@ void CGameBase::DoDrawCycle() {
   if (m_pDoubleBuffer) m_pDoubleBuffer->HWBeginScene();
   // The 2D projection every frame; it also lets a finished screen rotation settle.
   GLES_Set2DRenderingMode(this, m_pDoubleBuffer);
-  FrameHold_Begin(!IsIPhoneRotationInProcess() && !m_bRotateProjection);
+  GLES_BeginFrame(!IsIPhoneRotationInProcess() && !m_bRotateProjection);
   Draw();
   if (m_bFixedStep && m_bShowFpsStats)
     if (CBitmapFontText* font = GetDebugFont())

@@ -1,4 +1,4 @@
-// The occlusion pass over a held frame (occlusion.h says how it keeps the picture exact).
+// The occlusion pass over a frame's commands (occlusion.h says how it keeps the picture exact).
 #include "occlusion.h"
 
 #include <GLES/glext.h>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "gl_renderer.h"
 #include "texture_alpha.h"
 
 namespace {
@@ -24,78 +23,23 @@ double Cross(const Corner& a, const Corner& b, const Corner& c) {
 }
 
 bool SameVertex(const OcclusionDraw& d, GLushort a, GLushort b) {
-  return a == b || (memcmp(&d.coords[a * 3], &d.coords[b * 3], sizeof(GLfixed) * 3) == 0 &&
-                    memcmp(&d.texCoords[a * 2], &d.texCoords[b * 2], sizeof(GLfixed) * 2) == 0);
+  return a == b || (memcmp(&d.coords[a * kVertexCoords], &d.coords[b * kVertexCoords],
+                           sizeof(GLfixed) * kVertexCoords) == 0 &&
+                    memcmp(&d.texCoords[a * kVertexTexCoords], &d.texCoords[b * kVertexTexCoords],
+                           sizeof(GLfixed) * kVertexTexCoords) == 0);
 }
 
 } // namespace
 
-bool Flat2DMatrix(GLfloat (&m)[16]) {
-  GLfloat p[16], v[16];
-  glGetFloatv(GL_PROJECTION_MATRIX, p);
-  glGetFloatv(GL_MODELVIEW_MATRIX, v);
-  for (int col = 0; col < 4; ++col)
-    for (int r = 0; r < 4; ++r) {
-      GLfloat sum = 0;
-      for (int k = 0; k < 4; ++k)
-        sum += p[k * 4 + r] * v[col * 4 + k];
-      m[col * 4 + r] = sum;
-    }
-  return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
-}
-
-bool Occlusion::ReadState() {
-  for (GLenum cap : {GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP,
-                     GL_LIGHTING, GL_MULTISAMPLE})
-    if (glIsEnabled(cap)) return false;
-  GLboolean mask[4] = {0, 0, 0, 0};
-  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-  if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
-  GLfloat t[16];
-  glGetFloatv(GL_TEXTURE_MATRIX, t);
-  for (int i = 0; i < 16; ++i)
-    if (t[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
-  glGetIntegerv(GL_VIEWPORT, m_View);
-  if (m_View[2] <= 0 || m_View[3] <= 0 || m_View[2] > 4096 || m_View[3] > 4096) return false;
-  if (!m_Map.Read(m_View)) return false;
-  GLint cullMode = GL_BACK, frontFace = GL_CCW;
-  m_Cull = glIsEnabled(GL_CULL_FACE);
-  glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
-  glGetIntegerv(GL_FRONT_FACE, &frontFace);
-  m_CullBoth = cullMode == GL_FRONT_AND_BACK;
-  m_CullFront = cullMode == GL_FRONT;
-  m_FrontCCW = frontFace == GL_CCW;
+bool Occlusion::ReadState(const DrawContext& context) {
+  if (!context.Plain2D() || !context.Map(m_Map)) return false;
+  memcpy(m_View, context.viewport, sizeof m_View);
+  m_Cull = context.cull != 0;
+  m_CullBoth = context.cullMode == GL_FRONT_AND_BACK;
+  m_CullFront = context.cullMode == GL_FRONT;
+  m_FrontCCW = context.frontFace == GL_CCW;
   return true;
 }
-
-bool WindowMap::Read(const GLint view[4]) {
-  GLfloat m[16];
-  if (!Flat2DMatrix(m) || view[2] <= 0 || view[3] <= 0) return false;
-  const double hw = view[2] / 2.0, hh = view[3] / 2.0;
-  ax = hw * m[0];
-  bx = hw * m[4];
-  zx = hw * m[8];
-  cx = view[0] + hw * (1 + m[12]);
-  ay = hh * m[1];
-  by = hh * m[5];
-  zy = hh * m[9];
-  cy = view[1] + hh * (1 + m[13]);
-  return ax * by - bx * ay != 0;
-}
-
-void WindowMap::ToDrawn(double wx, double wy, double& x, double& y) const {
-  // The draws' coordinates are 1/65536 of a GL unit; what is counted is 1/256 of one.
-  const double det = ax * by - bx * ay, dx = wx - cx, dy = wy - cy;
-  x = (dx * by - dy * bx) / det * 256;
-  y = (dy * ax - dx * ay) / det * 256;
-}
-
-bool WindowMap::operator==(const WindowMap& o) const {
-  return ax == o.ax && bx == o.bx && zx == o.zx && cx == o.cx && ay == o.ay && by == o.by && zy == o.zy &&
-         cy == o.cy;
-}
-
-void Occlusion::WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Map.ToDrawn(wx, wy, x, y); }
 
 bool Occlusion::CellHidden(int i, int j) const {
   // A cell lies within one word of its rows (cells of 16 pixels from the viewport's edge).
@@ -512,11 +456,12 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   const double tw = tex ? tex->width : 0, th = tex ? tex->height : 0;
   auto window = [&](GLushort i) {
     Corner c;
-    m_Map.Place(&d.coords[i * 3], c.x, c.y);
+    m_Map.Place(&d.coords[i * kVertexCoords], c.x, c.y);
     return c;
   };
   auto texel = [&](GLushort i) {
-    return Corner{d.texCoords[i * 2] / 65536.0 * tw, d.texCoords[i * 2 + 1] / 65536.0 * th};
+    return Corner{d.texCoords[i * kVertexTexCoords] / 65536.0 * tw,
+                  d.texCoords[i * kVertexTexCoords + 1] / 65536.0 * th};
   };
   std::vector<Polygon>& polys = m_Polygons;
   polys.clear();
@@ -528,7 +473,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
     const bool front = (area > 0) == m_FrontCCW;
     int a[3];
     for (int k = 0; k < 3; ++k)
-      a[k] = d.colours[ix[k] * 4 + 3];
+      a[k] = d.colours[ix[k] * kVertexColourBytes + 3];
     if (area == 0 || (m_Cull && (m_CullBoth || m_CullFront == front))) {
       Polygon p{};
       p.firstTri = t;
@@ -625,13 +570,13 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   d.count = at;
 }
 
-bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
+bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t count) {
   m_Runs.clear();
   m_Rects.clear();
   m_CopyFirst = m_CopyCount = 0;
   m_CopyHidden = false;
   m_Independent = false;
-  if (!ReadState()) return false;
+  if (!ReadState(context)) return false;
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;
   if (m_Hidden.capacity() < (size_t)kMostCells) {
@@ -671,15 +616,14 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
   return true;
 }
 
-bool Occlusion::ReuseLast() {
+bool Occlusion::ReuseLast(const DrawContext& context) {
   const WindowMap before = m_Map;
   GLint view[4];
   memcpy(view, m_View, sizeof view);
   const bool cull[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  if (!ReadState()) return false;
+  if (!ReadState(context)) return false;
   const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  if (!(before == m_Map) || memcmp(view, m_View, sizeof view) ||
-      memcmp(cull, cullNow, sizeof cull))
+  if (!(before == m_Map) || memcmp(view, m_View, sizeof view) || memcmp(cull, cullNow, sizeof cull))
     return false;
   m_Rects.resize(m_JudgedRects);
   return true;

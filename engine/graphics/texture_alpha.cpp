@@ -191,6 +191,12 @@ void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h
   if (TextureAlpha* t = Slot(bound, true)) t->Learn(level, format, type, w, h, data, align);
 }
 
+void TextureAlpha_SubImage() {
+  const GLuint bound = Bound();
+  Changed(bound);
+  if (TextureAlpha* t = Slot(bound, false)) t->Forget();
+}
+
 void TextureAlpha_Parameter(GLenum pname, GLint value) {
   const GLuint bound = Bound();
   Changed(bound);

@@ -51,6 +51,8 @@ const TextureAlpha* TextureAlphaOf(GLuint name);
 // the texture named was made or deleted.
 void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h, const void* data);
 void TextureAlpha_Parameter(GLenum pname, GLint value);
+// Part of the bound texture was given texels (after glTexSubImage2D): nothing is known of its alpha.
+void TextureAlpha_SubImage();
 void TextureAlpha_Made(GLuint name);
 void TextureAlpha_Deleted(GLuint name);
 // A number that changes whenever anything that decides what the texture named gives a draw changes:

@@ -15,7 +15,7 @@
 #include "byte_order.h"
 #include "dib_bitmap.h"
 #include "files.h"
-#include "gl_calls.h"
+#include "gl_direct.h"
 #include "image_loaders.h"
 #include "parser.h"
 #include "polygon_clip.h"
@@ -489,6 +489,7 @@ GLuint GLES_CreateTextureSurface(int /*w*/, int /*h*/, bool /*alpha*/) {
   GLuint name = GLC_GenTexture();
   if (!name) return 0;
   GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLC_BindTexture(name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLC_TexParameter(GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
   GLC_TexParameter(GL_TEXTURE_MIN_FILTER,
@@ -620,6 +621,7 @@ int GLES_CopyImageToTexture(QuellarTextureData* td, CAppGraphics* game, GLuint n
     }
   }
   GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLC_BindTexture(name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   UploadLevels(type, texW, texH, buf);
   return 1;

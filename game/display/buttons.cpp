@@ -90,7 +90,7 @@ int button::Stylus(int px, int py, bool release) {
       ButtonPress(release);
       return 1;
     }
-    if (!pressed) EnginePlaySound(47, 0);
+    if (!pressed) EnginePlaySound(SOUND_BUTTON, 0);
     pressed = 1;
   } else {
     pressed = 0;
@@ -103,7 +103,7 @@ void button::StylusHover(int px, int py) {
 }
 
 void button::ButtonPress(bool) {
-  EnginePlaySound(47, 1);
+  EnginePlaySound(SOUND_BUTTON, 1);
   if (action) action();
   pressed = 0;
 }

@@ -51,6 +51,7 @@ public:
   void Fill(float x1, float y1, float x2, float y2);
   void FillRect(int x1, int y1, int x2, int y2, ColorRGB c);
   void FillRect(int x1, int y1, int x2, int y2, int colour);
+  // Nothing in this game calls the rectangle forms; they stay beside the corner forms.
   void FillRect(myRect* r, ColorRGB c);
   void FillRect(myRect* r, int colour);
 
@@ -61,6 +62,7 @@ public:
   // --- blits: a null surface or one without a texture draws nothing ---
   void Blit(float x, float y, Surface* s, myRect* src = nullptr, bool flip = false, float scaleX = 1.0f,
             float scaleY = 1.0f);
+  // Nothing in this game calls these two.
   void BlitAdd(float x, float y, Surface* s, myRect* src = nullptr);
   void BlitSub(float x, float y, Surface* s, myRect* src = nullptr);
   void BlitStretch(float x1, float y1, float x2, float y2, Surface* s);
@@ -102,4 +104,5 @@ inline void DrawScaled(float x, float y, float scale, Surface* s) { DrawScaled(x
 void DrawTurned(float x, float y, float angle, float scaleX, float scaleY, Surface* s);
 
 // The surface as a band 2 x halfWidth wide from (x1, y1) to (x2, y2).
+// Nothing in this game calls it.
 void DrawLightningBetween(int x1, int y1, int x2, int y2, int halfWidth, float f, Surface* s);

@@ -85,7 +85,7 @@ void helpDialog::InitDialogID(int id) {
   const DialogSpec& d = kDialogs[id];
   textOffsetX = textOffsetY = 0;
   picture = 0;
-  EnginePlaySound(48, 0);
+  EnginePlaySound(SOUND_DIALOG, 0);
   int bx = g_ratio_is_more_1_5 ? (MAXX - 346) / 2 : 65;
   Init(bx, 10, 346, 256, d.text);
   int by = y + 160;
@@ -186,7 +186,6 @@ int ProcessHelpDialogs(float dt) {
   for (helpDialog& d : HelpDialogs) {
     if (!d.active) continue;
     d.Process(dt);
-    d.TutorialCheckTutorialIssues();
     any = 1;
   }
   return any;

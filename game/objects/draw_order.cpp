@@ -35,7 +35,7 @@ void SetObjectsToSort() {
     if (r.active != 1) continue;
     GlobalObjects[n++] = globalObject{0, r.x, r.y, r.layer, i, 0};
   }
-  if (g_currentMode == 10)
+  if (g_currentMode == MODE_LEVEL_EDITOR)
     for (int i = 0; i < SUPER_ANIMATORS; ++i) {
       const superAnimator& a = SuperAnimators[i];
       if (a.active) GlobalObjects[n++] = globalObject{1, (float)a.x, (float)a.y, 1000, i, 0};

@@ -30,19 +30,19 @@ namespace {
 bool startAnew = false;
 
 void LevelMusic() {
-  if (g_currentMode == 0) return;
+  if (g_currentMode == MODE_MAIN_MENU) return;
   int level = g_levelSelected;
   if (level < g_levelStartingIndexes[20]) {
-    if ((GetCurrentTrackPlayingTime() > 90 && canSwitchSoundTrack) || GetCurrentTrackID() != 1) {
+    if ((GetCurrentTrackPlayingTime() > 90 && canSwitchSoundTrack) || GetCurrentTrackID() != TRACK_GAMEPLAY) {
       canSwitchSoundTrack = false;
-      SwitchSoundtrack(1, true, false);
+      SwitchSoundtrack(TRACK_GAMEPLAY, true, false);
     }
     return;
   }
-  int track = 2;
+  int track = TRACK_BONUS_WORLD_FIRST;
   for (int w = 0; w <= 4; ++w)
     if (g_levelStartingIndexes[21 + 2 * w] <= level && level <= g_levelStartingIndexes[22 + 2 * w])
-      track = 2 + w;
+      track = TRACK_BONUS_WORLD_FIRST + w;
   SwitchSoundtrack(track, false, false);
 }
 
@@ -85,7 +85,7 @@ void RespawnCharacter(bool keepSprites) {
   else
     LoadShadowRecording();
 
-  if (g_currentMode == 9) {
+  if (g_currentMode == MODE_PLAY) {
     ClearButtons();
     AddButtonCustom(MAXX - 18, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], g_pauseButtonHook);
   }

@@ -34,7 +34,7 @@ void ButtonPause() {
   if (!g_paused && GameRects[0].levelFinished) return;
   if (!g_paused) {
     pauseSpecialsEnabled = false;
-    EnginePlaySound(34, 0);
+    EnginePlaySound(SOUND_PANEL_MOVE, 0);
     g_paused = true;
   } else {
     g_paused = false;

@@ -56,7 +56,7 @@ protected:
   // (blended at the given alpha when asked) and a see-through layer over it.
   void Start(bool blendedBackground = false, int backgroundAlpha = 255) {
     GLES_Set2DRenderingMode(&game, screen.get());
-    FrameHold_Begin(true);
+    GLES_BeginFrame(true);
     Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
     Fill(0, 0, kW, kH, 40, 80, 120, backgroundAlpha);
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);

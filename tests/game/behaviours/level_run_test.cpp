@@ -9,8 +9,11 @@
 #include "behaviour_fixture.h"
 #include "catalogue.h"
 #include "display.h"
+#include "game_modes.h"
 #include "gameplay_window.h"
 #include "inlevel_mode.h"
+#include "progress_files.h"
+#include "sound_table.h"
 #include "startup_pack.h"
 #include "test_levels.h"
 
@@ -35,7 +38,7 @@ protected:
     MAXY = 320;
     g_finalRelease = 0; // the level comes from the save directory
     g_levelSelected = 7;
-    g_accelerometerControl = 1;
+    g_accelerometerControl = CONTROL_TILT;
     g_displayOrientation = 0;
     window = std::make_unique<CXGameplayWindow>(&game);
   }
@@ -75,7 +78,7 @@ TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
   Floor(level, 4960, 800);
   level.push_back(Rec(58, 5400, 5200 - 64));
   Write(level, 5060);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   mode.InitMode();
   ASSERT_EQ(GameRects[0].type, HERO_TYPE);
   ASSERT_FLOAT_EQ(GameRects[0].x, 5060);
@@ -87,7 +90,7 @@ TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
   ASSERT_GE(finishedAt, 0) << "hero at " << GameRects[0].x;
   EXPECT_EQ(Record().completions, 1);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
-  EXPECT_TRUE(PlayedSound(11, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_LEVEL_FINISHED, 0));
   for (int f = 0; f < 120; ++f)
     Frame(-0.3f);
   EXPECT_EQ(Record().completions, 1);
@@ -104,7 +107,7 @@ TEST_F(LevelRun, ABeltCarriesTheHeroAndPushesItTheWayItFaces) {
   level.push_back(belt);
   Floor(level, 5540, 800);
   Write(level, 5410);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   mode.InitMode();
   gameRect& h = GameRects[0];
   h.noIdle = 1; // an idle variant is no ground row the belt carries
@@ -162,7 +165,7 @@ TEST_F(LevelRun, EachHazardKillsTheHeroThatRunsIntoIt) {
   for (const HazardCase& c : cases) {
     Write(level, (int)c.x - 200);
     g_levelCurrentData = levelCurrentData();
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     mode.InitMode();
     // The hazard as the level start placed it.
     const gameRect* hazard = nullptr;

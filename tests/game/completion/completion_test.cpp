@@ -10,6 +10,7 @@
 #include <map>
 
 #include "background_fitting.h"
+#include "game_modes.h"
 #include "level_events.h"
 #include "level_layout.h"
 #include "score.h"
@@ -275,12 +276,12 @@ TEST_F(LevelCompleteTest, NextLevelGoesOnInsideASetAndToTheMapAfterItsLast) {
   g_levelCurrentData.deaths = 4;
   NextLevel();
   EXPECT_EQ(g_levelSelected, 6);
-  EXPECT_EQ(modes[9]->entered, 1);
+  EXPECT_EQ(modes[MODE_PLAY]->entered, 1);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
   g_levelSelected = 20;
   EXPECT_TRUE(isFinalLevelInThisWorld());
   NextLevel();
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(g_worldSelected, 1);
   EXPECT_EQ(g_levelSelected, 20);
 }
@@ -290,7 +291,7 @@ TEST_F(LevelCompleteTest, ARestartKeepsABoughtShieldAndTimeSlow) {
   GameRects[0].timeSlow = 1;
   EffectAnimators[40].Init(nullptr, 0, 0, 0, 0, 0, 1, 1, 1, 255, 255, 0, 0, 0, 0);
   RestartLevel();
-  EXPECT_EQ(modes[9]->entered, 1);
+  EXPECT_EQ(modes[MODE_PLAY]->entered, 1);
   EXPECT_EQ(GameRects[0].shield, 1);
   EXPECT_EQ(GameRects[0].timeSlow, 1);
   EXPECT_EQ(EffectAnimators[40].active, 0);
@@ -299,8 +300,8 @@ TEST_F(LevelCompleteTest, ARestartKeepsABoughtShieldAndTimeSlow) {
 TEST_F(LevelCompleteTest, GoingBackToTheMenuStopsTheOldScript) {
   g_levelCurrentData.deaths = 3;
   GoBackToMenu();
-  EXPECT_EQ(g_currentMode, 11);
-  EXPECT_EQ(modes[11]->fadeActive, 0);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
+  EXPECT_EQ(modes[MODE_LEVEL_SELECTION]->fadeActive, 0);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
   EXPECT_EQ(g_effectProcessStopHack, 1);
   g_effectProcessStopHack = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "startup_pack.h"
@@ -79,7 +80,10 @@ TEST_F(UnreadableLevel, ALevelOfThePackThatCannotBeReadLeadsBackToLevelSelection
   program_run::Run r =
       program_run::RunHeadless(dir.path(), journal, "--frames 330 --data '" + dir.path() + "/pack'");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, 9, 11})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY,
+                              MODE_LEVEL_SELECTION}))
+      << r.out;
   int start = program_run::SwitchFrame(r.out, 11, 9), back = program_run::SwitchFrame(r.out, 9, 11);
   EXPECT_EQ(back, start + 1) << r.out;
   EXPECT_EQ(r.out.find("level 41 started"), std::string::npos) << r.out;
