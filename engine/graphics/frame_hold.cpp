@@ -57,9 +57,9 @@ uint64_t FrameHold::HashAsRecorded() {
     m_Recorded.push_back(d);
     h = MixWord(h, d);
     m_RecordedUpTo.push_back(h);
-    m_Judge.push_back(OcclusionDraw{list.Coords(c), list.TexCoords(c), list.Colours(c),
-                                    m_List->IndexArray() + c.firstIndex, c.indices, c.state.blend != 0,
-                                    c.state.src, c.state.dst, c.state.envMode, c.state.texture, false, 0, 0});
+    m_Judge.push_back(OcclusionDraw{
+        list.Coords(c), list.TexCoords(c), list.Colours(c), m_List->IndexArray() + c.firstIndex, c.indices,
+        c.state.blend != 0, c.state.src, c.state.dst, c.state.envMode, c.state.texture, false, d, 0, 0});
   }
   return h;
 }

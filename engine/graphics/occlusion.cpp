@@ -415,12 +415,16 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
             if (a > b) continue;
             // A cell lies within one word of its row.
             const int bit = (a - vx0) & 63, n = b - a + 1;
-            m_Bits[(size_t)(y - vy0) * m_Words + word] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+            const u32 at = (u32)((size_t)(y - vy0) * m_Words + word);
+            const uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+            m_Bits[at] |= mask;
+            m_BitsSet.push_back({at, mask});
           }
           if (!CellHidden(i, j)) continue;
         }
         m_Hidden[cell] = 1;
         m_HiddenBy[cell] = m_Draw;
+        m_Cells.push_back((u32)cell);
       }
     }
   }
@@ -570,13 +574,68 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   d.count = at;
 }
 
+void Occlusion::Replay(OcclusionDraw& d, const Record& r) {
+  memcpy(d.indexes, &m_LastKept[r.firstKept], sizeof(GLushort) * r.count);
+  d.count = r.count;
+  d.firstRun = (u32)m_Runs.size();
+  d.runs = r.runs;
+  for (u32 i = r.firstRun; i < r.firstRun + r.runs; ++i) {
+    OcclusionRun run = m_LastRuns[i];
+    const u32 first = (u32)m_Rects.size();
+    m_Rects.insert(m_Rects.end(), m_LastRects.begin() + run.firstRect,
+                   m_LastRects.begin() + run.firstRect + run.rects);
+    run.firstRect = first;
+    m_Runs.push_back(run);
+  }
+  for (u32 i = r.firstCell; i < r.firstCell + r.cells; ++i) {
+    const u32 cell = m_LastCells[i];
+    m_Hidden[cell] = 1;
+    m_HiddenBy[cell] = m_Draw;
+    m_Cells.push_back(cell);
+  }
+  for (u32 i = r.firstBit; i < r.firstBit + r.bits; ++i) {
+    m_Bits[m_LastBitsSet[i].word] |= m_LastBitsSet[i].mask;
+    m_BitsSet.push_back(m_LastBitsSet[i]);
+  }
+}
+
+void Occlusion::Remember(const OcclusionDraw& d, Record& r) {
+  r.count = d.count;
+  r.firstKept = (u32)m_Kept.size();
+  m_Kept.insert(m_Kept.end(), d.indexes, d.indexes + d.count);
+  r.firstRun = d.firstRun;
+  r.runs = d.runs;
+  r.cells = (u32)m_Cells.size() - r.firstCell;
+  r.bits = (u32)m_BitsSet.size() - r.firstBit;
+}
+
 bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t count) {
+  // What the last Judge left, kept while this one is made.
+  m_LastRuns.swap(m_Runs);
+  m_LastRects.swap(m_Rects);
+  m_LastRecords.swap(m_Records);
+  m_LastKept.swap(m_Kept);
+  m_LastCells.swap(m_Cells);
+  m_LastBitsSet.swap(m_BitsSet);
   m_Runs.clear();
   m_Rects.clear();
+  m_Records.clear();
+  m_Kept.clear();
+  m_Cells.clear();
+  m_BitsSet.clear();
   m_CopyFirst = m_CopyCount = 0;
   m_CopyHidden = false;
   m_Independent = false;
+  const WindowMap before = m_Map;
+  GLint view[4];
+  memcpy(view, m_View, sizeof view);
+  const bool cull[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
+  const bool lastValid = m_LastValid;
+  m_LastValid = false;
   if (!ReadState(context)) return false;
+  const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
+  const bool alike = lastValid && before == m_Map && !memcmp(view, m_View, sizeof view) &&
+                     !memcmp(cull, cullNow, sizeof cull) && m_LastRecords.size() == count;
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;
   if (m_Hidden.capacity() < (size_t)kMostCells) {
@@ -596,8 +655,18 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
     m_HideCells.resize(kMostCells);
     m_Bits.reserve((size_t)64 * 4096);
     m_Polygons.reserve(GLES_MAX_INDEXES / 3);
-    m_Runs.reserve(12288);
-    m_Rects.reserve(8192);
+    for (auto* v : {&m_Runs, &m_LastRuns})
+      v->reserve(12288);
+    for (auto* v : {&m_Rects, &m_LastRects})
+      v->reserve(8192);
+    for (auto* v : {&m_Records, &m_LastRecords})
+      v->reserve(DrawList::kMostCommands);
+    for (auto* v : {&m_Kept, &m_LastKept})
+      v->reserve(DrawList::kMostIndices);
+    for (auto* v : {&m_Cells, &m_LastCells})
+      v->reserve(kMostCells);
+    for (auto* v : {&m_BitsSet, &m_LastBitsSet})
+      v->reserve(1 << 16);
   }
   m_Hidden.assign((size_t)m_Across * m_Down, 0);
   m_HiddenBy.assign(m_Hidden.size(), 0);
@@ -607,12 +676,30 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
   if (m_View[2] & 63)
     for (int y = 0; y < m_View[3]; ++y)
       m_Bits[(size_t)y * m_Words + m_Words - 1] = ~0ull << (m_View[2] & 63);
+  m_Records.resize(count);
+  // Whether the screen is hidden as it was at the same point of the last frame judged.
+  bool same = alike;
   for (size_t k = count; k-- > 0;) {
     m_Draw = (u32)k;
-    JudgeDraw(draws[k]);
+    OcclusionDraw& d = draws[k];
+    Record& r = m_Records[k];
+    r.hash = d.hash;
+    r.steady = d.steady;
+    r.firstCell = (u32)m_Cells.size();
+    r.firstBit = (u32)m_BitsSet.size();
+    const Record* last = alike ? &m_LastRecords[k] : nullptr;
+    if (same && last->hash == d.hash && last->steady == d.steady) {
+      Replay(d, *last);
+    } else {
+      JudgeDraw(d);
+      same = same && last->cells + last->bits == 0 && m_Cells.size() == r.firstCell &&
+             m_BitsSet.size() == r.firstBit;
+    }
+    Remember(d, r);
   }
   m_Independent = !memchr(m_Hidden.data(), 0, m_Hidden.size());
   m_JudgedRects = m_Rects.size();
+  m_LastValid = true;
   return true;
 }
 

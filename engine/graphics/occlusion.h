@@ -54,6 +54,10 @@ struct OcclusionDraw {
   // It came as it did in the frame before: only such a draw is let hide what lies under it, so
   // that what is left out does not change with something that moves.
   bool steady;
+  // A hash of all of it as recorded, with the frame's context: a draw that comes with the hash and
+  // the steadiness of the same draw of the last frame judged, over a screen hidden alike, is
+  // judged alike, and takes that judgement.
+  uint64_t hash;
   // Set by the pass: the runs its kept indices are drawn in, pieces [firstRun, firstRun + runs).
   u32 firstRun, runs;
 };
@@ -67,7 +71,10 @@ struct OcclusionRun {
 class Occlusion {
 public:
   // Judges a frame's draws, the last first. False when the frame's context lets nothing be judged;
-  // the draws then stay as they are.
+  // the draws then stay as they are. Of the last frame judged in the same context, every draw is
+  // remembered with what it left of itself and what it hid; going from the last draw, while the
+  // screen is hidden as it was then at the same point, a draw that came the same is not judged
+  // again but takes that, and a draw that hides nothing then or now leaves the screen hidden alike.
   bool Judge(const DrawContext& context, OcclusionDraw* draws, size_t count);
   // Whether the context is as the last Judge found it, and makes ready to use that Judge's runs
   // and rectangles again (for a frame whose draws are those judged then).
@@ -115,7 +122,23 @@ private:
     enum What : u8 { Undecided, Drop, Whole, Pieces } what;
     u32 firstRect, rects;
   };
+  // A draw as the last Judge left it: the indices it kept, its runs, the cells it hid and the bits
+  // of hidden pixels it set.
+  struct Record {
+    uint64_t hash;
+    bool steady;
+    u32 count, firstKept;
+    u32 firstRun, runs;
+    u32 firstCell, cells;
+    u32 firstBit, bits;
+  };
+  struct BitSet {
+    u32 word;
+    uint64_t mask;
+  };
   bool ReadState(const DrawContext& context);
+  void Replay(OcclusionDraw& d, const Record& r);
+  void Remember(const OcclusionDraw& d, Record& r);
   void JudgeDraw(OcclusionDraw& d);
   void JudgePolygon(const OcclusionDraw& d, Polygon& p);
   void CoverCells(int cx0, int cy0, int bw, int bh, u32 most, u32& firstRect, u32& count);
@@ -149,6 +172,14 @@ private:
   };
   std::vector<int> m_NeedSum, m_Heights, m_Stack;
   std::vector<CellRect> m_CellRects, m_Holes;
+  // The draws of this Judge and of the one before, and what they kept and hid.
+  std::vector<Record> m_Records, m_LastRecords;
+  std::vector<GLushort> m_Kept, m_LastKept;
+  std::vector<u32> m_Cells, m_LastCells;
+  std::vector<BitSet> m_BitsSet, m_LastBitsSet;
+  std::vector<OcclusionRun> m_LastRuns;
+  std::vector<ScissorRect> m_LastRects;
+  bool m_LastValid = false;
   u32 m_CopyFirst = 0, m_CopyCount = 0;
   size_t m_JudgedRects = 0; // the rectangles of the draws, those of the copy after them
   bool m_CopyHidden = false, m_Independent = false;

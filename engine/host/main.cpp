@@ -111,12 +111,13 @@ void OnBrokenPipe(int) {}
 
 // A run ends within a second of its first signal. The run keeps what it made as soon as its loop sees
 // the request (its current frame done); the rest of the tear-down may then wait for frames still
-// being drawn, a second or more each on a huge display, and is cut short when the second is up.
+// being drawn, a second or more each on a huge display, and is cut short half a second after the
+// signal, leaving the system the other half to take the process down.
 // A run still starting up has made nothing to keep.
 void EndWithinASecondOfTheFirstSignal() {
   while (sem_wait(&firstSignal) != 0) {
   }
-  const long long deadline = firstSignalMs.load() + 750;
+  const long long deadline = firstSignalMs.load() + 500;
   for (;;) {
     RunStage stage = CurrentRunStage();
     long long left = deadline - NowMs();

@@ -31,6 +31,8 @@ bps_event_t MakeEvent(int domain, unsigned code) {
 
 void Queue(bps_event_t event) { S().queue.push_back(std::move(event)); }
 
+Host& CurrentHost() { return S().config.backend == Backend::Desktop ? DesktopHost() : HeadlessHost(); }
+
 void Say(FILE* stream, const std::string& text) {
   std::string line = "sprocklet: " + text + "\n";
   fwrite(line.data(), 1, line.size(), stream);
@@ -130,7 +132,7 @@ void BeginFrame() {
 // Gathers everything due at the current frame into the queue.
 void Gather() {
   State& s = S();
-  if (s.config.backend == Backend::Desktop && s.backendOpen) desktop::Pump();
+  CurrentHost().Pump();
   const std::vector<JournalEvent>& journal = s.config.journal;
   while (s.nextJournal < journal.size() && journal[s.nextJournal].frame <= s.frame)
     Feed(journal[s.nextJournal++]);
@@ -189,11 +191,9 @@ void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
 
 void AfterSwap() {
   State& s = S();
-  // A pbuffer's swap neither shows nor waits for anything: unwaited, the driver takes frames faster
-  // than it draws them and holds every one it has not drawn yet, so memory grows without bound.
-  if (s.config.backend == Backend::Headless) EndHeadlessFrame();
+  CurrentHost().AfterSwap();
   AdvanceAudioClock(s.frame);
-  if (!s.config.paced && s.config.backend != Backend::Desktop) return;
+  if (!CurrentHost().Paced()) return;
   using Clock = std::chrono::steady_clock;
   const Clock::duration period = std::chrono::microseconds(16667), slack = std::chrono::milliseconds(2);
   const Clock::time_point now = Clock::now();
@@ -248,10 +248,8 @@ int bps_get_event(bps_event_t** event, int timeout_ms) {
     // Nothing pending: the caller runs a game cycle now, which ends this frame.
     s.cyclePending = true;
     if (timeout_ms == 0) return BPS_SUCCESS;
-    if (s.config.backend == Backend::Desktop && s.backendOpen)
-      desktop::WaitForInput(timeout_ms < 0 ? 50 : timeout_ms);
-    else if (!MoreInputLater())
-      return BPS_SUCCESS; // a headless wait would never end
+    if (!CurrentHost().WaitForInput(timeout_ms < 0 ? 50 : timeout_ms) && !MoreInputLater())
+      return BPS_SUCCESS; // a wait for nothing would never end
     if (timeout_ms > 0) timeout_ms = 0;
   }
 }

@@ -137,15 +137,27 @@ std::string CheckRoutes(const std::string& routes, const std::string& out) {
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) return "cannot create " + out + ": " + ec.message();
+  std::string stale;
   for (int level : RouteLevels()) {
     std::string why = CheckRoute(level, routes);
-    if (!why.empty())
-      return why + " (the levels changed: levelgen --search " + routes + " --levels " +
-             std::to_string(level) + " finds the route anew)";
-    std::string text;
-    ReadText(routes + "/" + RouteFileName(level), &text);
-    if (!WriteText(out + "/" + RouteFileName(level), text)) return "cannot write " + out;
+    if (why.empty()) {
+      std::string text;
+      ReadText(routes + "/" + RouteFileName(level), &text);
+      if (!WriteText(out + "/" + RouteFileName(level), text)) return "cannot write " + out;
+      continue;
+    }
+    // The level no longer plays as its route was found on (the levels or the game's physics
+    // changed): the route is found anew here, and the repository's is to be refreshed.
+    fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
+    why = SearchOne(level, out, 0);
+    if (!why.empty()) return why;
+    stale += " " + std::to_string(level);
   }
+  if (!stale.empty())
+    fprintf(stderr,
+            "levelgen: the routes of levels%s were found anew for this build: refresh %s with levelgen --search "
+            "%s --levels N for each\n",
+            stale.c_str(), routes.c_str(), routes.c_str());
   return "";
 }
 

@@ -19,6 +19,7 @@
 #include <cairo.h>
 
 #include "art_draw.h"
+#include "catalogue_sizes.h"
 #include "game_rect.h"
 #include "painter.h"
 
@@ -73,6 +74,18 @@ const std::map<std::string, std::string>& Words() {
   return words;
 }
 
+// The main menu's sub-menu buttons: the menu writes each one's word under it as it unfolds, so
+// their pictures carry a drawn sign of what they open instead, never the word a second time.
+const std::map<std::string, std::string>& SubMenuSigns() {
+  static const std::map<std::string, std::string> signs = {
+      {"menu_button_credits", "scroll"}, {"menu_button_help", "question"},
+      {"menu_button_shop", "cart"},      {"menu_button_achievements", "medal"},
+      {"menu_button_items", "gem"},      {"menu_button_secretgame", "joystick"},
+      {"menu_button_tavenmoor", "grid"}, {"menu_button_video", "play"},
+  };
+  return signs;
+}
+
 // The word of a button: the last word of its name that is not its state.
 std::string WordOf(const std::string& name) {
   std::vector<std::string> t = Tokens(name);
@@ -119,10 +132,6 @@ const Colour kLilac{232, 222, 250, 255};
 const Colour kSand{246, 226, 176, 255};
 const Colour kSlate{96, 104, 124, 255};
 const Colour kGold{255, 204, 40, 255};
-
-// The characters' names, as their name plates show them.
-const char* const kCharacterNames[8] = {"Sprocklet", "Demon",    "Mr. Jario",   "Slicker",
-                                        "Superstar", "Stickman", "Zombie\nBoy", "Possible\nGuy"};
 
 int SkinOf(const std::string& atlas) {
   static const char* atlases[] = {"character_lowres", "character_demon",    "character_jario", "slicker",
@@ -266,6 +275,10 @@ Row RowOf(const ArtRequest& r) {
   return found == rows.end() ? Row{} : found->second;
 }
 
+// Where the level selection's balance counter ends, as a fraction of its picture's width: its
+// number centred 2 px right of its centre has room to 999, and its shop tab shows beyond.
+const double kCounterEnd = 0.83;
+
 // A text picture's variant: a plate (0), a round badge (1) or a world's card on the map (2).
 const int kCard = 2;
 
@@ -321,16 +334,21 @@ Look FrontEnd(const ArtRequest& r) {
     return Make(Kind::Panel, "plate", Colour{250, 214, 90, 255});
   case catalogue::MenuBall:
     return IconLook("dot", p == "menu_ball_big" ? kWhite : Colour{150, 150, 160, 255});
-  case catalogue::ButtonMain: // round but for the play button
-    return ButtonLook(n, "", !Has(p, "menu_button_play"));
+  case catalogue::ButtonMain: { // round but for the play button
+    const auto sign = SubMenuSigns().find(p);
+    if (sign == SubMenuSigns().end()) return ButtonLook(n, "", !Has(p, "menu_button_play"));
+    Look l = ButtonLook(n, sign->second, true);
+    l.what = "";
+    return l;
+  }
   case catalogue::PickCharPanel: {
     const bool closed = p == "char_frame_close";
     return Make(Kind::Panel, "frame", closed ? Colour{150, 150, 160, 255} : kPaper, closed ? 1 : 0);
   }
   case catalogue::PickedCharIcons: // three a character (by its place): its portrait open, closed, its name
                                    // plate
-    if (Has(p, "name_ico_"))
-      return Make(Kind::TextPicture, kCharacterNames[frame / 3 % 8], CharacterColour(frame / 3));
+    if (Has(p, "name_ico_"))       // the picker writes the name itself, above the plate
+      return Make(Kind::Panel, "ribbon", CharacterColour(frame / 3));
     return Make(Kind::Character, Has(p, "_close") ? "locked" : "portrait", kWhite, frame / 3);
   case catalogue::BuyNow:
     return ButtonLook(n);
@@ -550,13 +568,16 @@ Look Interface(const ArtRequest& r) {
   case Target::GoldenStick:
     return IconLook("joystick", kGold);
   case Target::GuiPausePanel:
-    // The level's name and the balance are written in light colours over the bar and the pod.
-    if (p == "gui_pause_panel") return Make(Kind::Panel, "bar", Colour{40, 78, 88, 255});
+    // The level's name and the balance are written in light colours over the bar and its pod.
+    if (p == "gui_pause_panel") return Make(Kind::Panel, "pausebar", Colour{40, 78, 88, 255});
     if (p == "gui_pause_panel_x5") return Make(Kind::Panel, "barpiece", Colour{40, 78, 88, 255});
     if (p == "gui_pause_panel_hero") return Make(Kind::Panel, "plate", kMint);
     if (p == "gui_pause_button_pod")
       return Make(Kind::Panel, "tab", Colour{90, 150, 160, 255}); // at the left edge
-    return Make(Kind::Panel, "mushroompod", Colour{28, 54, 62, 255});
+    // The left side piece: the panel places it 45 px further right on a screen narrower than 3:2
+    // than on the others, while the balance and "Level:" stay where they are, so no piece could hold
+    // the one and keep clear of the other at every width; the bar holds the balance's pod itself.
+    return Make(Kind::Panel, "none", Colour{28, 54, 62, 255});
   case Target::ButPauseShield:
   case Target::ButPauseTime: {
     Look l = ButtonLook(n, r.slot.target == Target::ButPauseShield ? "shield" : "clock", true);
@@ -580,18 +601,16 @@ Look Interface(const ArtRequest& r) {
   case Target::ButPausePlay:
     return ButtonLook(n, "", true);
   case Target::ShroomPanel: {
-    // The balance's panel in two styles, each with its shop tab.
+    // The balance's counter, which a tap on opens the shop, in two styles, each with its shop tab.
+    // Only the counter's box takes the tap (the level end's link a box of 50 x 25 on it), so the
+    // tabs show nothing outside it: the first style's tab, below the counter and outside the level
+    // end's box, is not drawn, the counter carrying a "+" for more; the second's shows a cart
+    // between the counter's end and the box's right edge, which its centre marks.
     const bool second = p == "fxend_mushroom_pan2" || p == "fxend_mushroom_pan_shop2";
-    if (!Has(p, "_shop")) return Make(Kind::Panel, "mushroompod", kPaper, second ? 1 : 0);
-    {
-      Look l = Make(Kind::Button, "shop", ButtonColour("shop"));
-      // The balance's panel covers the tab's upper part (style 0) or its left part (style 1).
-      if (!second)
-        l.inY = 0.45, l.inH = 0.55;
-      else
-        l.inX = 0.38, l.inW = 0.62;
-      return l;
-    }
+    // Dark under the white balance.
+    if (!Has(p, "_shop")) return Make(Kind::Panel, "mushroompod", Colour{44, 52, 82, 255}, second ? 1 : 0);
+    if (!second) return Make(Kind::Panel, "none", kPaper);
+    return Make(Kind::Panel, "shoptab", ButtonColour("shop"));
   }
   case Target::Particles:
     if (p == "water_splash_%02d") return IconLook("splash", Colour{110, 170, 240, 200}, r.slot.frame);
@@ -628,7 +647,8 @@ Look ScreenLook(const ArtRequest& r) {
       return l;
     }
     if (Has(p, "shop_mushroom_")) return ButtonLook(n, "mushroom", true);
-    if (p == "shop_button_sold") return ButtonLook(n);
+    // Sold out: a stamp in the buy button's place, where a tap does nothing, so no button.
+    if (p == "shop_button_sold") return Make(Kind::Panel, "stamp", Colour{200, 60, 50, 255});
     // The characters for sale.
     static const std::pair<const char*, int> characters[] = {
         {"shop_ico_hero_demon", 1}, {"shop_ico_hero_jario", 2},    {"shop_ico_hero_slicker", 3},
@@ -638,9 +658,9 @@ Look ScreenLook(const ArtRequest& r) {
     if (p == "shop_ico_time") return IconLook("clock", kWhite);
     if (p == "shop_ico_shield") return IconLook("shield", Colour{80, 140, 230, 255});
     if (p == "shop_ico_magnet") return IconLook("magnet", kWhite);
-    if (p == "shop_ico_openworlds") return IconLook("key", kGold);                 // all worlds opened
-    if (p == "shop_ico_v") return IconLook("switch-on", Colour{60, 170, 70, 255}); // owned
-    if (Has(p, "shop_ico_bonusworld_")) {                                          // the bonus worlds 1-6
+    if (p == "shop_ico_openworlds") return IconLook("key", kGold);            // all worlds opened
+    if (p == "shop_ico_v") return IconLook("tick", Colour{60, 170, 70, 255}); // owned: a mark, not a switch
+    if (Has(p, "shop_ico_bonusworld_")) {                                     // the bonus worlds 1-6
       const int world = TrailingNumber(n);
       Look l = IconLook("globe", Hsv(world * 0.16f, 0.6f, 0.9f));
       l.icon = std::to_string(world);
@@ -649,8 +669,8 @@ Look ScreenLook(const ArtRequest& r) {
     if (p == "shop_button_darkline") return Make(Kind::Panel, "shoprow", Colour{38, 46, 66, 255});
     return Make(Kind::Panel, "plate", kSkyPlate);
   }
-  case Screen::Options:
-    return IconLook("arrow-plate", Colour{230, 120, 40, 255});
+  case Screen::Options: // the arrows at the pages' edges only hint that they swipe: no plate
+    return IconLook("chevrons", Colour{240, 150, 60, 255});
   case Screen::Lists:
     if (p == "achsecrets_background") return Make(Kind::Background, "", kWhite, 10);
     if (Has(p, "ach_panel_bottom")) return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar", kSkyPlate);
@@ -737,32 +757,41 @@ void DrawTextPicture(Painter& p, const Look& l) {
 }
 
 // A world card of the map: the world's sky and hills, its name on a banner low enough that the
-// padlock of a locked world leaves it in sight, and a light top where the statistics go.
+// padlock of a locked world leaves it in sight, and over its top edge a light plate where the map
+// writes the world's stars and mushrooms in black: 111 px above the card's centre with the card
+// at half size (222 px of the picture above its middle), the plate's whole width across.
 void DrawWorldCard(Painter& p, const Look& l) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
-  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, w * 0.14);
+  // The card itself, 440 px high in a picture a little higher, which the plate rises above.
+  const double top = (h - 440) / 2, ch = 440, r = w * 0.14;
+  p.RoundRect(lw, top + lw, w - 2 * lw, ch - 2 * lw, r);
   p.FillStroke(WorldColour(l.detail, 1), kInk, lw * 1.5);
   cairo_t* cr = p.cr();
   cairo_save(cr);
-  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, w * 0.14);
+  p.RoundRect(lw, top + lw, w - 2 * lw, ch - 2 * lw, r);
   cairo_clip(cr);
-  std::vector<Point> hill{{0, (float)h}};
+  std::vector<Point> hill{{0, (float)(top + ch)}};
   for (int k = 0; k <= 12; ++k)
-    hill.push_back({(float)(w * k / 12), (float)(h * 0.55 + std::sin(k * 0.9 + l.detail) * h * 0.05)});
-  hill.push_back({(float)w, (float)h});
+    hill.push_back(
+        {(float)(w * k / 12), (float)(top + ch * 0.55 + std::sin(k * 0.9 + l.detail) * ch * 0.05)});
+  hill.push_back({(float)w, (float)(top + ch)});
   p.Polygon(hill);
   p.Fill(WorldColour(l.detail, 3));
-  p.RoundRect(0, h * 0.8, w, h * 0.2, 0);
+  p.RoundRect(0, top + ch * 0.8, w, ch * 0.2, 0);
   p.Fill(WorldColour(l.detail, 4));
   cairo_restore(cr);
-  p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, w * 0.14);
+  p.RoundRect(lw, top + lw, w - 2 * lw, ch - 2 * lw, r);
   p.Stroke(kInk, lw * 1.5);
   // The banner with the name.
-  const double by = h * 0.66, bh = h * 0.2;
+  const double by = top + ch * 0.66, bh = ch * 0.2;
   p.RoundRect(w * 0.06, by, w * 0.88, bh, bh * 0.3);
   p.FillStroke(l.colour, kInk, lw);
   const double size = p.FitText(l.what, w * 0.8, bh * 0.9, bh * 0.55);
   p.Lines(l.what, w / 2, by + bh / 2, size, kWhite, kInk, size * 0.1);
+  // The statistics' plate.
+  const double statsY = h / 2 - 222, half = 20;
+  p.RoundRect(lw, std::max(lw, statsY - half), w - 2 * lw, 2 * half, half * 0.8);
+  p.FillStroke(kPaper, kInk, lw);
 }
 
 // Icons that carry a short word: a mission's medal, a secret item, a reward, a bonus world.
@@ -808,13 +837,6 @@ void DrawIcon(Painter& p, const Look& l) {
     p.RoundRect(w * 0.1, h * 0.1, w * 0.8, h * 0.8, std::min(w, h) * 0.18);
     p.FillStroke(l.colour, kInk, lw);
     Icon(p, l.what == "switch-on" ? "check" : "x-mark", w * 0.28, h * 0.28, w * 0.44, h * 0.44, kWhite, 0);
-    return;
-  }
-  if (l.what == "arrow-plate") {
-    const double lw = LineFor(w, h), r = std::min(w, h) / 2 - lw;
-    p.Circle(w / 2, h / 2, r);
-    p.FillStroke(l.colour, kInk, lw);
-    Icon(p, "arrow-right", w / 2 - r * 0.5, h / 2 - r * 0.5, r, r, kWhite, 0);
     return;
   }
   Icon(p, l.what, 0, 0, w, h, l.colour, l.detail);
@@ -941,11 +963,51 @@ void DrawPanel(Painter& p, const Look& l) {
     return;
   }
   if (l.what == "skullpod" || l.what == "mushroompod") {
-    // A pod with its sign at the left; the screen writes the number right of it.
-    Panel(p, "pod", l.colour, 0);
+    // A pod with its sign at the left; the screen writes the number right of it. The balance's
+    // counters: the first style, whose number starts 2 px right of its centre, has a "+" between
+    // sign and number (a tap buys more); the second, whose number is centred there, ends short of
+    // its picture's right edge, where its shop tab shows.
+    if (l.what == "mushroompod" && l.variant == 1) {
+      Pod(p, 0, 0, kCounterEnd * w, h, l.colour, lw);
+      p.RoundRect(lw * 3, lw * 3, kCounterEnd * w - 6 * lw, h * 0.22, h * 0.2);
+      p.Fill(Colour{255, 255, 255, 70});
+    } else {
+      Panel(p, "pod", l.colour, 0);
+    }
     const double s = h * 0.7;
     const std::string sign = l.what == "skullpod" ? "skull" : "mushroom";
     Icon(p, sign, h * 0.2, (h - s) / 2, s, s, Colour{220, 40, 40, 255}, 0);
+    if (l.what == "mushroompod" && l.variant == 0) {
+      const double b = h * 0.48;
+      Icon(p, "plus", w / 2 - b - lw, (h - b) / 2, b, b, Colour{70, 170, 70, 255}, 0);
+    }
+    return;
+  }
+  if (l.what == "pausebar") {
+    // The pause panel's bar, drawn centred 240 px from the screen's left edge at every width, and
+    // at its left end the pod of the balance, which is written from 32 px, 10 px below the bar's
+    // middle, "Level:" following from 100 px: the pod reaches from the screen's edge to 97 px,
+    // the mushroom's sign in front of the number.
+    Panel(p, "bar", l.colour, 0);
+    const double x0 = 2 * 2, x1 = 2 * 97, y0 = h / 2 + 2 * -3, y1 = h / 2 + 2 * 23;
+    const Colour pod{28, 54, 62, 255};
+    p.RoundRect(x0, y0, x1 - x0, y1 - y0, (y1 - y0) * 0.35);
+    p.FillStroke(pod, Darker(pod, 0.55f), lw);
+    const double s = (y1 - y0) * 0.8;
+    Icon(p, "mushroom", 2 * 16 - s / 2, (y0 + y1) / 2 - s / 2, s, s, Colour{220, 40, 40, 255}, 0);
+    return;
+  }
+  if (l.what == "shoptab") {
+    // The second counter's shop tab, drawn 50 px right of the counter's centre, on the right edge
+    // of the counter's touch box: a plate only left of its own centre, under the counter's end,
+    // with a cart where it shows beyond that end.
+    int counterW = 0, counterH = 0;
+    catalogue::SizeOf("fxend_mushroom_pan2", catalogue::Run{}, nullptr, &counterW, &counterH);
+    const double right = w / 2 - lw, counterEnd = kCounterEnd * counterW - counterW / 2.0 - (100 - w / 2);
+    p.RoundRect(lw, lw, right - lw, h - 2 * lw - h * 0.05, h * 0.3);
+    p.FillStroke(l.colour, kInk, lw);
+    const double x0 = std::max(lw, counterEnd), s = std::min(right - x0, h * 0.7);
+    Icon(p, "cart", (x0 + right) / 2 - s / 2, (h - s) / 2 - h * 0.03, s, s, kWhite, 0);
     return;
   }
   Panel(p, l.what, l.colour, l.variant);

@@ -242,6 +242,101 @@ void Skull(Painter& p, const Box& b, double lw) {
   }
 }
 
+// A rolled paper with lines of writing: the credits.
+void Scroll(Painter& p, const Box& b, Colour c, double lw) {
+  const double s = b.s(), x0 = b.cx() - 0.34 * s, x1 = b.cx() + 0.34 * s, y0 = b.cy() - 0.4 * s,
+               y1 = b.cy() + 0.4 * s, roll = 0.09 * s;
+  p.RoundRect(x0, y0 + roll, x1 - x0, y1 - y0 - 2 * roll, 0);
+  p.FillStroke(c, kInk, lw);
+  for (double y : {y0 + roll, y1 - roll}) {
+    p.RoundRect(x0 - roll * 0.6, y - roll, x1 - x0 + roll * 1.2, 2 * roll, roll);
+    p.FillStroke(Darker(c, 0.85f), kInk, lw);
+  }
+  cairo_new_path(p.cr());
+  for (int k = 0; k < 3; ++k) {
+    const double y = y0 + roll * 2.6 + k * (y1 - y0 - roll * 5.2) / 2;
+    p.Line(x0 + 0.1 * s, y, x1 - (k == 2 ? 0.22 : 0.1) * s, y);
+  }
+  p.Stroke(kInk, std::max(1.0, lw * 0.8));
+  cairo_new_path(p.cr());
+}
+
+// A shopping cart: a basket on two wheels, its handle up to the left.
+void Cart(Painter& p, const Box& b, Colour c, double lw) {
+  const double s = b.s(), cx = b.cx(), cy = b.cy();
+  p.Polygon({{(float)(cx - 0.32 * s), (float)(cy - 0.22 * s)},
+             {(float)(cx + 0.44 * s), (float)(cy - 0.22 * s)},
+             {(float)(cx + 0.3 * s), (float)(cy + 0.16 * s)},
+             {(float)(cx - 0.2 * s), (float)(cy + 0.16 * s)}});
+  p.FillStroke(c, kInk, lw);
+  cairo_new_path(p.cr());
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_move_to(p.cr(), cx - 0.48 * s, cy - 0.38 * s);
+    cairo_line_to(p.cr(), cx - 0.36 * s, cy - 0.38 * s);
+    cairo_line_to(p.cr(), cx - 0.2 * s, cy + 0.16 * s);
+    p.Stroke(pass ? c : kInk, 0.07 * s + (pass ? 0 : 2 * lw));
+  }
+  cairo_new_path(p.cr());
+  for (double x : {cx - 0.14 * s, cx + 0.24 * s}) {
+    p.Circle(x, cy + 0.32 * s, 0.09 * s);
+    p.FillStroke(c, kInk, lw);
+  }
+}
+
+// A cut gem: the secrets.
+void Gem(Painter& p, const Box& b, Colour c, double lw) {
+  const double s = b.s(), cx = b.cx(), cy = b.cy();
+  const float top = (float)(cy - 0.3 * s), girdle = (float)(cy - 0.1 * s), tip = (float)(cy + 0.42 * s);
+  p.Polygon({{(float)(cx - 0.24 * s), top},
+             {(float)(cx + 0.24 * s), top},
+             {(float)(cx + 0.46 * s), girdle},
+             {(float)cx, tip},
+             {(float)(cx - 0.46 * s), girdle}});
+  p.FillStroke(c, kInk, lw);
+  cairo_new_path(p.cr());
+  p.Line(cx - 0.46 * s, girdle, cx + 0.46 * s, girdle);
+  p.Line(cx - 0.12 * s, girdle, cx, tip);
+  p.Line(cx + 0.12 * s, girdle, cx, tip);
+  p.Stroke(kInk, std::max(1.0, lw * 0.7));
+  cairo_new_path(p.cr());
+}
+
+// A medal on its ribbon: the missions.
+void Medal(Painter& p, const Box& b, Colour c, double lw) {
+  const double s = b.s(), cx = b.cx(), cy = b.cy();
+  p.Polygon({{(float)(cx - 0.3 * s), (float)(cy - 0.46 * s)},
+             {(float)(cx - 0.08 * s), (float)(cy - 0.46 * s)},
+             {(float)(cx + 0.04 * s), (float)(cy - 0.04 * s)},
+             {(float)(cx - 0.14 * s), (float)(cy - 0.04 * s)}});
+  p.FillStroke(Darker(c, 0.8f), kInk, lw);
+  p.Polygon({{(float)(cx + 0.3 * s), (float)(cy - 0.46 * s)},
+             {(float)(cx + 0.08 * s), (float)(cy - 0.46 * s)},
+             {(float)(cx - 0.04 * s), (float)(cy - 0.04 * s)},
+             {(float)(cx + 0.14 * s), (float)(cy - 0.04 * s)}});
+  p.FillStroke(Darker(c, 0.8f), kInk, lw);
+  p.Circle(cx, cy + 0.18 * s, 0.28 * s);
+  p.FillStroke(c, kInk, lw);
+  p.Star(cx, cy + 0.19 * s, 0.17 * s, 0.075 * s, 5);
+  p.FillStroke(kGold, kInk, lw * 0.6);
+}
+
+// Two open chevrons pointing right, as a swipe hint draws them: strokes without a plate, so that
+// nothing about them looks like a button.
+void Chevrons(Painter& p, const Box& b, Colour c, double lw) {
+  const double s = std::min(b.w, b.h * 0.75), arm = b.h * 0.32;
+  for (int k = 0; k < 2; ++k) {
+    const double tipX = b.cx() - s * 0.05 + (k - 0.5) * s * 0.5 + s * 0.2;
+    for (int pass = 0; pass < 2; ++pass) {
+      cairo_new_path(p.cr());
+      cairo_move_to(p.cr(), tipX - s * 0.3, b.cy() - arm);
+      cairo_line_to(p.cr(), tipX, b.cy());
+      cairo_line_to(p.cr(), tipX - s * 0.3, b.cy() + arm);
+      p.Stroke(pass ? c : WithAlpha(kInk, 160), s * 0.16 + (pass ? 0 : lw));
+    }
+  }
+  cairo_new_path(p.cr());
+}
+
 std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, int)>>& Shapes() {
   static std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, int)>> shapes = {
       {"star",
@@ -514,6 +609,60 @@ std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, i
          p.Circle(b.cx(), b.cy(), b.s() * 0.46 - lw);
          p.FillStroke(c, kWhite, lw);
        }},
+      {"question",
+       [](Painter& p, const Box& b, Colour c, double lw, int) {
+         const double size = b.s() * 1.05;
+         p.Text("?", b.cx(), b.cy(), size, c, kInk, std::max(lw, size * 0.08));
+       }},
+      {"scroll", [](Painter& p, const Box& b, Colour c, double lw, int) { Scroll(p, b, c, lw); }},
+      {"cart", [](Painter& p, const Box& b, Colour c, double lw, int) { Cart(p, b, c, lw); }},
+      {"gem", [](Painter& p, const Box& b, Colour c, double lw, int) { Gem(p, b, c, lw); }},
+      {"grid",
+       [](Painter& p, const Box& b, Colour c, double lw, int) {
+         const double s = b.s(), cell = s * 0.38, gap = s * 0.1, x0 = b.cx() - cell - gap / 2,
+                      y0 = b.cy() - cell - gap / 2;
+         for (int k = 0; k < 4; ++k) {
+           p.RoundRect(x0 + (k % 2) * (cell + gap), y0 + (k / 2) * (cell + gap), cell, cell, cell * 0.22);
+           p.FillStroke(c, kInk, lw);
+         }
+       }},
+      {"play",
+       [](Painter& p, const Box& b, Colour c, double lw, int) {
+         const double s = b.s();
+         p.RoundRect(b.cx() - 0.46 * s, b.cy() - 0.34 * s, 0.92 * s, 0.68 * s, 0.12 * s);
+         p.FillStroke(c, kInk, lw);
+         p.Polygon({{(float)(b.cx() - 0.14 * s), (float)(b.cy() - 0.2 * s)},
+                    {(float)(b.cx() + 0.22 * s), (float)b.cy()},
+                    {(float)(b.cx() - 0.14 * s), (float)(b.cy() + 0.2 * s)}});
+         p.FillStroke(kInk, kInk, lw * 0.5);
+       }},
+      {"medal", [](Painter& p, const Box& b, Colour c, double lw, int) { Medal(p, b, c, lw); }},
+      {"plus",
+       [](Painter& p, const Box& b, Colour c, double lw, int) {
+         p.Circle(b.cx(), b.cy(), b.s() * 0.48 - lw);
+         p.FillStroke(c, kInk, lw);
+         const double arm = b.s() * 0.28, t = b.s() * 0.09;
+         const float x = (float)b.cx(), y = (float)b.cy();
+         p.Polygon({{x - (float)t, y - (float)arm}, {x + (float)t, y - (float)arm}, {x + (float)t, y - (float)t},
+                    {x + (float)arm, y - (float)t}, {x + (float)arm, y + (float)t}, {x + (float)t, y + (float)t},
+                    {x + (float)t, y + (float)arm}, {x - (float)t, y + (float)arm}, {x - (float)t, y + (float)t},
+                    {x - (float)arm, y + (float)t}, {x - (float)arm, y - (float)t}, {x - (float)t, y - (float)t}});
+         p.Fill(kWhite);
+       }},
+      {"chevrons", [](Painter& p, const Box& b, Colour c, double lw, int) { Chevrons(p, b, c, lw); }},
+      {"tick",
+       [](Painter& p, const Box& b, Colour c, double lw, int) {
+         p.Circle(b.cx(), b.cy(), b.s() * 0.3);
+         p.Fill(WithAlpha(kWhite, 220));
+         for (int pass = 0; pass < 2; ++pass) {
+           cairo_new_path(p.cr());
+           cairo_move_to(p.cr(), b.x + b.w * 0.18, b.y + b.h * 0.5);
+           cairo_line_to(p.cr(), b.x + b.w * 0.42, b.y + b.h * 0.76);
+           cairo_line_to(p.cr(), b.x + b.w * 0.86, b.y + b.h * 0.2);
+           p.Stroke(pass ? c : kInk, b.s() * 0.16 + (pass ? 0 : 2 * lw));
+         }
+         cairo_new_path(p.cr());
+       }},
   };
   return shapes;
 }
@@ -585,6 +734,33 @@ void Button(Painter& p, const std::string& word, const std::string& icon, Colour
 void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   const Colour edge = Darker(fill, 0.55f);
+  if (style == "none") return; // nothing in sight: what it stood for is drawn elsewhere
+  if (style == "stamp") {      // a word stamped on, tilted, in an outline without a fill
+    p.Save();
+    p.Translate(w / 2, h / 2);
+    p.Rotate(-0.12);
+    p.RoundRect(-w * 0.4, -h * 0.3, w * 0.8, h * 0.6, h * 0.1);
+    p.Stroke(fill, lw * 1.5);
+    const double size = p.FitText("SOLD", w * 0.66, h * 0.44, h * 0.4, 6);
+    if (size > 0) p.Text("SOLD", 0, 0, size, fill, WithAlpha(kWhite, 200), size * 0.08);
+    p.Restore();
+    return;
+  }
+  if (style == "ribbon") { // a banner with forked ends, a decoration under a name
+    const double notch = h * 0.3, y0 = h * 0.12, y1 = h * 0.88;
+    p.Polygon({{(float)lw, (float)y0},
+               {(float)(w - lw), (float)y0},
+               {(float)(w - lw - notch), (float)(h / 2)},
+               {(float)(w - lw), (float)y1},
+               {(float)lw, (float)y1},
+               {(float)(lw + notch), (float)(h / 2)}});
+    p.FillStroke(Darker(fill, 0.8f), edge, lw);
+    p.RoundRect(w * 0.16, lw, w * 0.68, h - 2 * lw, h * 0.2);
+    p.FillStroke(fill, edge, lw);
+    for (int side : {-1, 1})
+      Icon(p, "star", w / 2 + side * w * 0.2 - h * 0.22, h * 0.28, h * 0.44, h * 0.44, kGold, 0);
+    return;
+  }
   if (style == "plain") {
     p.RoundRect(0, 0, w, h, 0);
     p.Fill(fill);

@@ -20,7 +20,8 @@ double LineFor(double w, double h);
 // Shapes: star, mushroom, padlock, shackle, cross, pause, arrow-left, arrow-right, arrow-up,
 // close, check, radio, knob, dot, dot-on, gear, eyes, clock, shield, joystick, ring, lightning,
 // magnet, key, skull, turn, sparkle, splash, puff, drop, leaf, paper, stick, ball, beams, streak,
-// rosette, spinner, glow, door, spikes, globe, badge. Unknown shapes draw a plain disc.
+// rosette, spinner, glow, door, spikes, globe, badge, question, scroll, cart, gem, grid, play, medal,
+// plus, chevrons, tick. Unknown shapes draw a plain disc.
 void Icon(Painter& p, const std::string& shape, double x, double y, double w, double h, Colour tint,
           int frame);
 

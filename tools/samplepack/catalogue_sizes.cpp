@@ -189,18 +189,19 @@ const ArtSize kSizes[] = {
     {"menu_button_gamecenter", 100, 100},
     {"menu_button_about", 100, 100},
     // --- The world map: the top strip with the page dots (the statistics are drawn below it at
-    // y 32, the balance at its right), the world pictures (140 x 220 at the centre, 160 apart),
-    // their star and mushroom icons and the padlock's shackle 20 above its body.
+    // y 32, the balance at its right), the world pictures (140 x 220 at the centre, 160 apart, a
+    // plate for the statistics rising 10 above them), their star and mushroom icons and the
+    // padlock's shackle 20 above its body.
     {"menu_uppanel_long", 960, 44},
     {"menu_uppanel_long_x5", 120, 44},
-    {"global_map_world_0", 280, 440},
-    {"global_map_world_1", 280, 440},
-    {"global_map_world_2", 280, 440},
-    {"global_map_world_3", 280, 440},
-    {"global_map_world_4", 280, 440},
-    {"global_map_comingsoon", 280, 440},
-    {"global_map_gift", 280, 440},
-    {"global_map_bonus_world_%d", 280, 440},
+    {"global_map_world_0", 280, 480},
+    {"global_map_world_1", 280, 480},
+    {"global_map_world_2", 280, 480},
+    {"global_map_world_3", 280, 480},
+    {"global_map_world_4", 280, 480},
+    {"global_map_comingsoon", 280, 480},
+    {"global_map_gift", 280, 480},
+    {"global_map_bonus_world_%d", 280, 480},
     {"global_map_comingsoon_eyes", 160, 70},
     {"global_map_mushroom", 40, 40},
     {"global_map_star", 40, 40},

@@ -14,21 +14,24 @@ namespace samplepack {
 FontStyle StyleOf(catalogue::FontId id) {
   switch (id) {
   case catalogue::FontId::Interface:
-    return {34, 3, 0.4f};
+    return {34, 3, 0.4f, false};
   case catalogue::FontId::LevelID:
-    return {40, 3, 0.5f};
+    return {40, 3, 0.5f, false};
   case catalogue::FontId::Time:
-    return {42, 3, 0.5f}; // the clock, the one thing read while running: 99:99 fits its pod
+    return {42, 3, 0.5f, false}; // the clock, the one thing read while running: 99:99 fits its pod
   case catalogue::FontId::TimeBig:
-    return {56, 4, 0.5f};
+    return {56, 4, 0.5f, false};
   case catalogue::FontId::HintText:
-    return {24, 2, 0.5f}; // the hints wrap in 240 px, three lines above the screen's bottom
+    // The hints wrap in 240 px, three lines above the screen's bottom, and the main menu labels its
+    // sub-menus' buttons: always tinted dark on a light plate, so plain letters without a ring,
+    // which at these sizes would fill them in.
+    return {24, 0, 0.5f, true};
   case catalogue::FontId::STD:
-    return {40, 3, 0.3f};
+    return {40, 3, 0.3f, false};
   case catalogue::FontId::Shroom:
-    return {32, 3, 0.48f}; // balances: 999 on the counters, 9999 in the shop and the pause panel
+    return {32, 3, 0.48f, false}; // balances: 999 on the counters, 9999 in the shop and the pause panel
   }
-  return {40, 3, 0.5f};
+  return {40, 3, 0.5f, false};
 }
 
 int SpaceWidth(const FontStyle& style, const catalogue::FontSpec& font, int naturalAdvance) {
@@ -37,6 +40,38 @@ int SpaceWidth(const FontStyle& style, const catalogue::FontSpec& font, int natu
   const float gap = (float)(naturalAdvance + style.outline);
   const float width = gap - font.tracking - (5 + font.extraSpace) / style.scale;
   return width < 1 ? 0 : (int)std::lround(width);
+}
+
+// The ring round a glyph, grown outward only: the holes inside a letter (of "e", "a", "o") keep no
+// ring, so that drawn small the letter stays open instead of filling in.
+std::vector<unsigned char> OuterRing(const std::vector<unsigned char>& body, int w, int h, int radius) {
+  std::vector<unsigned char> ring = Dilate(body, w, h, radius);
+  if (w <= 0 || h <= 0) return ring; // a glyph without ink
+  // The ground outside the letter: the pixels of little ink reached from the cell's border.
+  std::vector<unsigned char> outside((size_t)w * h, 0);
+  std::vector<int> stack;
+  auto visit = [&](int x, int y) {
+    const size_t i = (size_t)y * w + x;
+    if (outside[i] || body[i] >= 128) return;
+    outside[i] = 1;
+    stack.push_back((int)i);
+  };
+  for (int x = 0; x < w; ++x)
+    visit(x, 0), visit(x, h - 1);
+  for (int y = 0; y < h; ++y)
+    visit(0, y), visit(w - 1, y);
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    const int x = i % w, y = i / w;
+    if (x > 0) visit(x - 1, y);
+    if (x + 1 < w) visit(x + 1, y);
+    if (y > 0) visit(x, y - 1);
+    if (y + 1 < h) visit(x, y + 1);
+  }
+  for (size_t i = 0; i < ring.size(); ++i)
+    if (!outside[i] && body[i] < 128) ring[i] = body[i];
+  return ring;
 }
 
 std::string FontDescription(const std::string& page, const std::vector<std::vector<int>>& glyphs) {
@@ -60,8 +95,17 @@ std::string WriteFont(const std::string& dir, const catalogue::FontSpec& font, T
   // The cell is widened by what the tracking takes back, less one outline: letters then advance
   // by their natural width and one outline, so neighbouring outlines just meet.
   const int widen = std::max(0, (int)std::lround(std::fabs(font.tracking)) - style.outline);
-  const int cellHeight = ascender - descender + 2 * style.outline + 2 * pad;
-  const int baseline = pad + style.outline + ascender;
+  int cellHeight = ascender - descender + 2 * style.outline + 2 * pad;
+  int baseline = pad + style.outline + ascender;
+  if (style.wrapped && font.spacing > 0) {
+    // The game moves down a line by the cell's height times the spacing: the line's own height and
+    // a sixth of the size apart. The cell grows evenly above and below, so a single line stays
+    // centred where it was.
+    const int needed = (int)std::ceil((ascender - descender + style.pixelSize / 6.0) / font.spacing);
+    const int grow = std::max(0, needed - cellHeight);
+    cellHeight += grow;
+    baseline += grow / 2;
+  }
 
   struct Cell {
     GlyphImage glyph;
@@ -110,7 +154,7 @@ std::string WriteFont(const std::string& dir, const catalogue::FontSpec& font, T
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x)
         body[(size_t)(y + style.outline) * w + x + style.outline] = g.coverage[(size_t)y * g.width + x];
-    std::vector<unsigned char> ring = Dilate(body, w, h, style.outline);
+    std::vector<unsigned char> ring = OuterRing(body, w, h, style.outline);
     int ox = at[i].first + cell.origin + g.left - style.outline;
     int oy = at[i].second + baseline - g.top - style.outline;
     for (int y = 0; y < h; ++y)

@@ -19,8 +19,10 @@ const unsigned kLastCharacter = 126;
 
 struct FontStyle {
   int pixelSize;
-  int outline;
-  float scale; // the scale the screens mostly draw the font at
+  int outline;  // the dark ring round each glyph; 0 for a font always tinted dark on a light plate
+  float scale;  // the scale the screens mostly draw the font at
+  bool wrapped; // drawn in wrapped lines: the cell is high enough that lines at the font's spacing
+                // leave a gap between one line's descenders and the next one's ascenders
 };
 FontStyle StyleOf(catalogue::FontId id);
 // The width of the space's cell, 0 for none, for a space whose glyph advances naturalAdvance.

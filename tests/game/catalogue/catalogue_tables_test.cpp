@@ -645,5 +645,5 @@ TEST(CatalogueTables, TheWalkReportsEveryAssetOnce) {
   const Slot& bonus = walk.screenPictures["global_map_bonus_world_6"];
   EXPECT_EQ(bonus.frame, 5);
   EXPECT_EQ(bonus.width, 280);
-  EXPECT_EQ(bonus.height, 440);
+  EXPECT_EQ(bonus.height, 480);
 }

@@ -53,7 +53,7 @@ TEST_P(OptionsProgram, TheScreenShowsItsArtAndBackReturns) {
       {"the panel", art.at("options_pan"), 375, 122, 15, 0.9f},
       {"sound on", art.at("options_radiobutton_v"), 90, 76, 10, 0.5f},
       {"tilt chosen", art.at("options_radiobutton_v"), 88, 156, 10, 0.5f},
-      {"the page arrow", arrow, 455, 150, 7, 0.5f},
+      {"the page arrow", arrow, 455, 150, 7, 0.2f}, // its chevrons' strokes
   };
   for (const Probe& p : probes)
     EXPECT_GE(options_art::Share(shot.rgba.data(), shot.width, p.colour, p.x, p.y, p.r), p.least) << p.what;

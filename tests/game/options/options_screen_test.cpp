@@ -570,7 +570,7 @@ TEST_P(OptionsScreenShot, ThePanelItsSwitchesAndTheArrowShow) {
       {"music off", art.at("options_radiobutton_x"), ox + 252, oy + 76, 10, 0.5f},
       {"tilt chosen", art.at("options_radiobutton_v"), ox + 88, oy + 156, 10, 0.5f},
       {"arrows not chosen", art.at("options_radiobutton"), ox + 88, oy + 206, 10, 0.5f},
-      {"the page arrow", arrow, MAXX - 25, MAXY / 2 - 10, 7, 0.5f},
+      {"the page arrow", arrow, MAXX - 25, MAXY / 2 - 10, 7, 0.2f}, // its chevrons' strokes
   };
   for (const Probe& p : probes)
     EXPECT_GE(Share(p.colour, p.x, p.y, p.r), p.least) << p.what << " at " << p.x << ", " << p.y;
