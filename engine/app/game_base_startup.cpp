@@ -9,7 +9,6 @@
 #include "bitmap_hw.h"
 #include "dib_bitmap.h"
 #include "files.h"
-#include "frame_hold.h"
 #include "game_base.h"
 #include "gl_renderer.h"
 #include "loc_manager.h"
@@ -19,7 +18,9 @@
 #include "zip_pack.h"
 
 CGameBase::~CGameBase() {
-  // The root owns the elements hung below it (the element base only unregisters).
+  // The root owns the elements hung below it (the element base only unregisters). They go first,
+  // not last: the gameplay window saves and lets go of its sounds and pictures as it goes, which
+  // needs the sound system, the packs and the buffers still in place.
   while (CXElement* child = GetChildPtrAt(GetChildCount() - 1))
     delete child;
   SafeDelete(m_pSoundSystem);
@@ -282,7 +283,7 @@ void CGameBase::DoDrawCycle() {
   if (m_pDoubleBuffer) m_pDoubleBuffer->HWBeginScene();
   // The 2D projection every frame; it also lets a finished screen rotation settle.
   GLES_Set2DRenderingMode(this, m_pDoubleBuffer);
-  FrameHold_Begin(!IsIPhoneRotationInProcess() && !m_bRotateProjection);
+  GLES_BeginFrame(!IsIPhoneRotationInProcess() && !m_bRotateProjection);
   Draw();
   if (m_bFixedStep && m_bShowFpsStats)
     if (CBitmapFontText* font = GetDebugFont())

@@ -44,7 +44,9 @@ bool SoundFX::load(const void* image, u32 size) {
   if (bits != 8 && bits != 16 && bits != 4)
     return Refuse("only 8-bit, 16-bit and 4-bit MS-ADPCM samples play");
   if (channels < 1 || channels > 2) return Refuse("only mono and stereo play");
-  if (rate == 0 || rate > kMaxSampleRate) return Refuse("sample rate out of range");
+  static_assert(kMinSampleRate == 188, "the message below names the lowest rate");
+  if (rate < kMinSampleRate) return Refuse("sample rate below 188 Hz, too low for the mixer to step through");
+  if (rate > kMaxSampleRate) return Refuse("sample rate out of range");
 
   // Chunks follow without pad bytes after odd sizes.
   uint64_t at = 20 + (uint64_t)formatSize;

@@ -19,6 +19,7 @@
 namespace {
 
 // A problem that leaves the game without sound: one line on stderr, what failed and why.
+// In the player's words and on stderr, as every problem is said, rather than each call's own name on stdout.
 void NoSound(const char* what, const char* why) {
   LogProblem("no sound: %s (%s); the game runs silent", what, why);
 }
@@ -356,6 +357,8 @@ void Sound::MixBlock() {
       if (v.m_bStopped || v.m_bPaused) continue;
       if (v.m_bFrequencyChanged) {
         v.m_nStep = (u32)(((uint64_t)v.m_nFrequency << 16) / ((uint64_t)m_nMixRate << 8));
+        // A voice slowed below what the mix can step (a low rate at a low speed) still moves on and ends.
+        if (v.m_nStep == 0) v.m_nStep = 1;
         v.m_bFrequencyChanged = false;
       }
       if (v.m_nPosition >= v.m_nLength) {

@@ -26,6 +26,8 @@ constexpr int kOutputRate = 48000;
 
 int ClampPercent(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
+// A sound file the game cannot use is said once, with its name and why, where it would otherwise be
+// silently missing: a player's own pack must be mendable from the terminal.
 void Refused(const char* path, const char* what, const char* why) {
   LogProblem("sound: '%s' is not a usable %s: %s", path, what, why);
 }

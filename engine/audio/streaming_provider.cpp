@@ -51,7 +51,7 @@ bool CStreamingProviderBase::LoadStream(const char* path) {
 }
 
 bool CStreamingProviderBase::SetRates(u32 fileRate, u32 channels) {
-  if (fileRate == 0 || fileRate > kMaxSampleRate || channels < 1 || channels > 2) return false;
+  if (fileRate < kMinSampleRate || fileRate > kMaxSampleRate || channels < 1 || channels > 2) return false;
   m_nFileRate = fileRate;
   m_nChannels = channels;
   m_nStep = (u32)((int)(fileRate << 8) / (int)m_nOutputRate);

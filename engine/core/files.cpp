@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +268,28 @@ int CMemoryFile::Open(CAppCore* game, const char* path, unsigned int mode) {
   return OpenFromPacks(game, path, mode);
 }
 
+namespace {
+
+// What an entry read whole may hold at most, by what it is: a picture is at most 8192 pixels a side
+// (the image loaders' limit), 4 bytes a pixel and a filter byte a row, stored unpacked, with room for
+// its headers; a sound effect at most 2^23 stereo 16-bit frames (the mixer's), with its headers;
+// anything else (levels, ghost runs, descriptions, font and atlas indexes) is small data.
+struct EntryKind {
+  const char* name;
+  long long limit;
+};
+
+EntryKind KindOfEntry(const char* path) {
+  const char* dot = strrchr(path, '.');
+  auto is = [&](const char* ext) { return dot && strcasecmp(dot + 1, ext) == 0; };
+  if (is("png") || is("jpg") || is("jpeg") || is("pvr"))
+    return {"picture", 8192LL * (8192 * 4 + 1) + (1 << 20)};
+  if (is("wav") || is("ogg")) return {"sound", (1LL << 23) * 4 + (1 << 20)};
+  return {"data file", 8LL << 20};
+}
+
+} // namespace
+
 int CMemoryFile::OpenFromPacks(CAppCore* game, const char* path, unsigned int mode) {
   Close();
   int index = 0;
@@ -278,6 +302,16 @@ int CMemoryFile::OpenFromPacks(CAppCore* game, const char* path, unsigned int mo
   long length = 0;
   if (reader->get_FileLength(index, &length) != 1 || length < 0 || length > INT_MAX) {
     errno = EBADMSG;
+    return 0;
+  }
+  // Said and refused before anything is inflated: a pack of the player's own may hold anything.
+  EntryKind kind = KindOfEntry(path);
+  if (length > kind.limit) {
+    char why[128];
+    snprintf(why, sizeof why, "is %ld bytes, more than a %s may be (%lld bytes)", length, kind.name,
+             kind.limit);
+    reader->SayNotUsed(index, why);
+    errno = EFBIG;
     return 0;
   }
   m_pBuffer = (unsigned char*)malloc(length > 0 ? (size_t)length : 1);

@@ -238,6 +238,8 @@ void CLocManager2::ProcessHashIDs() {
 
 void CLocManager2::FlushStringsData() { m_Entries.Free(); }
 
+// Both look-ups, with an offset too, compare the key after its hash: a key that only shares the
+// hash of another must not answer the other's text.
 int CLocManager2::FindEntry(const char* key) {
   // Any non-empty key is searched: a real key may hash to 0 too.
   if (!key || !*key) return -1;

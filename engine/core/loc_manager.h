@@ -1,4 +1,5 @@
 // CLocManager2: the texts of one language, read from a comma-separated localisation table.
+// The engine supports it whole; this game loads no table.
 #pragma once
 
 #include <utility>

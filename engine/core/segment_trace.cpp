@@ -9,9 +9,14 @@
 #include "common_string.h"
 
 namespace {
-// Products run in 64 bits so that far-off coordinates cannot overflow; for pixel ranges the
-// results equal the engine's 32-bit arithmetic.
+// Differences of ints fit 33 bits, so the slope fits 64; the products of a difference with another
+// or with the slope need 128, and their quotients are held to 64 bits, beyond which no crossing lies
+// within the segments. For pixel ranges the results equal the engine's 32-bit arithmetic.
 int64_t Slope(int64_t dx, int64_t dy) { return (dy * 4096) / ((dx * 256) >> 4); }
+
+int64_t Held(__int128 v) { return v > INT64_MAX ? INT64_MAX : v < INT64_MIN ? INT64_MIN : (int64_t)v; }
+// a * b / c, exactly, held to 64 bits.
+int64_t MulDiv(int64_t a, int64_t b, int64_t c) { return Held((__int128)a * b / c); }
 
 bool Outside(int64_t v, int64_t a, int64_t b) { return v < std::min(a, b) || v > std::max(a, b); }
 
@@ -33,7 +38,7 @@ int LinesIntersectH(int x1, int y1, int x2, int y2, int hx1, int hy, int hx2, in
       X = ((ry * 4096) / (s >> 4)) >> 8;
     } else if (dy != 0) {
       // Shallow slopes lose too much in 8.8 fixed point: divide exactly.
-      X = ry * dx / dy;
+      X = MulDiv(ry, dx, dy);
     } else {
       // Horizontal segment: it meets the other one only when both lie on the same line.
       if (ry != 0) return 0;
@@ -65,9 +70,9 @@ int LinesIntersectV(int x1, int y1, int x2, int y2, int vx, int vy1, int vy2, in
   } else {
     int64_t s = Slope(dx, dy);
     if ((s >> 12) != 0)
-      Y = (s * rx * 256) >> 16;
+      Y = Held(((__int128)s * rx * 256) >> 16);
     else
-      Y = rx * dy / dx; // shallow slope: exact division
+      Y = MulDiv(rx, dy, dx); // shallow slope: exact division
   }
   *iy = (int)Y;
   if (rx < std::min<int64_t>(dx, 0)) return 0;

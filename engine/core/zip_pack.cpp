@@ -265,10 +265,15 @@ bool CiPhoneZipFileReader::GetEntryCheck(int index, unsigned int* crc32, int* me
 }
 
 void CiPhoneZipFileReader::SayDamaged(int index, const char* why) {
+  CommonString text = "is damaged (";
+  SayNotUsed(index, (text + why + ")").c_str());
+}
+
+void CiPhoneZipFileReader::SayNotUsed(int index, const char* why) {
   if (index < 0 || index >= m_nEntries || !m_pSaid || m_pSaid[index]) return;
   m_pSaid[index] = 1;
   int len = GetFileNameLength(index);
-  LogProblem("pack entry %.*s in %s is damaged (%s); it is not used", len,
+  LogProblem("pack entry %.*s in %s %s; it is not used", len,
              (const char*)m_pEntries[index] + kDirFileHeaderSize, m_PackPath.c_str(), why);
 }
 

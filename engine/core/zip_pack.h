@@ -109,6 +109,8 @@ public:
   bool GetEntryCheck(int index, unsigned int* crc32, int* method) const;
   // One line on stderr that the entry is damaged and why, once for each entry of the pack.
   void SayDamaged(int index, const char* why);
+  // One line on stderr that the entry is not used, and why, once for each entry of the pack.
+  void SayNotUsed(int index, const char* why);
 
   static unsigned int CalculateHashCode(const char* text);
   static unsigned int CalculateHashCodeLen(const char* text, int length);

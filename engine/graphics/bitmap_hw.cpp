@@ -8,7 +8,7 @@
 #include <new>
 
 #include "app_graphics.h"
-#include "frame_hold.h"
+#include "gl_direct.h"
 #include "gl_renderer.h"
 #include "image_loaders.h"
 
@@ -118,8 +118,7 @@ void CBitmapHW::FillAlphaNoStretchAdditive(IDibBitmap* dest, int r, int g, int b
 }
 
 void CBitmapHW::DrawToDeviceScreen() {
-  FrameHold_EndOfFrame();
-  GLES_FlushBuffer();
+  GLES_EndFrame();
   GLES_RenderToScreenOrSwapBuffers();
 }
 
@@ -209,6 +208,7 @@ void CBitmapHW::AddBrightness(short k) {
 void CBitmapHW::HWBeginScene() {
   if (g_bUpdate) {
     if (m_pGame && m_pGame->IsIPhoneRotationInProcess()) {
+      GLES_FlushBuffer();
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       Set2DRenderingMode();
@@ -241,6 +241,7 @@ void CBitmapHW::HWBeginScene() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   GLES_SetupXY_UV_Pointers();
+  GLES_ForgetGLState();
   g_bUpdate = 1;
 }
 
@@ -261,8 +262,8 @@ void CBitmapHW::SetUpViewport() {
 }
 
 void CBitmapHW::Set2DRenderingMode() {
+  GLES_FlushBuffer(); // what was recorded in the projection before
   g_bRenderingMode2D = 1;
-  GLES_FlushBuffer();
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
@@ -284,8 +285,8 @@ void CBitmapHW::Set2DRenderingMode() {
 }
 
 void CBitmapHW::Set3DRenderingMode() {
-  g_bRenderingMode2D = 0;
   GLES_FlushBuffer();
+  g_bRenderingMode2D = 0;
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   SetUpViewport();
   bool rotate = m_pGame && m_pGame->m_bRotateProjection && m_nDeviceWidth > m_nDeviceHeight;

@@ -6,9 +6,10 @@
 #include <cstring>
 
 namespace {
-// Room for a whole screen's draws, made once, as the frame hold makes its own: a frame that needs
-// more is compared with nothing.
-const size_t kMostDraws = 8192, kMostVertices = 96 * 1024, kMostIndexes = 144 * 1024;
+// Room for a whole screen's commands, made once, as the list makes its own: a frame that needs more
+// is compared with nothing.
+const size_t kMostDraws = DrawList::kMostCommands, kMostVertices = DrawList::kMostVertices,
+             kMostIndexes = DrawList::kMostIndices;
 } // namespace
 
 void ChangedArea::Frame::Reserve() {
@@ -16,9 +17,9 @@ void ChangedArea::Frame::Reserve() {
     v->reserve(kMostDraws);
   for (auto* v : {&firstVertex, &vertices, &firstIndex, &counts})
     v->reserve(kMostDraws);
-  coords.reserve(kMostVertices * 3);
-  texCoords.reserve(kMostVertices * 2);
-  colours.reserve(kMostVertices * 4);
+  coords.reserve(kMostVertices * kVertexCoords);
+  texCoords.reserve(kMostVertices * kVertexTexCoords);
+  colours.reserve(kMostVertices * kVertexColourBytes);
   indexes.reserve(kMostIndexes);
 }
 
@@ -33,7 +34,7 @@ void ChangedArea::Frame::Clear() {
   indexes.clear();
 }
 
-bool ChangedArea::Start(bool on) {
+bool ChangedArea::Start(bool on, const DrawContext& context) {
   m_Valid = false;
   if (!on) return false;
   if (m_Now.hashes.capacity() < kMostDraws) {
@@ -42,9 +43,9 @@ bool ChangedArea::Start(bool on) {
     m_Held.Reserve();
   }
   m_Now.Clear();
-  if (glIsEnabled(GL_SCISSOR_TEST)) return false;
-  glGetIntegerv(GL_VIEWPORT, m_Now.view);
-  if (!m_Now.map.Read(m_Now.view)) return false;
+  if (context.scissor) return false;
+  memcpy(m_Now.view, context.viewport, sizeof m_Now.view);
+  if (!context.Map(m_Now.map)) return false;
   m_Valid = true;
   return true;
 }
@@ -62,14 +63,14 @@ void ChangedArea::Add(const Draw& d) {
   f.vertices.push_back(d.vertices);
   f.firstIndex.push_back((u32)f.indexes.size());
   f.counts.push_back(d.count);
-  f.coords.insert(f.coords.end(), d.coords, d.coords + (size_t)d.vertices * 3);
-  f.texCoords.insert(f.texCoords.end(), d.texCoords, d.texCoords + (size_t)d.vertices * 2);
-  f.colours.insert(f.colours.end(), d.colours, d.colours + (size_t)d.vertices * 4);
+  f.coords.insert(f.coords.end(), d.coords, d.coords + (size_t)d.vertices * kVertexCoords);
+  f.texCoords.insert(f.texCoords.end(), d.texCoords, d.texCoords + (size_t)d.vertices * kVertexTexCoords);
+  f.colours.insert(f.colours.end(), d.colours, d.colours + (size_t)d.vertices * kVertexColourBytes);
   f.indexes.insert(f.indexes.end(), d.indexes, d.indexes + d.count);
 }
 
 void ChangedArea::Reach(const Frame& f, size_t draw, const GLushort* named, u32 n, Box& u, bool& any) const {
-  const GLfixed* c = &f.coords[(size_t)f.firstVertex[draw] * 3];
+  const GLfixed* c = &f.coords[(size_t)f.firstVertex[draw] * kVertexCoords];
   const u32 count = named ? n : f.vertices[draw];
   if (!count) return;
   double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
@@ -77,7 +78,7 @@ void ChangedArea::Reach(const Frame& f, size_t draw, const GLushort* named, u32 
     const size_t v = named ? named[i] : i;
     if (v >= f.vertices[draw]) continue; // a triangle past the vertices draws nothing GL could know
     double wx, wy;
-    f.map.Place(&c[v * 3], wx, wy);
+    f.map.Place(&c[v * kVertexCoords], wx, wy);
     x0 = std::min(x0, wx);
     x1 = std::max(x1, wx);
     y0 = std::min(y0, wy);
@@ -143,9 +144,12 @@ bool ChangedArea::Compare(const Frame& last, ScissorRect& box, bool& laterSame) 
       const size_t a = now.firstVertex[k], b = last.firstVertex[k];
       auto differs = [&](GLushort v) {
         return v < nv &&
-               (memcmp(&now.coords[(a + v) * 3], &last.coords[(b + v) * 3], sizeof(GLfixed) * 3) ||
-                memcmp(&now.texCoords[(a + v) * 2], &last.texCoords[(b + v) * 2], sizeof(GLfixed) * 2) ||
-                memcmp(&now.colours[(a + v) * 4], &last.colours[(b + v) * 4], 4));
+               (memcmp(&now.coords[(a + v) * kVertexCoords], &last.coords[(b + v) * kVertexCoords],
+                       sizeof(GLfixed) * kVertexCoords) ||
+                memcmp(&now.texCoords[(a + v) * kVertexTexCoords],
+                       &last.texCoords[(b + v) * kVertexTexCoords], sizeof(GLfixed) * kVertexTexCoords) ||
+                memcmp(&now.colours[(a + v) * kVertexColourBytes],
+                       &last.colours[(b + v) * kVertexColourBytes], kVertexColourBytes));
       };
       for (u32 t = 0; t + 3 <= count; t += 3)
         if (differs(ix[t]) || differs(ix[t + 1]) || differs(ix[t + 2])) {

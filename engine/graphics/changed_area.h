@@ -1,20 +1,21 @@
-// A speed-up for screens where only a small part changes: when a frame's draws come as those of a
-// frame the frame hold (frame_hold.h) copied whole, but for a few that reach (then or now) only a
-// small box of the screen, the hold shows that copy outside the box and sends every draw of the
-// frame cut to the box by the scissor test. This file finds the box; the frame hold draws, and
-// decides when to copy a frame whole or bring the copy up to date in the box.
+// A pass over a frame's command list (draw_list.h) for screens where only a small part changes:
+// when a frame's commands come as those of a frame the frame hold (frame_hold.h) copied whole, but
+// for a few that reach (then or now) only a small box of the screen, the hold shows that copy outside
+// the box and draws every command of the frame cut to the box by the scissor test. This pass finds
+// the box; the frame hold, which runs it, plans the drawing and decides when to copy a frame whole
+// or bring the copy up to date in the box.
 //
-// How it keeps the picture exact. Each draw is compared through the frame hold's hash of all that
-// decides its pixels (its state, vertices and indices, with the projection, viewport and textures),
-// and a draw touches no pixel outside the box of its vertices in the window, widened by a pixel
-// for the rasteriser's snapping; a draw whose state and triangles are the same and some of whose
-// vertices differ touches, of what differs, only the triangles that use those vertices. Outside the
-// box the frame's draws are the copied frame's, in the same order, or touch nothing there; the
-// first of them hides what the screen held (the frame hold copies only such frames), so every
-// pixel there comes as it came in that frame, which the copy holds pixel for pixel. Inside the box
-// every draw is sent, and the scissor test only drops fragments. Nothing is compared while the
-// scissor test is on or the projection has perspective. Off under SPROCKLET_PLAIN_DRAW=1
-// (plain_draw.h) and with the frame hold.
+// How it keeps the picture exact. Each command is compared through the hash of all that decides its
+// pixels (its state with its texture's version, vertices and indices, with the frame's context:
+// projection, viewport and the rest), and a command touches no pixel outside the box of its
+// vertices in the window, widened by a pixel for the rasteriser's snapping; a command whose state
+// and triangles are the same and some of whose vertices differ touches, of what differs, only the
+// triangles that use those vertices. Outside the box the frame's commands are the copied frame's, in
+// the same order, or touch nothing there; the first of them hides what the screen held (the frame
+// hold copies only such frames), so every pixel there comes as it came in that frame, which the copy
+// holds pixel for pixel. Inside the box every command is drawn, and the scissor test only drops
+// fragments. Nothing is compared while the scissor test is on or the projection has perspective.
+// Off under SPROCKLET_PLAIN_DRAW=1 (plain_draw.h) and with the frame hold.
 #pragma once
 
 #include <GLES/gl.h>
@@ -23,17 +24,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "occlusion.h"
+#include "draw_list.h"
 #include "quellar_types.h"
 
 class ChangedArea {
 public:
-  // A frame begins to be told: its draws land in the viewport GL has now. False when the speed-up
-  // is off or where they land cannot be known; the frame is then compared with nothing, and none
-  // is compared with it.
-  bool Start(bool on);
-  // The frame's next draw as it came: the hash of all that decides its pixels, the hash of its
-  // state alone, its vertices (the batcher's layout: coordinates in 1/65536 of a unit, texture
+  // A frame begins to be told: its commands land in the context's viewport. False when the
+  // speed-up is off or where they land cannot be known; the frame is then compared with nothing,
+  // and none is compared with it.
+  bool Start(bool on, const DrawContext& context);
+  // The frame's next command as recorded: the hash of all that decides its pixels, the hash of its
+  // state alone, its vertices (the list's layout: coordinates in 1/65536 of a unit, texture
   // coordinates, colours) and its triangles.
   struct Draw {
     uint64_t hash, state;
@@ -58,8 +59,6 @@ public:
   void Keep();
   // Nothing to compare the next frame with: what was drawn came another way.
   void Forget() { m_LastValid = m_HeldValid = false; }
-  // Window pixels to the draws' coordinates, as the fill is counted (1/256 of a unit).
-  void WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Now.map.ToDrawn(wx, wy, x, y); }
 
 private:
   struct Box {

@@ -38,8 +38,8 @@ rgbcolor hsl2rgb(hslcolor c) {
     double fract = h - sextant;
     double vsf = v * sv * fract;
     double mid1 = m + vsf, mid2 = v - vsf;
-    // Red-dominant colours convert to hue 255, exactly sextant 6 with nothing over: it is sextant 0
-    // again, or a round trip would turn pure reds grey. Any hue further on is out of range: grey.
+    // Hue 255 is red (sextant 0 again), not grey: rgb2hsl gives it to red-dominant colours and stored
+    // colours hold it, so a round trip must not turn pure reds grey. Any hue further on is grey.
     if (sextant == 6 && fract == 0) sextant = 0;
     switch (sextant) {
     case 0:

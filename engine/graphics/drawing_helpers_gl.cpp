@@ -4,7 +4,7 @@
 
 #include "dib_bitmap.h"
 #include "drawing_helpers.h"
-#include "gl_calls.h"
+#include "gl_direct.h"
 #include "gl_renderer.h"
 #include "texture_data.h"
 

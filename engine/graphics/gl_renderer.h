@@ -1,24 +1,22 @@
-// The GL state cache and vertex batcher: every textured quad and triangle the engine draws goes
-// through one set of vertex arrays and one glDrawElements per batch, with the blend function,
-// texture environment and bound texture cached so that only real changes reach GL. Blending and
-// the texture environment reach GL with the first triangle that needs them: a change and its
-// undoing with nothing drawn between cost nothing (SPROCKLET_PLAIN_DRAW=1 sends each change as it
-// is made, the batch drawn first).
+// The batcher, the front end of the drawing: every textured quad and triangle the engine draws is
+// appended to one set of vertex arrays (a batch), and each batch is recorded, with the state cached
+// here that it is drawn with (blend function, texture environment and colour, bound texture), as a
+// command of the frame's list (draw_list.h). The back end (gl_backend.h) draws the list at the end of
+// the frame, or sooner when something is about to drive GL itself (gl_direct.h says how such code
+// goes about it). A state change ends the batch only when a triangle comes under the new state: a
+// change and its undoing with nothing drawn between cost nothing.
 #pragma once
 
 #include <GLES/gl.h>
 
 #include <cstdint>
 
+#include "draw_list.h"
+#include "gl_backend.h"
 #include "quellar_types.h"
 
 class CAppGraphics;
 class IDibBitmap;
-
-enum {
-  GLES_MAX_VERTICES = 1000,
-  GLES_MAX_INDEXES = 1000,
-};
 
 // Blend modes of Renderer_SetBlendMode.
 typedef int Renderer_BlendMode;
@@ -37,15 +35,16 @@ enum {
   RENDERER_TEXTURE_REPEAT = 1,
 };
 
-// Vertex arrays: positions are pixels x 256 (24.8), texture coordinates 16.16.
-extern GLfixed g_GLES_Coords[GLES_MAX_VERTICES * 3];
-extern GLfixed g_GLES_TexCoords[GLES_MAX_VERTICES * 2];
-extern GLubyte g_GLES_Colors[GLES_MAX_VERTICES * 4];
+// The batch's vertex arrays, in the layout of draw_list.h: positions are pixels x 256 (24.8),
+// texture coordinates 16.16.
+extern GLfixed g_GLES_Coords[GLES_MAX_VERTICES * kVertexCoords];
+extern GLfixed g_GLES_TexCoords[GLES_MAX_VERTICES * kVertexTexCoords];
+extern GLubyte g_GLES_Colors[GLES_MAX_VERTICES * kVertexColourBytes];
 extern GLushort g_GLES_Indexes[GLES_MAX_INDEXES];
 extern u32 g_GLES_NumVertexUsed;
 extern u32 g_GLES_NumIndexesUsed;
 
-// State cache; it is never read back from GL.
+// State cache: what the next triangles are drawn with.
 extern int g_GLES_BlendModeEnabled;
 extern GLenum g_GLES_BlendSourceFactor;
 extern GLenum g_GLES_BlendDestFactor;
@@ -61,51 +60,24 @@ extern int g_bRenderingMode2D; // triangles off screen are skipped only in 2D mo
 extern int g_bViewportSetUp;   // the viewport is set once per context
 extern int g_bUpdate;          // the first HWBeginScene has set GL up
 
-// Every GL call the renderer, the textures and the GL drawing helpers make is counted here; the
-// benchmark reports these and tests check them.
-struct GLES_CallCounts {
-  u32 drawCalls;       // glDrawElements
-  u32 indicesDrawn;    // indices those draws referenced
-  u32 blendFuncs;      // glBlendFunc
-  u32 blendSwitches;   // glEnable / glDisable of GL_BLEND
-  u32 texEnvs;         // glTexEnv* (mode and colour)
-  u32 textureBinds;    // glBindTexture
-  u32 textureSwitches; // glEnable / glDisable of GL_TEXTURE_2D
-  u32 textureUploads;  // glTexImage2D and glCompressedTexImage2D
-  u32 texturesCreated;
-  u32 texturesDeleted;
-  u32 pieceDraws; // of the draws, those beyond a batch's first: a batch drawn in pieces (occlusion.h)
-  u32 StateChanges() const { return blendFuncs + blendSwitches + texEnvs + textureBinds + textureSwitches; }
-};
-extern GLES_CallCounts g_GLES_CallCounts;
-
-// What the rasteriser is given to fill, counted only while a benchmark asks for it: the area of
-// every triangle drawn, clipped to the screen, in whole screens, apart for draws with blending off
-// and on. Culled triangles count nothing; batches drawn in the 3D projection are not counted.
-struct GLES_FillCounts {
-  double opaque;
-  double blended;
-};
-extern GLES_FillCounts g_GLES_FillCounts;
-// Counts from now on against a screen of w x h pixels of the 2D projection; 0 x 0 stops counting.
-void GLES_CountFill(int w, int h);
-// Counts a part of a screen as drawn, with blending or without.
-void GLES_CountScreenFill(double screens, bool blended);
-// Counts a batch of triangles (24.8 positions) as drawn, with blending or without; only their part
-// within x0..x1, y0..y1 (pixels of the 2D projection) when given.
-void GLES_CountBatchFill(const GLfixed* coords, const GLushort* indexes, u32 count, bool blended,
-                         double x0 = -1e9, double y0 = -1e9, double x1 = 1e9, double y1 = 1e9);
-
 // Appends a quad: xy = 4 x (x, y) in 24.8, uv = 4 x (u, v) in 16.16, rgba = 16 bytes or null
 // for opaque white. Corners go top-left, top-right, bottom-right, bottom-left (clockwise).
 void GLES_RenderQUAD(const int* xy, const int* uv, const unsigned char* rgba);
 // Appends a triangle: 3 x (x, y, z), 3 x (u, v), 12 colour bytes or null; answers the index count.
 int GLES_RenderTRIANGLE_3D(const int* xyz, const int* uv, const unsigned char* rgba);
+// Has everything recorded so far drawn, now. Code about to drive GL itself calls it first
+// (gl_direct.h); in the middle of a frame the frame is then drawn as recorded.
 void GLES_FlushBuffer();
+// A frame of the screen begins, once its projection is set: its commands are drawn at its end
+// (GLES_EndFrame), through the speed-ups' passes when `passes` allows them (it does not while the
+// screen turns) and when they are on.
+void GLES_BeginFrame(bool passes);
+// The frame is complete: everything recorded in it is drawn.
+void GLES_EndFrame();
 // Turns texturing off and appends a quad of one colour over pixels x0..x1, y0..y1.
 void GLES_RenderFilledQuad(int x0, int y0, int x1, int y1, int r, int g, int b, int a);
 
-// These record the state the next triangles are drawn under; see above.
+// These set the state the next triangles are drawn with; see above.
 void GLES_BlendMode(int enable, GLenum src, GLenum dst);
 void GLES_SetTextEnvironmentMode(GLint mode);
 // Channels in GL fixed point: the 8-bit value shifted left by 8.
@@ -114,11 +86,8 @@ void GLES_SelectTexture(GLuint name, GLint filter);
 void Renderer_SetBlendMode(Renderer_BlendMode mode, IDibBitmap* bitmap = nullptr);
 void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMode t, IDibBitmap* bitmap);
 void GLES_SetupXY_UV_Pointers();
-// After code that drove GL directly: forces GL back into the state the cache describes.
+// After code that drove GL directly: forces GL back into the state the cache describes, now.
 void GLES_RestoreCachingSupport();
-// Blending and the texture environment are sent again with the next triangle, whatever GL was
-// sent before (the held frame starts from a state of its own).
-void GLES_ForgetSentState();
 // Forgets everything cached about GL, for a new context: the next frame sets GL up from scratch.
 void GLES_ResetStateCache();
 

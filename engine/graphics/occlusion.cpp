@@ -1,4 +1,4 @@
-// The occlusion pass over a held frame (occlusion.h says how it keeps the picture exact).
+// The occlusion pass over a frame's commands (occlusion.h says how it keeps the picture exact).
 #include "occlusion.h"
 
 #include <GLES/glext.h>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "gl_renderer.h"
 #include "texture_alpha.h"
 
 namespace {
@@ -24,78 +23,23 @@ double Cross(const Corner& a, const Corner& b, const Corner& c) {
 }
 
 bool SameVertex(const OcclusionDraw& d, GLushort a, GLushort b) {
-  return a == b || (memcmp(&d.coords[a * 3], &d.coords[b * 3], sizeof(GLfixed) * 3) == 0 &&
-                    memcmp(&d.texCoords[a * 2], &d.texCoords[b * 2], sizeof(GLfixed) * 2) == 0);
+  return a == b || (memcmp(&d.coords[a * kVertexCoords], &d.coords[b * kVertexCoords],
+                           sizeof(GLfixed) * kVertexCoords) == 0 &&
+                    memcmp(&d.texCoords[a * kVertexTexCoords], &d.texCoords[b * kVertexTexCoords],
+                           sizeof(GLfixed) * kVertexTexCoords) == 0);
 }
 
 } // namespace
 
-bool Flat2DMatrix(GLfloat (&m)[16]) {
-  GLfloat p[16], v[16];
-  glGetFloatv(GL_PROJECTION_MATRIX, p);
-  glGetFloatv(GL_MODELVIEW_MATRIX, v);
-  for (int col = 0; col < 4; ++col)
-    for (int r = 0; r < 4; ++r) {
-      GLfloat sum = 0;
-      for (int k = 0; k < 4; ++k)
-        sum += p[k * 4 + r] * v[col * 4 + k];
-      m[col * 4 + r] = sum;
-    }
-  return m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
-}
-
-bool Occlusion::ReadState() {
-  for (GLenum cap : {GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP,
-                     GL_LIGHTING, GL_MULTISAMPLE})
-    if (glIsEnabled(cap)) return false;
-  GLboolean mask[4] = {0, 0, 0, 0};
-  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-  if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
-  GLfloat t[16];
-  glGetFloatv(GL_TEXTURE_MATRIX, t);
-  for (int i = 0; i < 16; ++i)
-    if (t[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
-  glGetIntegerv(GL_VIEWPORT, m_View);
-  if (m_View[2] <= 0 || m_View[3] <= 0 || m_View[2] > 4096 || m_View[3] > 4096) return false;
-  if (!m_Map.Read(m_View)) return false;
-  GLint cullMode = GL_BACK, frontFace = GL_CCW;
-  m_Cull = glIsEnabled(GL_CULL_FACE);
-  glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
-  glGetIntegerv(GL_FRONT_FACE, &frontFace);
-  m_CullBoth = cullMode == GL_FRONT_AND_BACK;
-  m_CullFront = cullMode == GL_FRONT;
-  m_FrontCCW = frontFace == GL_CCW;
+bool Occlusion::ReadState(const DrawContext& context) {
+  if (!context.Plain2D() || !context.Map(m_Map)) return false;
+  memcpy(m_View, context.viewport, sizeof m_View);
+  m_Cull = context.cull != 0;
+  m_CullBoth = context.cullMode == GL_FRONT_AND_BACK;
+  m_CullFront = context.cullMode == GL_FRONT;
+  m_FrontCCW = context.frontFace == GL_CCW;
   return true;
 }
-
-bool WindowMap::Read(const GLint view[4]) {
-  GLfloat m[16];
-  if (!Flat2DMatrix(m) || view[2] <= 0 || view[3] <= 0) return false;
-  const double hw = view[2] / 2.0, hh = view[3] / 2.0;
-  ax = hw * m[0];
-  bx = hw * m[4];
-  zx = hw * m[8];
-  cx = view[0] + hw * (1 + m[12]);
-  ay = hh * m[1];
-  by = hh * m[5];
-  zy = hh * m[9];
-  cy = view[1] + hh * (1 + m[13]);
-  return ax * by - bx * ay != 0;
-}
-
-void WindowMap::ToDrawn(double wx, double wy, double& x, double& y) const {
-  // The draws' coordinates are 1/65536 of a GL unit; what is counted is 1/256 of one.
-  const double det = ax * by - bx * ay, dx = wx - cx, dy = wy - cy;
-  x = (dx * by - dy * bx) / det * 256;
-  y = (dy * ax - dx * ay) / det * 256;
-}
-
-bool WindowMap::operator==(const WindowMap& o) const {
-  return ax == o.ax && bx == o.bx && zx == o.zx && cx == o.cx && ay == o.ay && by == o.by && zy == o.zy &&
-         cy == o.cy;
-}
-
-void Occlusion::WindowToDrawn(double wx, double wy, double& x, double& y) const { m_Map.ToDrawn(wx, wy, x, y); }
 
 bool Occlusion::CellHidden(int i, int j) const {
   // A cell lies within one word of its rows (cells of 16 pixels from the viewport's edge).
@@ -471,12 +415,16 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
             if (a > b) continue;
             // A cell lies within one word of its row.
             const int bit = (a - vx0) & 63, n = b - a + 1;
-            m_Bits[(size_t)(y - vy0) * m_Words + word] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+            const u32 at = (u32)((size_t)(y - vy0) * m_Words + word);
+            const uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+            m_Bits[at] |= mask;
+            m_BitsSet.push_back({at, mask});
           }
           if (!CellHidden(i, j)) continue;
         }
         m_Hidden[cell] = 1;
         m_HiddenBy[cell] = m_Draw;
+        m_Cells.push_back((u32)cell);
       }
     }
   }
@@ -512,11 +460,12 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   const double tw = tex ? tex->width : 0, th = tex ? tex->height : 0;
   auto window = [&](GLushort i) {
     Corner c;
-    m_Map.Place(&d.coords[i * 3], c.x, c.y);
+    m_Map.Place(&d.coords[i * kVertexCoords], c.x, c.y);
     return c;
   };
   auto texel = [&](GLushort i) {
-    return Corner{d.texCoords[i * 2] / 65536.0 * tw, d.texCoords[i * 2 + 1] / 65536.0 * th};
+    return Corner{d.texCoords[i * kVertexTexCoords] / 65536.0 * tw,
+                  d.texCoords[i * kVertexTexCoords + 1] / 65536.0 * th};
   };
   std::vector<Polygon>& polys = m_Polygons;
   polys.clear();
@@ -528,7 +477,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
     const bool front = (area > 0) == m_FrontCCW;
     int a[3];
     for (int k = 0; k < 3; ++k)
-      a[k] = d.colours[ix[k] * 4 + 3];
+      a[k] = d.colours[ix[k] * kVertexColourBytes + 3];
     if (area == 0 || (m_Cull && (m_CullBoth || m_CullFront == front))) {
       Polygon p{};
       p.firstTri = t;
@@ -625,13 +574,68 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   d.count = at;
 }
 
-bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
+void Occlusion::Replay(OcclusionDraw& d, const Record& r) {
+  memcpy(d.indexes, &m_LastKept[r.firstKept], sizeof(GLushort) * r.count);
+  d.count = r.count;
+  d.firstRun = (u32)m_Runs.size();
+  d.runs = r.runs;
+  for (u32 i = r.firstRun; i < r.firstRun + r.runs; ++i) {
+    OcclusionRun run = m_LastRuns[i];
+    const u32 first = (u32)m_Rects.size();
+    m_Rects.insert(m_Rects.end(), m_LastRects.begin() + run.firstRect,
+                   m_LastRects.begin() + run.firstRect + run.rects);
+    run.firstRect = first;
+    m_Runs.push_back(run);
+  }
+  for (u32 i = r.firstCell; i < r.firstCell + r.cells; ++i) {
+    const u32 cell = m_LastCells[i];
+    m_Hidden[cell] = 1;
+    m_HiddenBy[cell] = m_Draw;
+    m_Cells.push_back(cell);
+  }
+  for (u32 i = r.firstBit; i < r.firstBit + r.bits; ++i) {
+    m_Bits[m_LastBitsSet[i].word] |= m_LastBitsSet[i].mask;
+    m_BitsSet.push_back(m_LastBitsSet[i]);
+  }
+}
+
+void Occlusion::Remember(const OcclusionDraw& d, Record& r) {
+  r.count = d.count;
+  r.firstKept = (u32)m_Kept.size();
+  m_Kept.insert(m_Kept.end(), d.indexes, d.indexes + d.count);
+  r.firstRun = d.firstRun;
+  r.runs = d.runs;
+  r.cells = (u32)m_Cells.size() - r.firstCell;
+  r.bits = (u32)m_BitsSet.size() - r.firstBit;
+}
+
+bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t count) {
+  // What the last Judge left, kept while this one is made.
+  m_LastRuns.swap(m_Runs);
+  m_LastRects.swap(m_Rects);
+  m_LastRecords.swap(m_Records);
+  m_LastKept.swap(m_Kept);
+  m_LastCells.swap(m_Cells);
+  m_LastBitsSet.swap(m_BitsSet);
   m_Runs.clear();
   m_Rects.clear();
+  m_Records.clear();
+  m_Kept.clear();
+  m_Cells.clear();
+  m_BitsSet.clear();
   m_CopyFirst = m_CopyCount = 0;
   m_CopyHidden = false;
   m_Independent = false;
-  if (!ReadState()) return false;
+  const WindowMap before = m_Map;
+  GLint view[4];
+  memcpy(view, m_View, sizeof view);
+  const bool cull[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
+  const bool lastValid = m_LastValid;
+  m_LastValid = false;
+  if (!ReadState(context)) return false;
+  const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
+  const bool alike = lastValid && before == m_Map && !memcmp(view, m_View, sizeof view) &&
+                     !memcmp(cull, cullNow, sizeof cull) && m_LastRecords.size() == count;
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;
   if (m_Hidden.capacity() < (size_t)kMostCells) {
@@ -651,8 +655,18 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
     m_HideCells.resize(kMostCells);
     m_Bits.reserve((size_t)64 * 4096);
     m_Polygons.reserve(GLES_MAX_INDEXES / 3);
-    m_Runs.reserve(12288);
-    m_Rects.reserve(8192);
+    for (auto* v : {&m_Runs, &m_LastRuns})
+      v->reserve(12288);
+    for (auto* v : {&m_Rects, &m_LastRects})
+      v->reserve(8192);
+    for (auto* v : {&m_Records, &m_LastRecords})
+      v->reserve(DrawList::kMostCommands);
+    for (auto* v : {&m_Kept, &m_LastKept})
+      v->reserve(DrawList::kMostIndices);
+    for (auto* v : {&m_Cells, &m_LastCells})
+      v->reserve(kMostCells);
+    for (auto* v : {&m_BitsSet, &m_LastBitsSet})
+      v->reserve(1 << 16);
   }
   m_Hidden.assign((size_t)m_Across * m_Down, 0);
   m_HiddenBy.assign(m_Hidden.size(), 0);
@@ -662,24 +676,41 @@ bool Occlusion::Judge(OcclusionDraw* draws, size_t count) {
   if (m_View[2] & 63)
     for (int y = 0; y < m_View[3]; ++y)
       m_Bits[(size_t)y * m_Words + m_Words - 1] = ~0ull << (m_View[2] & 63);
+  m_Records.resize(count);
+  // Whether the screen is hidden as it was at the same point of the last frame judged.
+  bool same = alike;
   for (size_t k = count; k-- > 0;) {
     m_Draw = (u32)k;
-    JudgeDraw(draws[k]);
+    OcclusionDraw& d = draws[k];
+    Record& r = m_Records[k];
+    r.hash = d.hash;
+    r.steady = d.steady;
+    r.firstCell = (u32)m_Cells.size();
+    r.firstBit = (u32)m_BitsSet.size();
+    const Record* last = alike ? &m_LastRecords[k] : nullptr;
+    if (same && last->hash == d.hash && last->steady == d.steady) {
+      Replay(d, *last);
+    } else {
+      JudgeDraw(d);
+      same = same && last->cells + last->bits == 0 && m_Cells.size() == r.firstCell &&
+             m_BitsSet.size() == r.firstBit;
+    }
+    Remember(d, r);
   }
   m_Independent = !memchr(m_Hidden.data(), 0, m_Hidden.size());
   m_JudgedRects = m_Rects.size();
+  m_LastValid = true;
   return true;
 }
 
-bool Occlusion::ReuseLast() {
+bool Occlusion::ReuseLast(const DrawContext& context) {
   const WindowMap before = m_Map;
   GLint view[4];
   memcpy(view, m_View, sizeof view);
   const bool cull[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  if (!ReadState()) return false;
+  if (!ReadState(context)) return false;
   const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  if (!(before == m_Map) || memcmp(view, m_View, sizeof view) ||
-      memcmp(cull, cullNow, sizeof cull))
+  if (!(before == m_Map) || memcmp(view, m_View, sizeof view) || memcmp(cull, cullNow, sizeof cull))
     return false;
   m_Rects.resize(m_JudgedRects);
   return true;

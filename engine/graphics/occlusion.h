@@ -1,15 +1,15 @@
-// A speed-up for frames where pictures lie over others: before a held frame (frame_hold.h) is
-// compared and sent, its draws are judged from the last to the first, and what cannot change a
-// pixel of the finished frame is left out. A triangle is left out where every pixel it could touch
-// is later drawn over by something that hides what lay there; where its texels are all clear and
-// its blending then leaves the screen as it was; or where it falls outside the screen. A large
-// triangle that is needed in only part of its box is drawn in pieces, each cut by the scissor
-// test to a rectangle of the part that is needed. With the hidden parts gone, a frame whose only
-// change lies under something opaque comes the same way as the frame before, and the frame hold
-// copies past it.
+// A pass over a frame's command list (draw_list.h) for frames where pictures lie over others: the
+// frame's commands are judged from the last to the first, and what cannot change a pixel of the
+// finished frame is left out. A triangle is left out where every pixel it could touch is later
+// drawn over by something that hides what lay there; where its texels are all clear and its
+// blending then leaves the screen as it was; or where it falls outside the screen. A large triangle
+// that is needed in only part of its box is drawn in pieces, each cut by the scissor test to a
+// rectangle of the part that is needed. With the hidden parts gone, a frame whose only change lies
+// under something opaque comes the same way as the frame before, and the frame hold (frame_hold.h),
+// which runs this pass, copies past it.
 //
 // How it keeps the picture exact. The screen is judged in square cells. A cell is hidden from a
-// point of the frame on when a later draw covers all of its pixel centres (by more than the
+// point of the frame on when a later command covers all of its pixel centres (by more than the
 // rasteriser's snapping of a corner could move an edge) and writes each of them whatever was under
 // it: with blending off, or blending whose destination factor is one minus the source alpha at a
 // source alpha of exactly 1. The alpha is 1 where the texture environment takes it from the vertex
@@ -19,12 +19,12 @@
 // centres, widened by the linear filter's neighbour and a margin for the interpolation's rounding.
 // Clear cells likewise give an alpha of exactly 0, and a blend of source alpha over (or onto) the
 // destination then writes the destination back unchanged. A pixel's final value depends only on the
-// draws from the last one that hid it, and those are all kept there, so the picture is the one the
-// plain draws give. The scissor test only drops fragments: inside its rectangle the same triangles
-// are rasterised and shaded as without it. Nothing is judged when GL's state could make a fragment
-// depend on more than this (a depth, stencil, alpha or scissor test, a colour mask, a logic op,
-// multisampling, lighting, a texture matrix or a projection with perspective). Off under
-// SPROCKLET_PLAIN_DRAW=1 (plain_draw.h).
+// commands from the last one that hid it, and those are all kept there, so the picture is the one
+// the plain list gives. The scissor test only drops fragments: inside its rectangle the same
+// triangles are rasterised and shaded as without it. Nothing is judged unless the frame's context
+// lets only the drawing decide a fragment (DrawContext::Plain2D: no depth, stencil, alpha or
+// scissor test, colour mask, logic op, multisampling, lighting, texture matrix or perspective).
+// Off under SPROCKLET_PLAIN_DRAW=1 (plain_draw.h).
 #pragma once
 
 #include <GLES/gl.h>
@@ -34,11 +34,12 @@
 #include <utility>
 #include <vector>
 
+#include "draw_list.h"
 #include "quellar_types.h"
 
-// One held draw as the frame hold gives it to be judged.
+// One command as the frame hold gives it to be judged.
 struct OcclusionDraw {
-  // Its vertices (the batcher's layout) and triangles; the pass rewrites the indices in place to
+  // Its vertices (the list's layout) and triangles; the pass rewrites the indices in place to
   // those kept, in their order, and lowers count.
   const GLfixed* coords;
   const GLfixed* texCoords;
@@ -53,6 +54,10 @@ struct OcclusionDraw {
   // It came as it did in the frame before: only such a draw is let hide what lies under it, so
   // that what is left out does not change with something that moves.
   bool steady;
+  // A hash of all of it as recorded, with the frame's context: a draw that comes with the hash and
+  // the steadiness of the same draw of the last frame judged, over a screen hidden alike, is
+  // judged alike, and takes that judgement.
+  uint64_t hash;
   // Set by the pass: the runs its kept indices are drawn in, pieces [firstRun, firstRun + runs).
   u32 firstRun, runs;
 };
@@ -63,41 +68,17 @@ struct OcclusionRun {
   u32 firstRect, rects;
 };
 
-// A scissor rectangle in window pixels (glScissor's).
-struct ScissorRect {
-  GLint x, y;
-  GLsizei w, h;
-};
-
-// The combined projection and model-view, column-major; false when it brings in perspective.
-bool Flat2DMatrix(GLfloat (&m)[16]);
-
-// Where the 2D drawing's coordinates (GL units) land in the window: wx = ax x + bx y + zx z + cx,
-// and likewise wy.
-struct WindowMap {
-  double ax = 0, bx = 0, zx = 0, cx = 0, ay = 0, by = 0, zy = 0, cy = 0;
-  // From GL's projection and model-view, for the viewport given; false when they bring in
-  // perspective or flatten the plane to a line.
-  bool Read(const GLint view[4]);
-  // Where a vertex of the batcher's (x, y, z in 1/65536 of a unit) lands.
-  void Place(const GLfixed* v, double& wx, double& wy) const {
-    const double x = v[0] / 65536.0, y = v[1] / 65536.0, z = v[2] / 65536.0;
-    wx = ax * x + bx * y + zx * z + cx;
-    wy = ay * x + by * y + zy * z + cy;
-  }
-  // Window pixels to the draws' coordinates as the fill is counted (1/256 of a unit).
-  void ToDrawn(double wx, double wy, double& x, double& y) const;
-  bool operator==(const WindowMap& o) const;
-};
-
 class Occlusion {
 public:
-  // Judges a frame's draws, the last first. False when GL's state lets nothing be judged; the
-  // draws then stay as they are.
-  bool Judge(OcclusionDraw* draws, size_t count);
-  // Whether GL's state is as the last Judge found it, and makes ready to use that Judge's runs
+  // Judges a frame's draws, the last first. False when the frame's context lets nothing be judged;
+  // the draws then stay as they are. Of the last frame judged in the same context, every draw is
+  // remembered with what it left of itself and what it hid; going from the last draw, while the
+  // screen is hidden as it was then at the same point, a draw that came the same is not judged
+  // again but takes that, and a draw that hides nothing then or now leaves the screen hidden alike.
+  bool Judge(const DrawContext& context, OcclusionDraw* draws, size_t count);
+  // Whether the context is as the last Judge found it, and makes ready to use that Judge's runs
   // and rectangles again (for a frame whose draws are those judged then).
-  bool ReuseLast();
+  bool ReuseLast(const DrawContext& context);
   // After Judge: a copy of the screen stands in for the draws before `first`; works out the
   // rectangles it must be drawn in, where nothing from `first` on hides the screen.
   void PlaceCopy(size_t first);
@@ -119,9 +100,6 @@ public:
   u32 CopyRects() const { return m_CopyCount; }
   // Nothing of the copy is seen: later draws hide all of the screen.
   bool CopyHidden() const { return m_CopyHidden; }
-  // Window pixels to the coordinates the draws give (their 2D units), for counting what a piece
-  // fills; valid after a Judge that answered true.
-  void WindowToDrawn(double wx, double wy, double& x, double& y) const;
 
   struct Corner {
     double x, y;
@@ -144,7 +122,23 @@ private:
     enum What : u8 { Undecided, Drop, Whole, Pieces } what;
     u32 firstRect, rects;
   };
-  bool ReadState();
+  // A draw as the last Judge left it: the indices it kept, its runs, the cells it hid and the bits
+  // of hidden pixels it set.
+  struct Record {
+    uint64_t hash;
+    bool steady;
+    u32 count, firstKept;
+    u32 firstRun, runs;
+    u32 firstCell, cells;
+    u32 firstBit, bits;
+  };
+  struct BitSet {
+    u32 word;
+    uint64_t mask;
+  };
+  bool ReadState(const DrawContext& context);
+  void Replay(OcclusionDraw& d, const Record& r);
+  void Remember(const OcclusionDraw& d, Record& r);
   void JudgeDraw(OcclusionDraw& d);
   void JudgePolygon(const OcclusionDraw& d, Polygon& p);
   void CoverCells(int cx0, int cy0, int bw, int bh, u32 most, u32& firstRect, u32& count);
@@ -178,6 +172,14 @@ private:
   };
   std::vector<int> m_NeedSum, m_Heights, m_Stack;
   std::vector<CellRect> m_CellRects, m_Holes;
+  // The draws of this Judge and of the one before, and what they kept and hid.
+  std::vector<Record> m_Records, m_LastRecords;
+  std::vector<GLushort> m_Kept, m_LastKept;
+  std::vector<u32> m_Cells, m_LastCells;
+  std::vector<BitSet> m_BitsSet, m_LastBitsSet;
+  std::vector<OcclusionRun> m_LastRuns;
+  std::vector<ScissorRect> m_LastRects;
+  bool m_LastValid = false;
   u32 m_CopyFirst = 0, m_CopyCount = 0;
   size_t m_JudgedRects = 0; // the rectangles of the draws, those of the copy after them
   bool m_CopyHidden = false, m_Independent = false;

@@ -18,6 +18,7 @@
 #include "files.h"
 #include "image_loaders.h"
 #include "image_pixels.h"
+#include "terminal_log.h"
 
 void PngReadFunc(png_structp png, png_bytep data, png_size_t length) {
   IFile* file = (IFile*)png_get_io_ptr(png);
@@ -101,7 +102,12 @@ int PngDecodeHeader(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bit
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
-  if (interlace != PNG_INTERLACE_NONE || !ImageSizeAcceptable((long)w, (long)h)) return 0;
+  if (interlace != PNG_INTERLACE_NONE) {
+    LogProblem("the PNG image '%s' is interlaced, which the game does not read: save it without interlacing",
+               bitmap->m_ImageFileName.IsEmpty() ? "?" : bitmap->m_ImageFileName.c_str());
+    return 0;
+  }
+  if (!ImageSizeAcceptable((long)w, (long)h)) return 0;
   if (what == PNG_ALPHA_ONLY && !AlphaMatchesPixels(bitmap, (int)w, (int)h)) return 0;
 
   png_set_expand(png);

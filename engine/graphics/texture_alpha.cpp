@@ -11,6 +11,23 @@ namespace {
 // Textures by GL name; names past this are not followed (nothing is known of them).
 const GLuint kMostNames = 1 << 16;
 std::vector<TextureAlpha> s_textures;
+// Each name's version, and the count of every change to any texture: a name past kMostNames takes
+// that count as its version.
+std::vector<u32> s_versions;
+u32 s_changes = 0;
+
+void Changed(GLuint name) {
+  ++s_changes;
+  if (!name || name >= kMostNames) return;
+  if (name >= s_versions.size()) s_versions.resize(name + 1);
+  s_versions[name] = s_changes;
+}
+
+GLuint Bound() {
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  return (GLuint)bound;
+}
 
 TextureAlpha* Slot(GLuint name, bool make) {
   if (!name || name >= kMostNames) return nullptr;
@@ -92,9 +109,11 @@ bool TextureAlpha::AnyClear(int x0, int y0, int x1, int y1) const {
 }
 
 void TextureAlpha::Forget() {
-  const bool wraps = repeats, levels = m_Mipmapped;
+  const bool s = repeatsS, t = repeatsT, levels = m_Mipmapped;
   *this = TextureAlpha();
-  repeats = wraps;
+  repeatsS = s;
+  repeatsT = t;
+  repeats = s || t;
   m_Mipmapped = levels;
 }
 
@@ -165,26 +184,51 @@ const TextureAlpha* TextureAlphaOf(GLuint name) {
 }
 
 void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h, const void* data) {
-  GLint bound = 0, align = 4;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  GLint align = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-  if (TextureAlpha* t = Slot((GLuint)bound, true)) t->Learn(level, format, type, w, h, data, align);
+  const GLuint bound = Bound();
+  Changed(bound);
+  if (TextureAlpha* t = Slot(bound, true)) t->Learn(level, format, type, w, h, data, align);
+}
+
+void TextureAlpha_SubImage() {
+  const GLuint bound = Bound();
+  Changed(bound);
+  if (TextureAlpha* t = Slot(bound, false)) t->Forget();
+}
+
+void TextureAlpha_Parameter(GLenum pname, GLint value) {
+  const GLuint bound = Bound();
+  Changed(bound);
+  if (pname != GL_TEXTURE_WRAP_S && pname != GL_TEXTURE_WRAP_T) return;
+  if (TextureAlpha* t = Slot(bound, true)) {
+    (pname == GL_TEXTURE_WRAP_S ? t->repeatsS : t->repeatsT) = value == GL_REPEAT;
+    t->repeats = t->repeatsS || t->repeatsT;
+  }
 }
 
 void TextureAlpha_Made(GLuint name) {
+  Changed(name);
   // A name used again starts afresh, wrapping round as GL's textures do until told otherwise.
   if (TextureAlpha* t = Slot(name, true)) {
     *t = TextureAlpha();
-    t->repeats = true;
+    t->repeats = t->repeatsS = t->repeatsT = true;
   }
 }
 
 void TextureAlpha_Deleted(GLuint name) {
+  Changed(name);
   if (TextureAlpha* t = Slot(name, false)) *t = TextureAlpha();
 }
 
-void TextureAlpha_Wraps(GLuint name, bool repeats) {
-  if (TextureAlpha* t = Slot(name, true)) t->repeats = repeats;
+u32 TextureAlpha_Version(GLuint name) {
+  if (!name) return 0;
+  if (name >= kMostNames) return s_changes;
+  return name < s_versions.size() ? s_versions[name] : 0;
 }
 
-void TextureAlpha_Reset() { s_textures.clear(); }
+void TextureAlpha_Reset() {
+  s_textures.clear();
+  s_versions.clear();
+  ++s_changes;
+}

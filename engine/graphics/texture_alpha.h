@@ -19,6 +19,7 @@ public:
   bool unknown = true;
   bool noAlpha = false; // an RGB texture: every texel's alpha is 1
   bool repeats = false; // wraps round on an axis: a sample past an edge comes from the other side
+  bool repeatsS = false, repeatsT = false;
 
   // Whether every texel of columns x0..x1 and rows y0..y1 (inclusive, within the texture) has
   // alpha 1, or alpha 0.
@@ -46,11 +47,17 @@ private:
 
 // The texture of a GL name, or null when nothing is known of it.
 const TextureAlpha* TextureAlphaOf(GLuint name);
-// The bound texture was given texels (after the upload call); the texture named was made, deleted
-// or told to wrap.
+// The bound texture was given texels (after the upload call), or a parameter (after glTexParameter);
+// the texture named was made or deleted.
 void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h, const void* data);
+void TextureAlpha_Parameter(GLenum pname, GLint value);
+// Part of the bound texture was given texels (after glTexSubImage2D): nothing is known of its alpha.
+void TextureAlpha_SubImage();
 void TextureAlpha_Made(GLuint name);
 void TextureAlpha_Deleted(GLuint name);
-void TextureAlpha_Wraps(GLuint name, bool repeats);
+// A number that changes whenever anything that decides what the texture named gives a draw changes:
+// its texels, its size, a parameter (wrap modes, filters), its making or deletion. Comparing it is
+// how a frame drawn with the texture is known to come out as before.
+u32 TextureAlpha_Version(GLuint name);
 // A new GL context: every name is new.
 void TextureAlpha_Reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,7 @@
 #include "byte_order.h"
 #include "dib_bitmap.h"
 #include "files.h"
-#include "gl_calls.h"
+#include "gl_direct.h"
 #include "image_loaders.h"
 #include "parser.h"
 #include "polygon_clip.h"
@@ -488,13 +489,13 @@ GLuint GLES_CreateTextureSurface(int /*w*/, int /*h*/, bool /*alpha*/) {
   GLuint name = GLC_GenTexture();
   if (!name) return 0;
   GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLC_BindTexture(name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  TextureAlpha_Wraps(name, false);
+  GLC_TexParameter(GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
+  GLC_TexParameter(GL_TEXTURE_MIN_FILTER,
+                   g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
+  GLC_TexParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  GLC_TexParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return name;
 }
 
@@ -620,6 +621,7 @@ int GLES_CopyImageToTexture(QuellarTextureData* td, CAppGraphics* game, GLuint n
     }
   }
   GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLC_BindTexture(name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   UploadLevels(type, texW, texH, buf);
   return 1;
@@ -768,6 +770,13 @@ bool ReadPVRDescription(CMemoryFile& file, PVRDescription& d) {
 
 } // namespace
 
+bool PVRLevelFits(int w, int h, int bpp, u32 held) {
+  // In 64 bits: a description may give any size. w * h * bits / 8, in parts that cannot overflow.
+  uint64_t pixels = (uint64_t)(w > 0 ? w : 0) * (uint64_t)(h > 0 ? h : 0), bits = bpp == 4 ? 4 : 2;
+  uint64_t size = pixels / 8 * bits + pixels % 8 * bits / 8;
+  return (size > 32 ? size : 32) <= held;
+}
+
 int QuellarTextureData::PVR_CreateTexture(IDibBitmap* bitmap, const char* descriptionFile) {
   if (!bitmap || !descriptionFile) return 0;
   size_t nameLength = strlen(descriptionFile);
@@ -810,9 +819,8 @@ int QuellarTextureData::PVR_CreateTexture(IDibBitmap* bitmap, const char* descri
       int w = d.subTextureSize >> level, h = d.subTextureSize >> level;
       if (w < 1) w = 1;
       if (h < 1) h = 1;
-      int bits = d.bpp == 4 ? 4 : 2, size = w * h * bits / 8;
       // GL reads the size the level claims: the file must hold that much.
-      if ((u32)(size > 32 ? size : 32) > levels[level].size) return 0;
+      if (!PVRLevelFits(w, h, d.bpp, levels[level].size)) return 0;
       texImage2DPVRTC(level, d.bpp, alpha, w, h, levels[level].data);
     }
   }

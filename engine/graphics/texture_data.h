@@ -143,6 +143,8 @@ void ScalePixels2xDown(unsigned char* pixels, int w, int h, GLenum glType);
 // Parses a version 2 PVRTC file of fileSize bytes into at most PVR_MAX_LEVELS levels. Level data
 // must lie inside the file; a data size of 0 gives no levels.
 int ProcessPVRData(const void* file, u32 fileSize, TexLevelData* levels, int& count, bool& alpha);
+// Whether held bytes hold a PVRTC level of w x h pixels at bpp bits (4, else 2): at least 32.
+bool PVRLevelFits(int w, int h, int bpp, u32 held);
 void texImage2DPVRTC(int level, int bpp, bool alpha, int w, int h, const void* data);
 // The GL context offers PVRTC textures: asked once, -1 until then (a new context resets it).
 extern int g_nHasPVRTC;

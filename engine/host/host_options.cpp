@@ -24,10 +24,10 @@ const char* HostUsage() {
          "  --headless            render off-screen (no display needed); input from --journal;\n"
          "                        without an end (--frames, a journal's nav exit) 60 frames a\n"
          "                        second until SIGINT or SIGTERM\n"
-         "  --display WxH         display size in pixels (default 1024x600)\n"
+         "  --display WxH         display size in pixels (default 1024x600; at most 8K's pixels)\n"
          "  --rgb888              headless: an 8-8-8 screen, as a window has (default 5-6-5)\n"
          "  --fullscreen          a window over the whole desktop, whose size is the display's\n"
-         "  --orientation ANGLE   orientation the navigator reports: 0, 90, 180 or 270 (default 0)\n"
+         "  --orientation ANGLE   orientation the navigator reports: 0 or 180 (default 0)\n"
          "  --frames N            exit after frame N\n"
          "  --journal FILE        replay the platform events of FILE (docs/journal.md)\n"
          "  --record FILE         write the input the run was fed to FILE as a journal\n"
@@ -103,12 +103,20 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::st
       if (x == std::string::npos || !ToLong(value.substr(0, x), 1, 16384, &w) ||
           !ToLong(value.substr(x + 1), 1, 16384, &h))
         return fail("--display needs WxH with both sizes in 1..16384, not '" + value + "'");
+      // Each frame is drawn in software on a machine without a graphics card: beyond an 8K screen's
+      // pixels one takes a second or more, and a run could no longer end within a second of a signal.
+      if ((long long)w * h > kMaxDisplayPixels)
+        return fail("--display " + value +
+                    " has more pixels than an 8K screen (7680x4320), which is the most a "
+                    "frame can be drawn at");
       o->displayWidth = (int)w;
       o->displayHeight = (int)h;
       displayGiven = true;
     } else if (name == "--orientation") {
-      if (!ToLong(value, 0, 270, &n) || n % 90 != 0)
-        return fail("--orientation needs 0, 90, 180 or 270, not '" + value + "'");
+      // The game is drawn in landscape only: a quarter turn would cut the picture.
+      if (!ToLong(value, 0, 180, &n) || n % 180 != 0)
+        return fail("--orientation needs 0 or 180 (the game is drawn in landscape only), not '" + value +
+                    "'");
       o->orientation = (int)n;
     } else if (name == "--frames") {
       if (!ToLong(value, 1, INT_MAX, &n))

@@ -35,6 +35,9 @@ struct HostOptions {
   std::string audioFile;
 };
 
+// The most pixels a display may have: an 8K screen's.
+constexpr long long kMaxDisplayPixels = 7680LL * 4320;
+
 // Answers false with a one-line reason on an unknown option, a missing or bad value.
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, std::string* error);
 

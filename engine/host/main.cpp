@@ -7,8 +7,6 @@
 
 #include <standin/standin.h>
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -18,11 +16,14 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -38,21 +39,23 @@ bool Set(const char* variable) {
   return value && *value;
 }
 
-// The per-user data directory ($XDG_DATA_HOME/sprocklet), created when missing; empty with the
-// reason in *why when there is none.
+// The per-user data directory: $XDG_DATA_HOME/sprocklet, or ~/.local/share/sprocklet where that
+// variable is unset, empty or relative (an empty one would put the root at /sprocklet, a relative
+// one under whatever directory the game was started from). Empty with the reason in *why when
+// there is none.
 std::string DefaultRoot(std::string* why) {
-  if (!Set("XDG_DATA_HOME") && !Set("HOME")) {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/sprocklet";
+  const char* home = getenv("HOME");
+  if (!Set("HOME")) {
     *why = "neither XDG_DATA_HOME nor HOME is set, so there is no per-user data directory";
     return std::string();
   }
-  char* pref = SDL_GetPrefPath("", "sprocklet");
-  if (!pref) {
-    *why = SDL_GetError();
+  if (home[0] != '/') {
+    *why = std::string("HOME '") + home + "' is no absolute path, so there is no per-user data directory";
     return std::string();
   }
-  std::string root = pref;
-  SDL_free(pref);
-  return root;
+  return std::string(home) + "/.local/share/sprocklet";
 }
 
 // The asset directory of an installation, found from the program's own directory when the pack lies
@@ -79,13 +82,21 @@ std::string InstalledData() {
 std::atomic<long long> firstSignalMs{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "the signal handler needs a lock-free word");
 
-void OnSignal(int sig) {
+// Posted by the first signal (sem_post may be called in a signal handler): the deadline starts.
+sem_t firstSignal;
+
+long long NowMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  long long ms = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + 1;
+  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + 1;
+}
+
+void OnSignal(int sig) {
+  long long ms = NowMs();
   long long first = 0;
   if (firstSignalMs.compare_exchange_strong(first, ms)) {
     standin::RequestExit();
+    sem_post(&firstSignal);
     return;
   }
   if (ms - first < 1000) return;
@@ -93,7 +104,34 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
+// A closed pipe (`| head -1`, a pager quit early) would end the run at its next line, before it
+// saves. Caught rather than ignored, so that the programs the game starts (the URL opener) get the
+// usual action again: a line the terminal cannot take is then dropped by its write.
+void OnBrokenPipe(int) {}
+
+// A run ends within a second of its first signal. The run keeps what it made as soon as its loop sees
+// the request (its current frame done); the rest of the tear-down may then wait for frames still
+// being drawn, a second or more each on a huge display, and is cut short half a second after the
+// signal, leaving the system the other half to take the process down.
+// A run still starting up has made nothing to keep.
+void EndWithinASecondOfTheFirstSignal() {
+  while (sem_wait(&firstSignal) != 0) {
+  }
+  const long long deadline = firstSignalMs.load() + 500;
+  for (;;) {
+    RunStage stage = CurrentRunStage();
+    long long left = deadline - NowMs();
+    if (left <= 0 && stage != RunStage::Playing) break;
+    // Past the second while the run keeps its files, the process waits for them: they take no drawing.
+    usleep(left > 5 ? 5000 : (left > 0 ? (useconds_t)left * 1000 : 2000));
+  }
+  fflush(nullptr);
+  _exit(CurrentRunStage() == RunStage::Kept ? KeptRunStatus() : 0);
+}
+
 void EndRunsOnSignals() {
+  sem_init(&firstSignal, 0, 0);
+  std::thread(EndWithinASecondOfTheFirstSignal).detach();
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -105,12 +143,25 @@ void EndRunsOnSignals() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
+// Whether path (absolute) lies in the directory root (real, absolute), through whatever links its
+// directories are reached: there the game keeps its own files, which an output must never replace.
+bool InsideRoot(const std::string& path, const std::string& root) {
+  std::error_code ec;
+  std::filesystem::path dir =
+      std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
+  if (ec) return false;
+  std::string inside = dir.string() + "/";
+  return inside.compare(0, root.size() + 1, root + "/") == 0;
+}
+
 // Why the run could not write a file at path, or empty: its directory must be there and writable,
 // and what stands at the path already must be a regular file, which the run replaces.
 std::string OutputTrouble(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
+  if (lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "it is a directory";
+    // The run replaces files, never writes through a link to one.
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   } else if (errno != ENOENT) {
     return strerror(errno);
@@ -125,41 +176,51 @@ std::string OutputTrouble(const std::string& path) {
   return std::string();
 }
 
-// Holds the runtime root for this run: a second game on the same root would save over what this one
-// saves. The lock goes with the process, however it ends. False with the reason in *why.
-bool LockRoot(std::string* why) {
-  const char* name = "sprocklet.lock";
-  int fd = open(name, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *why = std::string("cannot open its lock file ") + name + ": " + strerror(errno);
-    return false;
+// The process that holds the lock on the directory (device, inode), from the kernel's list of locks;
+// 0 when it cannot be told.
+long LockHolder(const struct stat& dir) {
+  FILE* locks = fopen("/proc/locks", "re");
+  if (!locks) return 0;
+  char line[256];
+  long holder = 0;
+  while (!holder && fgets(line, sizeof line, locks)) {
+    char kind[16] = {};
+    long pid = 0;
+    unsigned devMajor = 0, devMinor = 0;
+    unsigned long long inode = 0;
+    if (sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &pid, &devMajor, &devMinor, &inode) == 5 &&
+        strcmp(kind, "FLOCK") == 0 && devMajor == major(dir.st_dev) && devMinor == minor(dir.st_dev) &&
+        inode == (unsigned long long)dir.st_ino)
+      holder = pid;
   }
+  fclose(locks);
+  return holder;
+}
+
+// Holds the runtime root (the working directory) for this run: a second game on the same root would
+// save over what this one saves. The lock is on the directory itself, so no file is written for it
+// (nothing to follow through a link, nothing whose removal lets a second game in) and a read-only
+// root can be locked too. It goes with the process, however it ends. False with the reason in *why.
+bool LockRoot(std::string* why) {
+  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    *why = std::string("its lock file ") + name + " is not a regular file";
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    *why = std::string("cannot open it: ") + strerror(errno);
+    if (fd >= 0) close(fd);
     return false;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
-    char text[32] = {};
-    ssize_t n = pread(fd, text, sizeof text - 1, 0);
-    long pid = n > 0 ? strtol(text, nullptr, 10) : 0;
     close(fd);
     if (error != EWOULDBLOCK) {
       *why = std::string("cannot lock it: ") + strerror(error);
       return false;
     }
+    long pid = LockHolder(st);
     *why = "another game is running on it" +
            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
            "; one game at a time plays from a runtime root (--root DIR gives another)";
     return false;
-  }
-  // The number only makes a second game's message plainer: the lock holds without it.
-  std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0) {
-    ssize_t written = pwrite(fd, pid.data(), pid.size(), 0);
-    (void)written;
   }
   return true; // fd stays open for the life of the process
 }
@@ -174,6 +235,11 @@ int JournalExitFrame(const std::vector<standin::JournalEvent>& journal) {
 } // namespace
 
 int main(int argc, char** argv) {
+  struct sigaction pipeAction = {};
+  pipeAction.sa_handler = OnBrokenPipe;
+  sigemptyset(&pipeAction.sa_mask);
+  sigaction(SIGPIPE, &pipeAction, nullptr);
+
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, argv, &options, &error)) {
@@ -223,10 +289,10 @@ int main(int argc, char** argv) {
   }
   // What the run writes is checked now: a path it cannot write would otherwise fail it at the end.
   std::vector<std::pair<std::string, std::string>> outputs;
-  if (!options.record.empty()) outputs.emplace_back("--record " + options.record, options.record);
+  if (!options.record.empty()) outputs.emplace_back("--record " + options.record, Absolute(options.record));
   for (const auto& shot : options.shots)
-    outputs.emplace_back("--shot " + std::to_string(shot.first) + ":" + shot.second, shot.second);
-  if (audio == "wav") outputs.emplace_back("--audio wav:" + options.audioFile, options.audioFile);
+    outputs.emplace_back("--shot " + std::to_string(shot.first) + ":" + shot.second, Absolute(shot.second));
+  if (audio == "wav") outputs.emplace_back("--audio wav:" + options.audioFile, Absolute(options.audioFile));
   for (const auto& output : outputs)
     if (std::string trouble = OutputTrouble(output.second); !trouble.empty()) {
       LogProblem("%s cannot be written: %s", output.first.c_str(), trouble.c_str());
@@ -272,6 +338,19 @@ int main(int argc, char** argv) {
     LogProblem("cannot use the runtime root '%s': %s", root.c_str(), why.c_str());
     return 2;
   }
+  // No output replaces a file the game keeps in its root (progress, options, ghosts, the store's
+  // purchases, developer levels, settings).
+  std::string realRoot = std::filesystem::current_path(ec).string();
+  for (const auto& output : outputs)
+    if (!ec && InsideRoot(output.second, realRoot)) {
+      LogProblem("%s cannot be written: it lies in the runtime root '%s', where the game keeps its own files",
+                 output.first.c_str(), root.c_str());
+      return 2;
+    }
+  // A root the game can read but not write still plays; the player is told once that nothing is kept.
+  if (access("data", W_OK | X_OK) != 0)
+    LogProblem("the runtime root '%s' cannot be written (%s): this run's progress is not saved", root.c_str(),
+               strerror(errno));
   // A run killed in the middle of a save left its temporary file; the root is this run's now, so
   // every one in it is stale.
   for (const char* dir : {".", "data", "store"})
@@ -286,6 +365,7 @@ int main(int argc, char** argv) {
   if (status != 0) {
     const std::string& reason = PlatformStartupFailure();
     LogProblem("start-up failed%s%s", reason.empty() ? "" : ": ", reason.c_str());
+    // Non-zero, not the 0 a tablet's launcher ignores: a script or a test starting the game sees it.
     return status;
   }
   if (!standin::Failure().empty()) return 1;

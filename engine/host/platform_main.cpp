@@ -16,6 +16,7 @@
 #include <bps/sensor.h>
 #include <standin/standin.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,21 @@ namespace {
 const int kMaxLogicalSide = 8192;
 
 std::string g_startupFailure;
+std::atomic<RunStage> g_stage{RunStage::StartingUp};
+std::atomic<int> g_keptStatus{0};
+
+// A run ending on a signal keeps what it made before anything that may take long: the rest of the
+// tear-down waits for the frames still being drawn, a second or more each on a huge display.
+void KeepWhatTheRunMade() {
+  if (g_pGame) {
+    g_pGame->SaveResume();
+    g_pGame->SaveAppData();
+    // The sound's thread ends, so the WAV file is whole.
+    if (ISoundSystem* sound = g_pGame->GetSoundSystem()) sound->SetPaused(true);
+  }
+  standin::WriteRecording();
+  g_keptStatus = standin::Failure().empty() ? 0 : 1;
+}
 
 std::string SizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -92,7 +108,8 @@ std::string InitTrouble(CGameBase* game, int width, int height) {
   }
 }
 
-// Every failure after the context exists ends here; the status tells the caller start-up failed.
+// Every failure after the context exists ends here; the status tells the caller start-up failed (1,
+// never the 0 of a run that played: the program's exit status says it too).
 int StartupFailed() {
   bbutil_terminate();
   screen_destroy_context(screen_cxt);
@@ -134,8 +151,11 @@ void Dispatch(bps_event_t* event) {
 } // namespace
 
 const std::string& PlatformStartupFailure() { return g_startupFailure; }
+RunStage CurrentRunStage() { return g_stage.load(); }
+int KeptRunStatus() { return g_keptStatus.load(); }
 
 int PlatformMain() {
+  g_stage = RunStage::StartingUp;
   g_exit_application = false;
   g_startupFailure.clear();
   if (screen_create_context(&screen_cxt, 0) != 0) {
@@ -222,6 +242,7 @@ int PlatformMain() {
   }
 
   standin::SetKeyTouchAnswer(KeyTouchOnDisplay);
+  g_stage = RunStage::Playing;
   while (!g_exit_application) {
     for (;;) {
       bps_event_t* event = nullptr;
@@ -239,6 +260,10 @@ int PlatformMain() {
   }
 
   standin::SetKeyTouchAnswer(nullptr);
+  if (standin::ExitRequested()) {
+    KeepWhatTheRunMade();
+    g_stage = RunStage::Kept;
+  }
   // Pictures still decoding when the run ends (a quit during a load) finish on their workers first.
   EndImageDecodes();
   delete g_pGame;

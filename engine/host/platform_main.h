@@ -15,6 +15,14 @@ int PlatformMain();
 // itself (or nothing failed).
 const std::string& PlatformStartupFailure();
 
+// How far the run is, for the host's deadline after a signal: still starting up (nothing of it to
+// keep yet), playing, or ending with everything it made kept (progress, settings, sound, recording),
+// after which nothing of it is lost whenever the process ends.
+enum class RunStage { StartingUp, Playing, Kept };
+RunStage CurrentRunStage();
+// Once kept: the status the run ends with (1 when something it was to write could not be).
+int KeptRunStatus();
+
 void handleScreenEvent(bps_event_t* event);
 void handleNavigatorEvent(bps_event_t* event);
 void onEnterBackground();

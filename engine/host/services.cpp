@@ -16,6 +16,7 @@ float g_accel_force_x = 0, g_accel_force_y = 0, g_accel_force_z = 0;
 
 bool Accel_Init() {
   if (!sensor_is_supported(SENSOR_TYPE_ACCELEROMETER)) {
+    // Said as a problem (stderr), in words that tell the player what it costs him.
     LogProblem("no accelerometer on this device: tilt controls do nothing");
     return false;
   }

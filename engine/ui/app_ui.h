@@ -14,6 +14,17 @@ class TTemplate;
 
 enum { GAMEBASE_NUM_KEYS = 32 };
 
+// The key codes the application object passes down the element tree (0 to 31). The arrows also
+// move the focus: left and up backwards, right and down forwards; enter activates.
+enum {
+  GAME_KEY_LEFT = 1,
+  GAME_KEY_RIGHT = 2,
+  GAME_KEY_UP = 3,
+  GAME_KEY_DOWN = 4,
+  GAME_KEY_ENTER = 5,
+  GAME_KEY_BACK = 6
+};
+
 struct CachedTemplate {
   CommonStringRS<247> name;
   TTemplate* pTemplate = nullptr;

@@ -1,5 +1,7 @@
 // TTemplate, the in-memory UI template: the widget descriptions and actions of one template file,
 // owned, in file order; with the type-name tables and the back action's name.
+// The templates and the widgets are built whole and linked into the program, though this game's
+// screens use none of them.
 #pragma once
 
 #include "common_string.h"

@@ -147,10 +147,10 @@ void XButton::OnClick() { SendMessage(GetParent(), XMSG_COMMAND, (intptr_t)Id2WP
 
 int XButton::NotifyKeyEvent(int key, int state) {
   if (!TakesInput()) return 0;
-  if (key == 5 && state == 1) {
+  if (key == GAME_KEY_ENTER && state == 1) {
     m_bPressed = 1;
     SendMessage(GetParent(), XMSG_PRESSED, (intptr_t)Id2WParam(), 0, false);
-  } else if (key == 5 && state == 0 && m_bPressed) {
+  } else if (key == GAME_KEY_ENTER && state == 0 && m_bPressed) {
     m_bPressed = 0;
     SendMessage(GetParent(), XMSG_COMMAND, (intptr_t)Id2WParam(), 0, false);
   }
@@ -243,10 +243,10 @@ void XCheckBox::Toggle() {
 
 int XCheckBox::NotifyKeyEvent(int key, int state) {
   if (!TakesInput()) return 0;
-  if (key == 5 && state == 1) {
+  if (key == GAME_KEY_ENTER && state == 1) {
     m_bPressed = 1;
     SendMessage(GetParent(), XMSG_PRESSED, (intptr_t)Id2WParam(), 0, false);
-  } else if (key == 5 && state == 0) {
+  } else if (key == GAME_KEY_ENTER && state == 0) {
     Toggle(); // a release toggles whether or not the press was seen
   }
   return 1;

@@ -347,10 +347,10 @@ int XDialog::NotifyKeyEventWidgetHelper(int key, int state) {
   if (CXElement* modal = FindModalChild()) return modal->NotifyKeyEvent(key, state);
   if (state == 1) {
     if ((IsFadingOut() || IsFadingIn()) && key >= 1 && key <= 4) return 1;
-    if (key == 4 || key == 2) {
+    if (key == GAME_KEY_DOWN || key == GAME_KEY_RIGHT) {
       CancelPressedState(m_pActive);
       if (SetNextActiveObject(key)) return 1;
-    } else if (key == 3 || key == 1) {
+    } else if (key == GAME_KEY_UP || key == GAME_KEY_LEFT) {
       CancelPressedState(m_pActive);
       if (SetPrevActiveObject(key)) return 1;
     }
@@ -367,7 +367,7 @@ int XDialog::NotifyKeyEventWidgetHelper(int key, int state) {
     }
     if (!shoulder->IsFadingThisOrParentNow()) {
       m_pActive = shoulder;
-      if (shoulder->NotifyKeyEvent(5, state)) return 1;
+      if (shoulder->NotifyKeyEvent(GAME_KEY_ENTER, state)) return 1;
     }
   }
   return CXElement::NotifyKeyEvent(key, state);

@@ -9,7 +9,7 @@
 // Pointer types 1 down, 2 up, 3 move; key states 1 pressed, 0 released; keys 1 and 3 move focus
 // backwards, 2 and 4 forwards, 5 activates.
 static const int kKeyPressed = 1;
-static const int kKeyActivate = 5;
+static const int kKeyActivate = GAME_KEY_ENTER;
 
 CXElement::CXElement(CXElement* parent, CAppUI* app)
     : m_pParent(parent), m_pApp(app ? app : (parent ? parent->m_pApp : nullptr)), m_pSavedMsgTarget(parent) {
@@ -237,8 +237,8 @@ int CXElement::NotifyKeyEventDialogHelper(int key, int state) {
   if (CXElement* modal = FindModalChild()) return modal->NotifyKeyEvent(key, state);
   if (m_pActive && m_pActive->Type() == XTYPE_TAKES_KEYS && m_pActive->NotifyKeyEvent(key, state)) return 1;
   if (state == kKeyPressed) {
-    if ((key == 4 || key == 2) && SetNextActiveObject(key)) return 1;
-    if ((key == 3 || key == 1) && SetPrevActiveObject(key)) return 1;
+    if ((key == GAME_KEY_DOWN || key == GAME_KEY_RIGHT) && SetNextActiveObject(key)) return 1;
+    if ((key == GAME_KEY_UP || key == GAME_KEY_LEFT) && SetPrevActiveObject(key)) return 1;
   }
 
   CXElement* button = nullptr;

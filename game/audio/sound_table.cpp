@@ -126,20 +126,17 @@ void ProcessSounds(float dt) {
 void SwitchSoundtrack(int track, bool force, bool) {
   ISoundSystem* system = SoundSystem();
   if (!system || g_disableAllSounds) return;
-  if (!force) {
-    ResumeMusic();
-    if (currentTrack == track) return;
-  }
-  if (track != 1) ResetCurrentTrackPlayingTime();
+  if (!force && currentTrack == track) return;
+  if (track != TRACK_GAMEPLAY) ResetCurrentTrackPlayingTime();
   const char* file = sounds::TrackFile(track, curGameplayTrack);
-  if (track == 1) ++curGameplayTrack;
+  if (track == TRACK_GAMEPLAY) ++curGameplayTrack;
   CommonString path = file ? pathForResource(file, "ogg") : CommonString();
   if (g_prev_music_stream >= 0) {
     system->StopStream(g_prev_music_stream);
     system->UnloadStream(g_prev_music_stream);
     g_prev_music_stream = -1;
   }
-  if (track == 10) return;
+  if (track == TRACK_SILENCE) return;
   if (!path.IsEmpty()) {
     int handle = system->LoadStream(path.c_str());
     if (handle >= 0) {

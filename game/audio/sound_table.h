@@ -44,6 +44,7 @@ void LoadSoundAsSystem(const char* name, int id, int variant);
 // Starts an effect once, unless sound is off or the same one started less than 0.15 s ago.
 void EnginePlaySound(int id, int variant);
 void PlaySoundDelayed(float delay, int id, int variant);
+// Nothing in this game calls it: the sound table offers a repeating effect beside the delayed one.
 void PlaySoundRepeatedly(float period, int id, int variant);
 // Once a frame: ages the music and, unless sound is off, the delayed, repeating and guard timers.
 void ProcessSounds(float dt);

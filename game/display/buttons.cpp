@@ -90,7 +90,7 @@ int button::Stylus(int px, int py, bool release) {
       ButtonPress(release);
       return 1;
     }
-    if (!pressed) EnginePlaySound(47, 0);
+    if (!pressed) EnginePlaySound(SOUND_BUTTON, 0);
     pressed = 1;
   } else {
     pressed = 0;
@@ -103,7 +103,7 @@ void button::StylusHover(int px, int py) {
 }
 
 void button::ButtonPress(bool) {
-  EnginePlaySound(47, 1);
+  EnginePlaySound(SOUND_BUTTON, 1);
   if (action) action();
   pressed = 0;
 }
@@ -124,7 +124,7 @@ int AddButtonCustom(int x, int y, int w, int h, ButtonType type, const char* lab
       Buttons[i].Init(x, y, w, h, type, label, normal, pressed, action);
       return i;
     }
-  return -1;
+  return -1; // a full table answers -1, not 0: slot 0 is a real button
 }
 
 void ClearButtons() {

@@ -52,6 +52,7 @@ public:
 
 extern button Buttons[BUTTONS];
 
+// Nothing in this game calls it (every screen adds its buttons with an action); kept beside AddButtonCustom.
 void AddButton(int x, int y, int w, int h, ButtonType type, const char* label, Surface* normal,
                Surface* pressed);
 // The slot used, or -1 when the list is full (nothing added).
@@ -65,4 +66,5 @@ void DrawButtons();
 // At most one button fires per release: 1 when one did.
 int ButtonsStylus(int x, int y, bool release);
 int ButtonsStylusHover(int x, int y);
+// Nothing in this game calls it, and it does nothing.
 void PressResumeButton();

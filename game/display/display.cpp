@@ -224,7 +224,6 @@ ScaledPlacing ScaledPlace(const Surface* s, float x, float y, float scaleX, floa
 } // namespace
 
 void Display::BlitScaled(float x, float y, float scaleX, float scaleY, Surface*& s, bool rotated) {
-  ReloadSurfaceIfRequired(&s);
   if (!Drawable(s)) return;
   const ScaledPlacing q = ScaledPlace(s, x, y, scaleX, scaleY, scaleOverride, scaleOverrideX, scaleOverrideY);
   if (!rotated) {
@@ -270,7 +269,6 @@ TurnedPlacing TurnedPlace(const Surface* s, float x, float y, float angle, float
 } // namespace
 
 void Display::BlitRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s, bool) {
-  ReloadSurfaceIfRequired(&s);
   if (!Drawable(s)) return;
   const TurnedPlacing q =
       TurnedPlace(s, x, y, angle, scaleX, scaleY, scaleOverride, scaleOverrideX, scaleOverrideY);

@@ -45,12 +45,14 @@ public:
   // Select the renderer's opaque or normal blending directly, leaving the stored mode alone.
   void DisableGLBlend();
   void EnableGLBlend();
+  // Does nothing; nothing calls it.
   void RestoreBlendingMode() {}
 
   // --- fills: g_white stretched over the rectangle, tinted (nothing before it is loaded) ---
   void Fill(float x1, float y1, float x2, float y2);
   void FillRect(int x1, int y1, int x2, int y2, ColorRGB c);
   void FillRect(int x1, int y1, int x2, int y2, int colour);
+  // Nothing in this game calls the rectangle forms; they stay beside the corner forms.
   void FillRect(myRect* r, ColorRGB c);
   void FillRect(myRect* r, int colour);
 
@@ -61,14 +63,16 @@ public:
   // --- blits: a null surface or one without a texture draws nothing ---
   void Blit(float x, float y, Surface* s, myRect* src = nullptr, bool flip = false, float scaleX = 1.0f,
             float scaleY = 1.0f);
+  // Nothing in this game calls these two.
   void BlitAdd(float x, float y, Surface* s, myRect* src = nullptr);
   void BlitSub(float x, float y, Surface* s, myRect* src = nullptr);
   void BlitStretch(float x1, float y1, float x2, float y2, Surface* s);
   void BlitScaled(float x, float y, float scaleX, float scaleY, Surface*& s, bool rotated = false);
   void BlitRotatedScale(float x, float y, float angle, float scaleX, float scaleY, Surface*& s, bool = false);
+  // Does nothing (a surface never needs reloading here); nothing calls it.
   void ReloadSurfaceIfRequired(Surface**) {}
 
-  // --- kept for other builds; they draw nothing in this game ---
+  // --- kept for other builds; they draw nothing in this game, and nothing calls them ---
   void DrawLine(int, int, int, int, ColorRGB) {}
   void DrawLine(int, int, int, int, int) {}
   void DrawVLine(int, int, int, ColorRGB) {}
@@ -102,4 +106,5 @@ inline void DrawScaled(float x, float y, float scale, Surface* s) { DrawScaled(x
 void DrawTurned(float x, float y, float angle, float scaleX, float scaleY, Surface* s);
 
 // The surface as a band 2 x halfWidth wide from (x1, y1) to (x2, y2).
+// Nothing in this game calls it.
 void DrawLightningBetween(int x1, int y1, int x2, int y2, int halfWidth, float f, Surface* s);

@@ -61,7 +61,7 @@ void shoomPanel::StylusDown(int px, int py) {
 
 void shoomPanel::StylusUp(int px, int py) {
   pressed = 0;
-  if (InBox(*this, px, py)) SwitchMode(15);
+  if (InBox(*this, px, py)) SwitchMode(MODE_SHOP);
 }
 
 void listAnimator::Assign(float* offset, float factor, float f, float lo, float hi) {

@@ -11,6 +11,7 @@ public:
   void Draw();
   void StylusDown(int x, int y);
   void StylusUp(int x, int y);
+  // A move does nothing to the panel; nothing calls it.
   void StylusMove(int, int) {}
   // The balance as the panel shows it: 999 at most.
   static int ShownBalance();

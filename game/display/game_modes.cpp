@@ -8,9 +8,9 @@
 #include "terminal_log.h"
 
 gamemode* GameModes[GAME_MODES];
-int g_currentMode = -1;
-int g_previousMode = -1;
-int g_switchingTo = -1;
+int g_currentMode = MODE_NONE;
+int g_previousMode = MODE_NONE;
+int g_switchingTo = MODE_NONE;
 bool g_fadingOutDraw = false;
 void (*g_screenLeftHook)() = nullptr;
 

@@ -34,6 +34,30 @@ public:
   float fadeAlpha; // 1.0 at the switch, run down by the gameplay window
 };
 
+// The screens by id: the mode table's index, and what g_currentMode and g_previousMode hold
+// (-1 before the first screen). Id 6 has no screen.
+enum GameModeId {
+  MODE_NONE = -1,
+  MODE_MAIN_MENU = 0,
+  MODE_WORLD_MAP = 1, // the class newGame
+  MODE_OPTIONS = 2,
+  MODE_CREDITS = 3,
+  MODE_HISCORES = 4,     // never entered
+  MODE_INSTRUCTIONS = 5, // never entered
+  MODE_INTER_LEVEL = 7,  // never entered
+  MODE_MAP = 8,          // never entered
+  MODE_PLAY = 9,         // in-level play, the class questGame
+  MODE_LEVEL_EDITOR = 10,
+  MODE_LEVEL_SELECTION = 11,
+  MODE_MISSIONS_LIST = 12,
+  MODE_SECRETS_LIST = 13,
+  MODE_MINI_GAME = 14,
+  MODE_SHOP = 15,
+  MODE_HELP = 16,
+  MODE_ABOUT = 17, // never entered
+  MODE_LOADER = 18,
+};
+
 enum { GAME_MODES = 25 };
 
 // Ids 0-18 are used; 6 and 19-24 stay null.

@@ -85,7 +85,7 @@ void helpDialog::InitDialogID(int id) {
   const DialogSpec& d = kDialogs[id];
   textOffsetX = textOffsetY = 0;
   picture = 0;
-  EnginePlaySound(48, 0);
+  EnginePlaySound(SOUND_DIALOG, 0);
   int bx = g_ratio_is_more_1_5 ? (MAXX - 346) / 2 : 65;
   Init(bx, 10, 346, 256, d.text);
   int by = y + 160;
@@ -169,7 +169,7 @@ int AddDialogByID(int id, const char* text) {
     if (text) snprintf(d.secondText, sizeof d.secondText, "%s", text);
     return i;
   }
-  return -1;
+  return -1; // an unknown id or a full pool answers -1, not 0: slot 0 is a real dialog
 }
 
 int AddHelpDialog(int x, int y, int w, int h, const char* text) {
@@ -178,7 +178,7 @@ int AddHelpDialog(int x, int y, int w, int h, const char* text) {
       HelpDialogs[i].Init(x, y, w, h, text);
       return i;
     }
-  return -1;
+  return -1; // a full pool answers -1, not 0: slot 0 is a real dialog
 }
 
 int ProcessHelpDialogs(float dt) {
@@ -186,7 +186,6 @@ int ProcessHelpDialogs(float dt) {
   for (helpDialog& d : HelpDialogs) {
     if (!d.active) continue;
     d.Process(dt);
-    d.TutorialCheckTutorialIssues();
     any = 1;
   }
   return any;

@@ -18,9 +18,11 @@ public:
   void InitDialogID(int id);
   void Process(float dt);
   void Draw(Display* display);
+  // Nothing in this game calls Die or ProcessPressing: the dialogs close through KillDialogs.
   void Die();
   // Tutorial taps; nothing calls it in this game.
   int ProcessPressing(int x, int y, bool release);
+  // Does nothing; nothing calls it.
   void TutorialCheckTutorialIssues() {}
 
   u8 active;
@@ -53,6 +55,7 @@ extern helpDialog HelpDialogs[HELP_DIALOGS];
 // -1 when all ten are open or the id is not 0-7. Callers then set the yes (and no) actions.
 int AddDialogByID(int id, const char* text);
 // A plain dialog; the slot or -1.
+// Nothing in this game calls it; the dialogs open by id.
 int AddHelpDialog(int x, int y, int w, int h, const char* text);
 // 1 when any dialog is open.
 int ProcessHelpDialogs(float dt);
@@ -60,6 +63,7 @@ void DrawHelpDialogs(Display* display);
 // 1 when any dialog is open: the touch is then taken, whether or not it hits a button.
 int ProcessHelpDialogsStylus(int x, int y, bool release);
 void KillDialogs();
+// Nothing in this game calls it; the same as KillDialogs.
 void CancelDialogButton();
 // The answer to the rate-me dialogs: opens the game's store page.
 void OpenFullVersionHere();

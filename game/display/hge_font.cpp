@@ -149,6 +149,8 @@ void hgeFont::ReadCharLine(const char* line) {
     if (digits == 0 || v > 255) return;
     code = (int)v;
   }
+  // Stricter than a plain scan: a line short of its six numbers, or with a rectangle beyond the
+  // page's possible sizes, is skipped rather than giving a glyph of undefined or negative extent.
   long values[6];
   for (long& v : values)
     if (!ReadCommaInt(p, &v)) return;

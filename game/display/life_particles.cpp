@@ -52,7 +52,8 @@ void newParticle::Process(float dt) {
   for (int i = 0; i < 3; i++)
     if (colour[i] < 0) colour[i] = 0;
   lifeTime += lifeSpeed * dt;
-  if (lifeTime > 10) {
+  // Past the curve's end, run backwards off its start, or no number: the life is over.
+  if (!(lifeTime >= 0 && lifeTime <= 10)) {
     Die();
     return;
   }

@@ -42,6 +42,7 @@ extern newParticle NewParticles[NEW_PARTICLES];
 extern Surface* g_ParticlesSet;
 extern myRect rSingle;
 
+// The pool is kept whole though nothing in this game starts, advances or draws these particles.
 // curve holds 10 keys. A full pool drops the particle.
 void AddParticlesNew(int x, int y, float vx, float vy, int frame, float alpha, float alphaStep, float delay,
                      int additive, float gravity, const float* curve, float lifeSpeed, ColorRGB start,

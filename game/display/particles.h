@@ -31,6 +31,7 @@ extern particle Particles[PARTICLES];
 // slot 0). frames holds 20 entries.
 int AddParticle(float scaleX, float scaleY, int x, int y, float vx, float vy, int row, float gravity,
                 const int* frames, float frameTime, int signalFrame);
+// Nothing in this game calls AddParticlePixel or ParticlesDelete; kept with the pool.
 int AddParticlePixel(int x, int y, float vx, float vy, float gravity, int r, int g, int b, float frameTime,
                      float lifeTime);
 void ParticlesProcess(float dt);

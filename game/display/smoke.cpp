@@ -42,9 +42,8 @@ void smoke::Init(Surface* s, int px, int py, int g, float rot, float sp, int pvx
 namespace {
 
 void ViewSize(int& w, int& h) {
-  float mx = g_ipad ? 1024.0f : (float)MAXX, my = g_ipad ? 768.0f : (float)MAXY;
-  w = (int)(mx / g_gameScreenScale);
-  h = (int)(my / g_gameScreenScale);
+  w = (int)((float)MAXX / g_gameScreenScale);
+  h = (int)((float)MAXY / g_gameScreenScale);
 }
 
 void Shift(int layer, float& sx, float& sy) {

@@ -47,6 +47,7 @@ extern smoke Smokes[SMOKES];
 // A full pool drops the puff.
 void AddSmoke2(Surface* sprite, int x, int y, int gravity, float rotation, float spin, int vx, int vy,
                float scale, float scaleRate, float alpha, float alphaRate, int additive, int layer);
+// Nothing in this game calls the short form; kept with the pool.
 void AddSmoke(Surface* sprite, int x, int y, int vx, int vy, float scale, float scaleRate, float alpha,
               float alphaRate, int additive);
 // The passes for layers 0 and 100 also advance every live puff.

@@ -41,36 +41,6 @@ void DrawObjectMarks(const gameRect& o, ColorRGB c) {
   }
 }
 
-// Centre, start shift, paths, circling and binding of one object; the display draws no lines.
-void DrawGuideLines(const gameRect& o) {
-  const ColorRGB white(255, 255, 255);
-  int cx = ScreenX(o.centerX), cy = ScreenY(o.centerY);
-  if (drawObjectCenters) {
-    display->DrawLine(cx - 5, cy, cx + 5, cy, white);
-    display->DrawLine(cx, cy - 5, cx, cy + 5, white);
-  }
-  if (o.initShiftX || o.initShiftY)
-    display->DrawLine(cx, cy, cx + o.initShiftX, cy + o.initShiftY, ColorRGB(255, 110, 0));
-  const platformAnimation& m = o.move;
-  if (m.moveXTime > 0) {
-    float d = m.moveXTime * m.moveXSpeed * m.moveXOrientation;
-    display->DrawLine(cx, cy, (int)(m.moveXRespawn ? cx + d : cx - d), cy, white);
-  }
-  if (m.moveYTime > 0) {
-    float d = m.moveYTime * m.moveYSpeed * m.moveYOrientation;
-    display->DrawLine(cx, cy, cx, (int)(m.moveYRespawn ? cy + d : cy - d), white);
-  }
-  if (m.circlingSpeed > 0) {
-    float a = m.circlingSpeed * g_timef * 0.1f;
-    display->DrawLine(cx, cy, (int)(cx + m.circlingRadius * std::sin(a)),
-                      (int)(cy + m.circlingRadius * std::cos(a)), white);
-  }
-  if (o.bindSlot)
-    for (const gameRect& p : GameRects)
-      if (p.uid == o.bindUID)
-        display->DrawLine(ScreenX(o.x), ScreenY(o.y), ScreenX(p.x), ScreenY(p.y), ColorRGB(0, 110, 255));
-}
-
 // One palette cell at (x, y) for type t, when the type has a sprite; false when it has none.
 bool DrawCell(int t, int x, int y) {
   if (!RectSprite(t, 0) && !RectSprite(t, 1)) return false;
@@ -100,7 +70,6 @@ void DrawBlocksCustom() {
     const gameRect& o = GameRects[i];
     if (o.active != 1) continue;
     if (multipleSelectionMode && editorAlsoSelected[i]) DrawObjectMarks(o, ColorRGB(0, 0, 255));
-    DrawGuideLines(o);
   }
 }
 

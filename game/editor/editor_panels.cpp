@@ -30,10 +30,6 @@ namespace {
 
 // Shows the panel with a new title at the place the user last left it, with no rows.
 void OpenPanel() {
-  if (g_ipad) {
-    valueEditorSizeX = 140;
-    valueEditorSizeY = 17;
-  }
   ValueList.Init(TXT, ValueList.x, ValueList.y, valueEditorSizeX + 45, 200, valueEditorSizeY + 4);
   ValueList.Clear();
 }

@@ -136,16 +136,6 @@ void PickNearest(int px, int py) {
 // Entered from the mini-game, the editor shows the mini-game's course.
 Surface** CourseSlot(int index, int frame) { return index == 1 ? MinigameCourseSlot(frame) : nullptr; }
 
-// Grid lines while a finger is down; the display draws no lines, so they stay invisible.
-void DrawGrid() {
-  if (!stylusDown || gridSize <= 2) return;
-  float w = MAXX / editorZoom, h = MAXY / editorZoom;
-  for (int x = (int)g_drawShiftX % gridSize; x < w; x += gridSize)
-    display->DrawLine(x, 0, x, (int)h, 0);
-  for (int y = (int)g_drawShiftY % gridSize; y < h; y += gridSize)
-    display->DrawLine(0, y, (int)w, y, 0);
-}
-
 // "count: N  levelM.txt", and the note under it. The line is kept whole on the screen: centred
 // where the status goes, but moved right and down as far as its size needs.
 void DrawStatusLine(int count) {
@@ -204,7 +194,7 @@ void level_editor::InitMode() {
   // Nothing is picked on entry, not even the hero in slot 0.
   SelectionReset();
   // Entered from the mini-game, the editor shows its course, and so does the play that follows.
-  if (g_previousMode == 14) RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, CourseSlot);
+  if (g_previousMode == MODE_MINI_GAME) RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, CourseSlot);
   superAnimator& a = SuperAnimators[0];
   a.x = 100;
   a.y = 50;
@@ -238,7 +228,6 @@ void level_editor::Draw(float dt) {
   display->SetBlending(255);
   DrawButtons();
   DrawSelectionMarks();
-  DrawGrid();
   DrawBlocksCustom();
   if (FontInterface) DrawStatusLine(count);
   if (drawObjectReferences) DrawAllObjectReferences();
@@ -275,7 +264,7 @@ void level_editor::LeaveForPlay() {
   if (!EditorSaveLevel(false)) return;
   // Play's level start creates its HUD buttons, so the editor's go first.
   ClearButtons();
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
 }
 
 void level_editor::StylusMove(myPoint* points, int) {

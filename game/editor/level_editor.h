@@ -44,7 +44,7 @@ extern int editorAlsoSelected[GAME_RECTS]; // multi-selection mark per slot
 extern u8 lockAxisX;                       // drags keep no vertical component
 extern u8 lockAxisY;                       // drags keep no horizontal component
 extern int levelEditorEraseMode;           // 100: picking deletes
-extern int drawObjectCenters;              // nonzero: centre crosses
+extern int drawObjectCenters;              // a panel row sets it; the display draws no crosses
 extern u8 drawObjectReferences;            // the sprite-type palette covers the screen
 extern int drawObjectRefID;                // palette page 0-2
 extern int refsizeX, refsizeY;             // palette cell size

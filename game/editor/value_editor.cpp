@@ -23,7 +23,6 @@ const ColorRGB kScrollBar(0, 255, 0);
 const ColorRGB kHideMark(0, 0, 0);
 const ColorRGB kRowBackground(255, 255, 0);
 const ColorRGB kValueBar(255, 0, 0);
-const ColorRGB kZeroRange(255, 0, 110);
 
 // Touch values keep one decimal, cut rather than rounded.
 float OneDecimal(float v) { return (float)TruncToInt(v * 100.0f / 10.0f) / 10.0f; }
@@ -78,8 +77,6 @@ void valueEditor::Draw(hgeFont* font, int panelX, int panelY) {
     if (!(bar > 0.0f)) bar = 0.0f;
     if (bar > (float)w) bar = (float)w;
     display->FillRect(X + 2, Y + 2, TruncToInt(X + bar - 2), Y + h - 2, kValueBar);
-  } else {
-    display->DrawRect(X + 3, Y + 3, X + w - 3, Y + h - 3, kZeroRange);
   }
   if (!font) return;
   char text[200];
@@ -87,7 +84,7 @@ void valueEditor::Draw(hgeFont* font, int panelX, int panelY) {
     snprintf(text, sizeof text, "%s: %i", label, bound ? *intValue : 0);
   else
     snprintf(text, sizeof text, "%s: %2.2f", label, value);
-  font->SetScale(g_ipad ? 0.4f : 0.6f);
+  font->SetScale(0.6f);
   font->Render((float)(X + 3 + w / 2), (float)(Y + 4), 2, text);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -107,7 +108,7 @@ void credits::InitMode() {
 void credits::DeInitMode() { FreeCredits(); }
 
 void credits::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) InitMainMenu();
+  if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }
 
 void credits::Draw(float dt) {

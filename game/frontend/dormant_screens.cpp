@@ -7,6 +7,7 @@
 #include <string>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -15,6 +16,7 @@
 #include "front_pieces.h"
 #include "frontend.h"
 #include "game_globals.h"
+#include "game_modes.h"
 #include "help_dialogs.h"
 #include "hge_font.h"
 #include "loader.h"
@@ -173,14 +175,14 @@ void instructions::Draw(float) { DrawButtons(); }
 // Both start without buttons: the screen left behind may have freed the pictures of its own.
 void interLevel::InitMode() {
   ClearButtons();
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
 }
 
 void interLevel::Draw(float) { DrawButtons(); }
 
 void mapMode::InitMode() {
   ClearButtons();
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   g_loadUpdateFunction = LoadUpdateFuction;
 }
 
@@ -229,7 +231,7 @@ void about::StylusUp(myPoint* points, int) { DialogsThenButtons(points, true); }
 void about::StylusMove(myPoint* points, int) { DialogsThenButtons(points, false); }
 
 void about::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) InitMainMenu();
+  if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }
 
 // --- the other platforms' store page ---
@@ -270,10 +272,12 @@ void GetMobileScreen::Draw(float dt) {
 }
 
 void GetMobileScreen::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) GoBackFromMobileScreen();
+  if (key == GAME_KEY_BACK && state == 0) GoBackFromMobileScreen();
 }
 
-void GoBackFromMobileScreen() { SwitchMode(g_previousMode == 1 ? 1 : 0); }
+void GoBackFromMobileScreen() {
+  SwitchMode(g_previousMode == MODE_WORLD_MAP ? MODE_WORLD_MAP : MODE_MAIN_MENU);
+}
 
 void BUY_GotoURL(const char*) {}
 

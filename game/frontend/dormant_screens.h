@@ -1,6 +1,7 @@
 // The screens nothing reaches in play: hiscores (4), instructions (5), interLevel (7), mapMode (8)
 // and about (17), which are in the mode table, and the other platforms' store page, which is not.
 // Each works when switched to.
+// They are built whole though nothing in this game enters them.
 #pragma once
 
 #include "game_modes.h"

@@ -149,7 +149,7 @@ void DeleteAllButOptions() {
   SafeDelete(mainMenuAtlas);
 }
 
-mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[0]); }
+mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[MODE_MAIN_MENU]); }
 
 } // namespace
 
@@ -178,38 +178,38 @@ void UnLoadCommonMainMenuGFX() {
 
 void InitMainMenu() {
   newGameCurrentListShift = 0;
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
 }
 
 void InitMainMenu_FromNewGame() {
   if (newGameCurrentListShift != 0) {
     newGameCurrentListShift = 0;
     g_worldSelected = 4;
-    SwitchMode(1);
+    SwitchMode(MODE_WORLD_MAP);
   } else {
     newGameCurrentListShift = 0;
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
 }
 
 void GoBack() { SwitchMode(g_previousMode); }
-void GoWorldSelect() { SwitchMode(1); }
+void GoWorldSelect() { SwitchMode(MODE_WORLD_MAP); }
 void GoSubmenu1() {
   if (Menu()) Menu()->ActivateSubmenu(0);
 }
-void GoSubmenu2() { SwitchMode(2); }
+void GoSubmenu2() { SwitchMode(MODE_OPTIONS); }
 void GoSubmenu3() {
   if (Menu()) Menu()->ActivateSubmenu(2);
 }
 void GoSubmenu4() {
   if (Menu()) Menu()->ActivateSubmenu(3);
 }
-void InitCredits() { SwitchMode(3); }
-void GoHelp() { SwitchMode(16); }
-void GoShop() { SwitchMode(15); }
-void GoMissionsList() { SwitchMode(12); }
-void GoSecretsList() { SwitchMode(13); }
-void GoMiniGame() { SwitchMode(14); }
+void InitCredits() { SwitchMode(MODE_CREDITS); }
+void GoHelp() { SwitchMode(MODE_HELP); }
+void GoShop() { SwitchMode(MODE_SHOP); }
+void GoMissionsList() { SwitchMode(MODE_MISSIONS_LIST); }
+void GoSecretsList() { SwitchMode(MODE_SECRETS_LIST); }
+void GoMiniGame() { SwitchMode(MODE_MINI_GAME); }
 
 void GoToSite() {
   CloseMainMenuSubMenus();
@@ -225,20 +225,20 @@ void GoVideo() {
 void NewGameSubmenu() {
   newGameCurrentListShift = 10;
   g_worldSelected = 10;
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
 }
 void TurnEyesOn() { eyesMovement = 1; }
 void PressGift() { GoGift(); }
 void GoGift() { CloseMainMenuSubMenus(); }
-void InitNewGameButton() { SwitchMode(1); }
-void SwitchToNewGame() { SwitchMode(1); }
-void InitOptions() { SwitchMode(2); }
-void InitHiscores() { SwitchMode(4); }
-void InitInstructions() { SwitchMode(5); }
-void SwitchMinigame() { SwitchMode(14); }
+void InitNewGameButton() { SwitchMode(MODE_WORLD_MAP); }
+void SwitchToNewGame() { SwitchMode(MODE_WORLD_MAP); }
+void InitOptions() { SwitchMode(MODE_OPTIONS); }
+void InitHiscores() { SwitchMode(MODE_HISCORES); }
+void InitInstructions() { SwitchMode(MODE_INSTRUCTIONS); }
+void SwitchMinigame() { SwitchMode(MODE_MINI_GAME); }
 void GoAbout() {
   Missions[19].AddToCounter(1);
-  SwitchMode(17);
+  SwitchMode(MODE_ABOUT);
 }
 void GoNewGame() {}
 void DoMobileScreen() {}
@@ -247,6 +247,6 @@ void GoShowLeaderboards() {}
 void GoShowAchievementsMainMenu() {}
 
 void CloseMainMenuSubMenus() {
-  if (g_currentMode != 0 || !Menu()) return;
+  if (g_currentMode != MODE_MAIN_MENU || !Menu()) return;
   if (Menu()->AnySubmenuOpen()) Menu()->CloseSubmenus();
 }

@@ -74,6 +74,7 @@ void NewGameSubmenu();
 void TurnEyesOn();
 void PressGift();
 void GoGift();
+// Nothing in this game calls these entries of other builds' menus (some switch screens, some do nothing).
 void InitNewGameButton();
 void SwitchToNewGame();
 void InitOptions();

@@ -3,6 +3,7 @@
 #include "help_screen.h"
 
 #include "animator.h"
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -79,5 +80,5 @@ void help::StylusUp(myPoint* points, int) { Touch(points, true); }
 void help::StylusMove(myPoint* points, int) { Touch(points, false); }
 
 void help::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) InitMainMenu();
+  if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }

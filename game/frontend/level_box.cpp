@@ -45,8 +45,6 @@ bool Unlocked(int id) { return id >= 0 && id < 15 && g_charactersUnlocked[id] !=
 
 } // namespace
 
-const char* PickerCharacterName(int id) { return id >= 0 && id < PICKER_CHARACTERS ? kNames[id] : nullptr; }
-
 void levelSelection::DrawLevelInfoPanel(int x, int y, int, int, float, float) {
   if (!display || !g_black) return;
   display->SetBlending(255, 0, 0, 0);
@@ -198,7 +196,7 @@ void levelSelection::PickerStylusDown(int x) {
 }
 
 void levelSelection::PickerStylusMove(int x) {
-  if (lastCharacter != g_characterID) EnginePlaySound(38, 0);
+  if (lastCharacter != g_characterID) EnginePlaySound(SOUND_WORLD_SELECT, 0);
   lastCharacter = g_characterID;
   pickerScroller.StylusMove(x, x);
 }
@@ -207,15 +205,15 @@ void levelSelection::PickerStylusUp(int x, int y) {
   pickerScroller.StylusUp(x, x);
   ButtonsStylus(x, y, true);
   // A button that left the screen (back) has taken the touch.
-  if (g_currentMode != 11 || !pickerTapPending) return;
+  if (g_currentMode != MODE_LEVEL_SELECTION || !pickerTapPending) return;
   if (centredCharacterUnlocked) {
-    EnginePlaySound(47, 1);
+    EnginePlaySound(SOUND_BUTTON, 1);
     pickerOpen = 0;
     g_characterID = GlobalData.characterIndex;
     LoadCharacter(g_characterID);
   } else if ((int)pickerOffset >= kHiddenCharacterOffset) {
     pickerTapPending = 0;
-    SwitchMode(15);
+    SwitchMode(MODE_SHOP);
   } else {
     pickerTapPending = 0;
   }

@@ -14,6 +14,3 @@ extern int shiftEx;
 extern int shiftY;
 // The character centred at the previous drag step of the picker.
 extern int lastCharacter;
-
-// "Sprocklet", "Demon", ...; null outside 0-7.
-const char* PickerCharacterName(int id);

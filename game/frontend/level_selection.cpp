@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -34,7 +35,7 @@ const float kPageDrag = 70; // a longer drag pages to the other set
 const float kTapDrag = 30;  // a longer drag is no tap on the picker
 const float kPagingSpeed = 1600;
 
-levelSelection* Screen() { return static_cast<levelSelection*>(GameModes[11]); }
+levelSelection* Screen() { return static_cast<levelSelection*>(GameModes[MODE_LEVEL_SELECTION]); }
 
 bool WorldInTable() { return g_worldSelected >= 0 && g_worldSelected < WORLDS; }
 
@@ -58,9 +59,9 @@ int levelSelection::FirstLevel(int set) {
   return g_levelStartingIndexes[2 * g_worldSelected + set];
 }
 
-void BackToWorldSelect() { SwitchMode(1); }
+void BackToWorldSelect() { SwitchMode(MODE_WORLD_MAP); }
 
-void GoStartLevel() { SwitchMode(9); }
+void GoStartLevel() { SwitchMode(MODE_PLAY); }
 
 void ShowCharPanel() {
   if (Screen()) Screen()->pickerOpen = 1;
@@ -95,7 +96,7 @@ void HardcoreModeButton() {
 void levelSelection::InitMode() {
   ResetCurrentTrackPlayingTime();
   inputDelay = kInputDelay;
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   LoadCommonMainMenuGFX();
 
   pickerOpen = 0;
@@ -151,7 +152,7 @@ void levelSelection::InitMode() {
 
 void levelSelection::DeInitMode() {
   // Play needs the memory; the pause panel's options still draw with their own sprites.
-  if (g_switchingTo == 9) UnLoadCommonMainMenuGFXForPlay();
+  if (g_switchingTo == MODE_PLAY) UnLoadCommonMainMenuGFXForPlay();
 }
 
 void levelSelection::ChooseLevel(int n) {
@@ -159,7 +160,7 @@ void levelSelection::ChooseLevel(int n) {
   const s32* r = Record(n);
   bool playable = g_finalRelease == 0 || (r && (r[LEVEL_WORD_OPENED] != 0 || r[LEVEL_WORD_COMPLETIONS] >= 1));
   if (!playable) return;
-  EnginePlaySound(47, 1);
+  EnginePlaySound(SOUND_BUTTON, 1);
   AddShuttersAnimation(GoStartLevel);
 }
 
@@ -185,7 +186,7 @@ void levelSelection::StylusDown(myPoint* points, int) {
     return;
   }
   pressedBox = BoxAt(x, y);
-  if (pressedBox >= 0) EnginePlaySound(47, 0);
+  if (pressedBox >= 0) EnginePlaySound(SOUND_BUTTON, 0);
   ButtonsStylus(x, y, false);
   ShroomPanel.StylusDown(x, y);
 }
@@ -199,7 +200,6 @@ void levelSelection::StylusMove(myPoint* points, int) {
   if (std::fabs(dragDistance) > kTapDrag) pickerTapPending = 0;
   pressedBox = BoxAt(x, y);
   ButtonsStylus(x, y, false);
-  ShroomPanel.StylusMove(x, y);
 }
 
 void levelSelection::StylusUp(myPoint* points, int) {
@@ -212,7 +212,7 @@ void levelSelection::StylusUp(myPoint* points, int) {
   touchHeld = 0;
   pressedBox = -1;
   if ((dragDistance > kPageDrag || dragDistance < -kPageDrag) && !singleSet) {
-    EnginePlaySound(38, 0);
+    EnginePlaySound(SOUND_WORLD_SELECT, 0);
     pagingActive = 1;
     pagingOffset = 0;
     pagingDirection = dragDistance > kPageDrag ? 1 : -1;
@@ -236,7 +236,7 @@ void levelSelection::StylusHover(myPoint* points, int) {
 }
 
 void levelSelection::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) {
+  if (key == GAME_KEY_BACK && state == 0) {
     if (pickerOpen)
       pickerOpen = 0;
     else

@@ -72,4 +72,5 @@ void GoStartLevel();
 void ShowCharPanel();
 void CasualModeButton();
 void RegenCasualButtons();
+// Nothing in this game calls it: no button is bound to it.
 void HardcoreModeButton();

@@ -2,6 +2,7 @@
 // the 32 secret items, over a shared background and bottom bar.
 #include "lists.h"
 
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -96,7 +97,7 @@ void scrolledList::StylusUp(myPoint* points, int) {
 }
 
 void scrolledList::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) GoBack();
+  if (key == GAME_KEY_BACK && state == 0) GoBack();
 }
 
 void scrolledList::Appear(float dt) {
@@ -110,7 +111,7 @@ void missionsList::InitMode() {
   FreeList(mList_BG, mList_bottom, mList_panel);
   RegisterScreenSprites(catalogue::ListsArt(), nullptr, MissionsSlot);
   appear = 0;
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   offset = 30;
   scroller.Assign(&offset, 10, 0.95f, -1500, 30);
   AddBackButton();
@@ -171,7 +172,7 @@ void secretsList::InitMode() {
   FreeList(sList_BG, sList_bottom, sList_panel);
   RegisterScreenSprites(catalogue::ListsArt(), nullptr, SecretsSlot);
   appear = 0;
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   offset = 0;
   scroller.Assign(&offset, 10, 0.95f, -3, 3);
   AddBackButton();

@@ -129,7 +129,7 @@ void ContinueLoadingSkip() { loadingBlend2 = 255.0f; }
 
 void ContinueLoading() {
   InitGame();
-  gamemode* from = GameModes[18];
+  gamemode* from = GameModes[MODE_LOADER];
   StartFirstMode();
   // The first screen shows at once, without the cross-fade from the splash.
   if (from) from->fadeActive = 0;
@@ -141,7 +141,6 @@ void InitGame() {
   LoadAllLevelsInfo();
   LoadBasicSprites();
   InitMissions();
-  GlobalData.Init();
   InitSoundEngine();
   LoadAllSounds();
   if (display) display->SetNormalMode();
@@ -159,9 +158,9 @@ void StartFirstMode() {
       g_setSelected = set % 2;
       newGameCurrentListShift = g_worldSelected >= 10 ? 10 : 0;
     }
-    SwitchMode(9);
+    SwitchMode(MODE_PLAY);
   } else {
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
 }
 
@@ -176,10 +175,9 @@ void SetLoadUpdateFuctionInterval(float v) { loadUpgradeAdd = v; }
 void LoadUpdateFuction() {
   if (++loadCalls % 2 != 0) return;
   DrawEffectAnimators();
-  if (display && g_screenScale <= 1 && !g_ipad) {
+  if (display && g_screenScale <= 1) {
     display->BlitScaled((float)(MAXX / 2), (float)(MAXY / 2 + 60), 0.5f, 0.5f,
                         g_preloaderAnim[(loadcurPos / 5) % 4]);
     loadcurPos++;
   }
-  if (display) display->SwapBuffers();
 }

@@ -28,6 +28,7 @@ void StartFirstMode();
 // The load-progress hook.
 extern int loadcurPos;
 extern float loadUpgradeAdd;
+// Nothing in this game calls the hook's set-up: only a screen never entered installs it.
 void ClearLoadUpdateFuction();
 void SetLoadUpdateFuctionInterval(float v);
 void LoadUpdateFuction();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "buttons.h"
 #include "display.h"
 #include "front_pieces.h"
@@ -71,7 +72,7 @@ void mainMenu::InitMode() {
     subOpen[i] = 0;
     subProgress[i] = 0;
   }
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
 
   const s32 balance = g_globalAchievements[GLOBAL_WORD_MUSHROOMS];
   if (balance > 5 && g_levelAchievements[54][LEVEL_WORD_COMPLETIONS] > 0 &&
@@ -210,7 +211,7 @@ void mainMenu::StylusUp(myPoint* points, int) { Touch(points, true); }
 void mainMenu::StylusMove(myPoint* points, int) { Touch(points, false); }
 
 void mainMenu::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) {
+  if (key == GAME_KEY_BACK && state == 0) {
     if (AnySubmenuOpen()) {
       CloseSubmenus();
       return;
@@ -221,7 +222,7 @@ void mainMenu::KeyboardEvent(int key, int state) {
       HelpDialogs[slot].buttons[0].action = mainMenu_QuitYes;
       HelpDialogs[slot].buttons[1].action = mainMenu_QuitNo;
     }
-  } else if (key == 5 && state == 1) {
+  } else if (key == GAME_KEY_ENTER && state == 1) {
     GoWorldSelect();
   }
 }

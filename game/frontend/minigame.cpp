@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app_ui.h"
 #include "buttons.h"
 #include "catalogue.h"
 #include "catalogue_data.h"
@@ -43,19 +44,19 @@ Surface** SlotOf(int index, int frame) {
 }
 
 void LeaveForTheMenu() {
-  SwitchMode(0);
-  if (GameModes[0]) GameModes[0]->fadeActive = 0;
+  SwitchMode(MODE_MAIN_MENU);
+  if (GameModes[MODE_MAIN_MENU]) GameModes[MODE_MAIN_MENU]->fadeActive = 0;
 }
 
 } // namespace
 
 void ButtonQuit() {
   ClearButtons();
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
 }
 
 void miniGame::InitMode() {
-  SwitchSoundtrack(1, true, false);
+  SwitchSoundtrack(TRACK_GAMEPLAY, true, false);
   g_characterID = 7;
   g_levelSelected = 20;
   ClearButtons();
@@ -87,7 +88,7 @@ Surface** MinigameCourseSlot(int frame) {
 void miniGame::Draw(float dt) {
   // Drawn behind the menu's cross-fade once left: the level is the menu's now, so only the fade
   // to black is shown, neither the level run again nor its hero pushed.
-  if (g_currentMode != 14) {
+  if (g_currentMode != MODE_MINI_GAME) {
     if (display && victoryBlend > 0) {
       display->SetBlending((int)victoryBlend);
       display->FillRect(0, 0, MAXX, MAXY, ColorRGB(0, 0, 0));
@@ -145,7 +146,7 @@ void miniGame::Draw(float dt) {
     g_charactersUnlocked[7] = 1;
     victoryBlend = 255;
     ClearFlyTexts();
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     return;
   }
   if (display) {
@@ -164,7 +165,7 @@ void miniGame::StylusDown(myPoint* points, int count) {
     LeaveForTheMenu();
   } else if (x >= 0 && x <= 60 && y >= 0 && y <= 60) {
     // Only the pause corner skips the menu's cross-fade.
-    SwitchMode(g_finalRelease ? 0 : 10);
+    SwitchMode(g_finalRelease ? MODE_MAIN_MENU : MODE_LEVEL_EDITOR);
   }
 }
 
@@ -176,8 +177,8 @@ bool miniGame::KeyTouchPoint(bool jump, myPoint* point) {
 }
 
 void miniGame::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0)
+  if (key == GAME_KEY_BACK && state == 0)
     ButtonQuit();
-  else if (key == 3 && state == 1)
+  else if (key == GAME_KEY_UP && state == 1)
     GameRects[0].Jump();
 }

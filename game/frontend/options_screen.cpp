@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app_ui.h"
 #include "buttons.h"
 #include "catalogue.h"
 #include "catalogue_data.h"
@@ -75,9 +76,9 @@ Mark Switch(bool on) { return on ? MARK_ON : MARK_OFF; }
 
 void options::InitMode() {
   // Opened from play, the level's music keeps playing.
-  if (g_previousMode != 9) {
+  if (g_previousMode != MODE_PLAY) {
     ResetCurrentTrackPlayingTime();
-    SwitchSoundtrack(0, false, false);
+    SwitchSoundtrack(TRACK_THEME, false, false);
   }
   // Play started straight from the start-up has not loaded the menus' set with its options atlas.
   if (!OptionsAtlas()) LoadCommonMainMenuGFX();
@@ -101,16 +102,16 @@ void options::DeInitMode() {
 }
 
 void options::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) GoBack();
+  if (key == GAME_KEY_BACK && state == 0) GoBack();
 }
 
 void options::Draw(float dt) {
   pages.Process(dt);
   // The panel lies over the screen below it: no cross-fade into it.
   fadeActive = 0;
-  const bool current = g_currentMode == 2;
+  const bool current = g_currentMode == MODE_OPTIONS;
   if (current) {
-    gamemode* below = g_previousMode >= 0 && g_previousMode < GAME_MODES && g_previousMode != 2
+    gamemode* below = g_previousMode >= 0 && g_previousMode < GAME_MODES && g_previousMode != MODE_OPTIONS
                           ? GameModes[g_previousMode]
                           : nullptr;
     // The screen below, which keeps moving, and the darkening over it.
@@ -144,6 +145,13 @@ void options::Draw(float dt) {
   DrawScaled((float)(MAXX / 2 - 9), (float)(MAXY - 20), 0.5f, OptSurf[first ? BALL_BIG : BALL_SMALL]);
   DrawScaled((float)(MAXX / 2 + 9), (float)(MAXY - 20), 0.5f, OptSurf[first ? BALL_SMALL : BALL_BIG]);
 
+  // The arrows sway every frame at the panel's edge, under its darkening and texts.
+  const float sway = 3 * std::sin(5 * g_timef);
+  if (opt_arrow) {
+    display->BlitScaled(offset + MAXX - 25 + sway, midY, s, s, opt_arrow);
+    display->BlitScaled(offset + MAXX + 25 + sway, midY, -s, s, opt_arrow);
+  }
+
   DrawScaled(offset + MAXX / 2, oy + 79, s, OptSurf[PAN_DARKEN]);
   DrawScaled(ox + 400, oy + 50, s, OptSurf[CLOSE]);
   DrawScaled(g_ratio_is_more_1_5 ? ox + 400 + MAXX : ox + 874, oy + 50, s, OptSurf[CLOSE]);
@@ -160,11 +168,11 @@ void options::Draw(float dt) {
   DrawText(ox + 236, oy + 124, text, 2, "Controls:", kTitle);
   const int scheme = g_accelerometerControl;
   DrawText(ox + 182, oy + 150, text, 2, "Tilt & Jump", kBlack);
-  Radio(ox + 88, oy + 156, s, scheme == 1 ? MARK_ON : NO_MARK);
+  Radio(ox + 88, oy + 156, s, scheme == CONTROL_TILT ? MARK_ON : NO_MARK);
   DrawText(ox + 207, oy + 200, text, 2, "Arrow Buttons", kBlack);
-  Radio(ox + 88, oy + 206, s, scheme != 1 && scheme != 0 ? MARK_ON : NO_MARK);
+  Radio(ox + 88, oy + 206, s, scheme != CONTROL_TILT && scheme != CONTROL_STICK ? MARK_ON : NO_MARK);
   DrawText(ox + 207, oy + 250, text, 2, "Virtual Joystick", kBlack);
-  Radio(ox + 88, oy + 258, s, scheme == 0 ? MARK_ON : NO_MARK);
+  Radio(ox + 88, oy + 258, s, scheme == CONTROL_STICK ? MARK_ON : NO_MARK);
   const float note = 0.39f * appear;
   DrawText(ox + 211, oy + 170, note, 2, "(Use Accelerometer)", kNote);
   DrawText(ox + 220, oy + 221, note, 2, "(Well-known Classics)", kNote);
@@ -172,8 +180,8 @@ void options::Draw(float dt) {
 
   // Page 2.
   DrawText(px + 236, oy + 37, text, 2, "Advanced", kTitle);
-  DrawText(px + 240, oy + 67, 0.42f * appear, 2, scheme == 1 ? "Accel. Sensitivity" : "Joystick Sensitivity",
-           kBlack);
+  DrawText(px + 240, oy + 67, 0.42f * appear, 2,
+           scheme == CONTROL_TILT ? "Accel. Sensitivity" : "Joystick Sensitivity", kBlack);
   DrawScaled(px + 234, oy + 94, s, OptSurf[LINE]);
   DrawScaled(px + (int)((g_accelerometerSensitivity - 1000) / 9 + 74), oy + 94, s, OptSurf[LINE_BALL]);
   DrawText(px + 156, oy + 128, text, 2, "Custom Zoom", kBlack);
@@ -189,13 +197,6 @@ void options::Draw(float dt) {
   Radio(px + 96, oy + 203, s, Switch(g_ghostMode != 0));
 
   if (Buttons[OPTIONS_SLOT_BACK].active) Buttons[OPTIONS_SLOT_BACK].Draw();
-
-  // The arrows sway every frame, over the panel's edges.
-  const float sway = 3 * std::sin(5 * g_timef);
-  if (opt_arrow) {
-    display->BlitScaled(offset + MAXX - 25 + sway, midY, s, s, opt_arrow);
-    display->BlitScaled(offset + MAXX + 25 + sway, midY, -s, s, opt_arrow);
-  }
 }
 
 void options::StylusDown(myPoint* points, int) {
@@ -206,22 +207,24 @@ void options::StylusDown(myPoint* points, int) {
   const int ox = (int)pageOffset + WideShift(), oy = TopShift();
   bool musicFlipped = false;
   if (InBox(x, y, ox + 90, oy + 76)) {
-    EnginePlaySound(47, 0);
+    EnginePlaySound(SOUND_BUTTON, 0);
     g_muteSound = !g_muteSound;
   }
   if (InBox(x, y, ox + 252, oy + 76)) {
-    EnginePlaySound(47, 0);
+    EnginePlaySound(SOUND_BUTTON, 0);
     g_muteMusic = !g_muteMusic;
     musicFlipped = true;
   }
-  const struct { int y, scheme; } kSchemes[] = {{146, 1}, {196, 10}, {248, 0}};
+  const struct {
+    int y, scheme;
+  } kSchemes[] = {{146, CONTROL_TILT}, {196, CONTROL_ARROWS}, {248, CONTROL_STICK}};
   for (const auto& row : kSchemes)
     if (InBox(x, y, ox + 88, oy + row.y)) {
-      EnginePlaySound(47, 0);
+      EnginePlaySound(SOUND_BUTTON, 0);
       g_accelerometerControl = row.scheme;
     }
   if (InBox(x, y, MAXX + ox + 94, oy + 202)) {
-    EnginePlaySound(47, 0);
+    EnginePlaySound(SOUND_BUTTON, 0);
     g_ghostMode = !g_ghostMode;
   }
   if (x >= MAXX + ox + kSliderLeft && x < MAXX + ox + kSliderRight) {
@@ -229,7 +232,7 @@ void options::StylusDown(myPoint* points, int) {
     if (y >= oy + kZoomTop && y < oy + kZoomBottom) zoomGrabbed = 1;
   }
   // Muted: silence; unmuted: the theme from its start.
-  if (musicFlipped) SwitchSoundtrack(g_muteMusic ? 10 : 0, true, false);
+  if (musicFlipped) SwitchSoundtrack(g_muteMusic ? TRACK_SILENCE : TRACK_THEME, true, false);
   ButtonsStylus(x, y, false);
 }
 

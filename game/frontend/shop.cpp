@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app_ui.h"
 #include "atlas.h"
 #include "background_fitting.h"
 #include "buttons.h"
@@ -105,7 +106,7 @@ const int kNotDrawn = -100000;
 
 s32& Balance() { return g_globalAchievements[GLOBAL_WORD_MUSHROOMS]; }
 
-shop* Shop() { return static_cast<shop*>(GameModes[15]); }
+shop* Shop() { return static_cast<shop*>(GameModes[MODE_SHOP]); }
 
 // The shop's globals by catalogue index (0 shopBG, 1 panels, 2 buy, 3 packs, 4 icons, 5 line).
 Surface** ShopSlot(int index, int frame) {
@@ -214,7 +215,7 @@ void shop::InitMode() {
     marked[row] = 0;
     lastY[row] = kNotDrawn;
   }
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   listOffset = 30;
   scroller.Assign(&listOffset, 10.0f, 0.95f, -1080.0f, 30.0f);
   ClearButtons();
@@ -376,7 +377,7 @@ void shop::StylusUp(myPoint* points, int) {
   }
   scroller.StylusUp(x, y);
   // The back button may have left the shop.
-  if (g_currentMode != 15) return;
+  if (g_currentMode != MODE_SHOP) return;
   for (int row = 0; row < SHOP_LIST_ROWS; ++row) {
     if (!marked[row]) continue;
     if (Balance() >= ShopItems[row].price) {
@@ -389,7 +390,7 @@ void shop::StylusUp(myPoint* points, int) {
 }
 
 void shop::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) ShopGoBack();
+  if (key == GAME_KEY_BACK && state == 0) ShopGoBack();
 }
 
 void ShopGoBack() { SwitchMode(g_previousMode); }
@@ -404,7 +405,7 @@ void CompletePurchase() {
       s->marked[row] = 0;
     }
   KillDialogs();
-  EnginePlaySound(28, 0);
+  EnginePlaySound(SOUND_BUY, 0);
   SaveAllData();
 }
 

@@ -78,4 +78,5 @@ void CompletePurchase();
 void ShopBuy99c();
 void ShopBuy199c();
 void ShopBuy999c();
+// Nothing in this game calls it, and it does nothing: the shop has no restore button.
 void RestorePurchases();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -142,7 +143,6 @@ void newGame::StylusMove(myPoint* points, int) {
   }
   lastTouchX = (int)p.x;
   ButtonsStylus((int)p.x, (int)p.y, false);
-  ShroomPanel.StylusMove((int)p.x, (int)p.y);
 }
 
 void newGame::Enter(int w) {
@@ -153,7 +153,7 @@ void newGame::Enter(int w) {
     // Level selection reads the world when it is entered: the tapped one, even while the
     // carousel is still easing towards another.
     g_worldSelected = w;
-    SwitchMode(11);
+    SwitchMode(MODE_LEVEL_SELECTION);
   }
 }
 
@@ -161,10 +161,10 @@ void newGame::StylusUp(myPoint* points, int) {
   if (!points) return;
   const myPoint& p = points[0];
   if (std::abs(dragDistance) < 20 && CentreBox().Contains(p) && pressedCentre) {
-    EnginePlaySound(47, 1);
+    EnginePlaySound(SOUND_BUTTON, 1);
     const int before = entries;
     Enter(listShift + currentItem);
-    if (g_currentMode != 1 || entries != before) {
+    if (g_currentMode != MODE_WORLD_MAP || entries != before) {
       // Another screen (or this one afresh) is up: the rest of this release is not ours.
       pressedCentre = touching = 0;
       return;
@@ -190,12 +190,12 @@ void newGame::StylusHover(myPoint* points, int) {
 }
 
 void newGame::KeyboardEvent(int key, int state) {
-  if (key == 6 && state == 0) {
+  if (key == GAME_KEY_BACK && state == 0) {
     InitMainMenu_FromNewGame();
     return;
   }
-  if ((key == 1 || key == 2) && state == 1) {
-    int k = g_worldSelected - listShift + (key == 2 ? 1 : -1);
+  if ((key == GAME_KEY_LEFT || key == GAME_KEY_RIGHT) && state == 1) {
+    int k = g_worldSelected - listShift + (key == GAME_KEY_RIGHT ? 1 : -1);
     // Kept inside the list either way: a world from elsewhere must not pick an item beyond it.
     if (k > itemCount - 1) k = itemCount - 1;
     if (k < 0) k = 0;
@@ -203,14 +203,14 @@ void newGame::KeyboardEvent(int key, int state) {
     g_worldSelected = k + listShift;
     return;
   }
-  if (key == 5 && state == 1) Enter(listShift + currentItem);
+  if (key == GAME_KEY_ENTER && state == 1) Enter(listShift + currentItem);
 }
 
 void newGame::UnlockTest(int w, float x) {
   if (unlockCounter++ % 60 != 59) return;
   if (g_worldsUnlocked[w] || !WorldCompleted(w - 1)) return;
   g_worldsUnlocked[w] = 1;
-  PlaySoundDelayed(0, 30, 0);
+  PlaySoundDelayed(0, SOUND_WORLD_COMPLETE_APPLAUSE, 0);
   AddPadlockOpening(x);
 }
 
@@ -285,7 +285,7 @@ void newGame::Draw(float dt) {
       DrawScaled(x, (float)(MAXY / 2 - 27), s, mapLock[1]);
     }
   }
-  if (currentItem != previous) EnginePlaySound(38, 0);
+  if (currentItem != previous) EnginePlaySound(SOUND_WORLD_SELECT, 0);
 
   if (display) display->SetNoBlackEdgesMode();
   ShroomPanel.Draw();

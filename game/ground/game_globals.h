@@ -15,7 +15,8 @@ extern u8 g_ratio_is_1_5;
 extern u8 g_ratio_is_less_1_5;
 // 2.0 on screens wider than 512 device pixels.
 extern float g_screenScale;
-// The large-tablet layout; never set on these screens.
+// The 1024 x 768 tablet layout of another build. This program lays every display out on the 480 x 320
+// base, so nothing sets it and nothing reads it; only a test of the touch controls still clears it.
 extern bool g_ipad;
 
 // --- clocks ---

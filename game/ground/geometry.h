@@ -38,6 +38,7 @@ struct myRect {
   bool Contains(const myPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
   bool Contains(int x, int y) const { return Contains(myPoint((float)x, (float)y)); }
   // Takes in the pixel at p; only one side per axis moves.
+  // Nothing in this game calls the two Extend forms; kept with the rectangle.
   void Extend(const myPoint& p);
   // The union, without testing r for emptiness.
   void Extend(const myRect& r);
@@ -59,6 +60,7 @@ struct ColorRGB {
 int signOf(float v);
 // -1, 0 or 1: zero (and not a number) keeps no direction, unlike signOf.
 float signOrZero(float v);
+// Nothing in this game calls limitValueMax, limitValueMin or SWAP; kept with the helpers.
 void limitValueMax(float& v, float max);
 void limitValueMin(float& v, float min);
 // Uniform over [a, b] with the C library's rand().

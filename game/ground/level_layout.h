@@ -18,5 +18,6 @@ int LevelSetOf(int level);
 // The developer log's file name and text buffer.
 extern char g_ftpFilename[200];
 extern char TXT2[200];
+// Nothing in this game calls the developer logs.
 void Debug_FileLog();
 void Debug_CreateCustomLog();

@@ -25,7 +25,7 @@ s32 g_globalAchievements[GLOBAL_ACHIEVEMENT_WORDS];
 
 int g_muteSound = 0;
 int g_muteMusic = 0;
-int g_accelerometerControl = 1;
+int g_accelerometerControl = CONTROL_TILT;
 float g_accelerometerSensitivity = 2000.0f;
 float g_iphoneCustomZoom = 0.8f;
 u8 g_ghostMode = 1;
@@ -62,7 +62,9 @@ s32 FloatAsWord(float f) {
 // A float from a file, or fallback when it is not a number or infinite.
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-bool IsControlScheme(int v) { return v == 0 || v == 1 || v == 10 || v == 11; }
+bool IsControlScheme(int v) {
+  return v == CONTROL_STICK || v == CONTROL_TILT || v == CONTROL_ARROWS || v == CONTROL_KEYS;
+}
 
 int ClampWorld(int w) { return w < 0 ? 0 : w >= WORLDS ? WORLDS - 1 : w; }
 
@@ -213,7 +215,7 @@ void SaveOptions() {
   };
   OptionsSaved[0] = g_muteSound != 0;
   OptionsSaved[1] = g_muteMusic != 0;
-  OptionsSaved[2] = IsControlScheme(g_accelerometerControl) ? g_accelerometerControl : 1;
+  OptionsSaved[2] = IsControlScheme(g_accelerometerControl) ? g_accelerometerControl : CONTROL_TILT;
   OptionsSaved[3] =
       FloatAsWord(within(g_accelerometerSensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX, 2000.0f));
   OptionsSaved[4] = FloatAsWord(within(g_iphoneCustomZoom, ZOOM_MIN, ZOOM_MAX, 0.8f));

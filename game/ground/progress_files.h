@@ -57,7 +57,14 @@ void SetLevelBestTime(int level, int character, float seconds);
 // Options ("options.cfg").
 extern int g_muteSound;
 extern int g_muteMusic;
-extern int g_accelerometerControl; // 1 tilt, 10 arrow buttons, 0 virtual stick, 11 no touch jump
+// The control schemes g_accelerometerControl takes; "options.cfg" keeps these numbers.
+enum ControlScheme {
+  CONTROL_STICK = 0,   // a virtual stick, jump by touch
+  CONTROL_TILT = 1,    // steering by tilting, jump by touch anywhere
+  CONTROL_ARROWS = 10, // two arrow buttons, jump by touch
+  CONTROL_KEYS = 11,   // the keys alone: no touch jumps
+};
+extern int g_accelerometerControl;
 extern float g_accelerometerSensitivity;
 extern float g_iphoneCustomZoom;
 extern u8 g_ghostMode;
@@ -98,6 +105,7 @@ void SaveGlobalData();
 int LoadGlobalData();
 void SaveAllLevelsInfo();
 int LoadAllLevelsInfo();
+// Nothing in this game calls these two, and they do nothing.
 void SaveGame(char*);
 void LoadGame(char*);
 
@@ -124,6 +132,7 @@ void GainMushrooms(int n);
 // The picked character and the powerup stock (over g_superItemsUnlocked).
 class globalData {
 public:
+  // The stock needs no set-up: it does nothing, and nothing calls it.
   void Init();
   int GetShields();
   int GetTimeSlows();

@@ -21,5 +21,6 @@ int _fclose(IFile* f);
 unsigned _fread(void* buf, unsigned size, unsigned count, IFile* f);
 // Only whence 0 (from the start) to a position not before it: 0, else -1 without moving.
 int _fseek(IFile* f, long offset, int whence);
+// Nothing in this game calls _feof or _fgetc; kept with the other file shims.
 int _feof(IFile* f);
 int _fgetc(IFile* f);

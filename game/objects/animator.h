@@ -37,6 +37,7 @@ struct effect_animator {
   void Init(Surface* sprite, int x0, int y0, int x1, int y1, float t0, float t1, float scaleFrom,
             float scaleTo, float alphaFrom, float alphaTo, float angleFrom, float angleTo, float spin,
             int blend);
+  // Nothing in this game calls BindToUs, Unbind or AddText; kept with the animator.
   void BindToUs(float* bx, float* by, float offsetX, float offsetY);
   void Unbind();
   void AddText(const char* text, int fontId);

@@ -104,7 +104,7 @@ void BehaviourAutoJump(gameRect& o) {
 void BehaviourShrink(gameRect&, const HeroReach& r) {
   gameRect& hero = GameRects[0];
   if (!((float)r.d2 < 2 * r.w * r.w) || hero.small) return;
-  EnginePlaySound(32, 0);
+  EnginePlaySound(SOUND_SHRINK, 0);
   hero.small = 1;
   hero.gravity *= 2;
   hero.scale = 0.7f;
@@ -121,7 +121,7 @@ void BehaviourShrink(gameRect&, const HeroReach& r) {
 void BehaviourGrow(gameRect&, const HeroReach& r) {
   gameRect& hero = GameRects[0];
   if (!((float)r.d2 < 6 * r.w * r.w) || !hero.small) return;
-  EnginePlaySound(33, 0);
+  EnginePlaySound(SOUND_GROW, 0);
   hero.small = 0;
   hero.gravity *= 0.5f;
   hero.scale = 1.0f;
@@ -133,13 +133,14 @@ void BehaviourGrow(gameRect&, const HeroReach& r) {
 void BehaviourTiltZone(gameRect& o, const HeroReach& r) {
   if (r.d2 >= 961) return;
   if (o.custom1 > 0) {
-    g_accelerometerControl = 1;
+    g_accelerometerControl = CONTROL_TILT;
     return;
   }
   // What the tilt scheme holds is a jump touch: a release at the stick's centre lets go of it. No
   // touch-down goes first: under tilt any touch-down is a jump, and changing the scheme makes none.
-  if (g_accelerometerControl == 1) GameRectStylusUp(TruncToInt(RmoveCenter.x), TruncToInt(RmoveCenter.y));
-  g_accelerometerControl = 10;
+  if (g_accelerometerControl == CONTROL_TILT)
+    GameRectStylusUp(TruncToInt(RmoveCenter.x), TruncToInt(RmoveCenter.y));
+  g_accelerometerControl = CONTROL_ARROWS;
 }
 
 void BehaviourTeleporter(gameRect& o, const HeroReach& r, float dt) {
@@ -159,7 +160,7 @@ void BehaviourTeleporter(gameRect& o, const HeroReach& r, float dt) {
   if (o.behaviourTimer < -0.7f && r.d2 < 441) {
     Missions[24].AddToCounter(1.0f);
     o.customSize = 0.6f;
-    EnginePlaySound(26, 0);
+    EnginePlaySound(SOUND_TELEPORT, 0);
     o.behaviourTimer = 0;
     o.holdTimer = o.custom2 * 0.01f;
     partner.behaviourTimer = 0;
@@ -176,7 +177,7 @@ void BehaviourTeleporter(gameRect& o, const HeroReach& r, float dt) {
     if (o.holdTimer <= 0) {
       hero.drawFlag = 0;
       hero.frozen = 0;
-      EnginePlaySound(26, 1);
+      EnginePlaySound(SOUND_TELEPORT, 1);
     } else {
       hero.drawFlag = 1;
       hero.frozen = 1;
@@ -208,7 +209,7 @@ void BehaviourCannon(gameRect& o, const HeroReach& r, float dt) {
     hero.frozen = 1;
   } else if (o.holdTimer > -0.9f) {
     if (o.holdTimer + dt > 0) {
-      EnginePlaySound(19, 0);
+      EnginePlaySound(SOUND_CANNON, 0);
       hero.Jump();
     }
     hero.drawFlag = 0;
@@ -244,7 +245,7 @@ void BehaviourBrick(gameRect& o, float dt) {
       AddSmoke2(RectSprite(o.type, 1 + rand() % 3), x, y, TruncToInt(randFloat(800, 1300)), 0,
                 randFloat(-7, 7), TruncToInt(randFloat(-30, 30)), 0, randFloat(0.4f, 0.5f), 0, 255, 0, 0, 1);
     });
-    EnginePlaySound(16, rand() % 2);
+    EnginePlaySound(SOUND_BRICK_CLEAVE, rand() % 2);
   }
   if (o.breakAge > 0.2f) o.hidden = 1;
 }
@@ -285,6 +286,7 @@ void BehaviourConveyor(gameRect& o, float dt) {
   gameRect& hero = GameRects[0];
   if (hero.conveyorContact && o.touchCounter > -3) {
     hero.conveyorContact = 0;
+    hero.conveyorCounter = 0; // the hero's own push along its facing holds for 10 updates
     o.beltSpeed = o.flipX == 0 ? TruncToInt(o.custom1) : TruncToInt(-std::fabs(o.custom1));
     int a = hero.animation;
     if ((a >= 0 && a <= 3) || a == 22) {
@@ -335,10 +337,10 @@ void Zone(gameRect& o, float left, int* counter, int splashY, int kind, int soun
 
 } // namespace
 
-void BehaviourWater(gameRect& o) { Zone(o, o.x, &GameRects[0].waterCounter, 20, 1, 22, 0); }
+void BehaviourWater(gameRect& o) { Zone(o, o.x, &GameRects[0].waterCounter, 20, 1, SOUND_WATER_SPLASH, 0); }
 
 void BehaviourSand(gameRect& o) {
-  Zone(o, o.x + (float)o.sizeExtraX, &GameRects[0].sandCounter, 24, 2, 21, -1);
+  Zone(o, o.x + (float)o.sizeExtraX, &GameRects[0].sandCounter, 24, 2, SOUND_SAND_SPLASH, -1);
 }
 
 bool HeroInBox(const myRect& r) { return Overlaps(r, GameRects[0].box); }

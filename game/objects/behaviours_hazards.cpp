@@ -74,7 +74,7 @@ void BehaviourBird(gameRect& o, float dt) {
       o.frame = 10;
       o.vy = randFloat(-300, -150);
       o.vx = randFloat(280, 400);
-      EnginePlaySound(15, rand() % 9);
+      EnginePlaySound(SOUND_BIRD, rand() % 9);
     }
   } else if (o.birdState == 1) {
     int dx = TruncToInt(o.x - hero.x);
@@ -88,22 +88,22 @@ void BehaviourBird(gameRect& o, float dt) {
 }
 
 bool BehaviourGun(gameRect& o, const HeroReach& r, float dt) {
-  if (g_currentMode == 10) return false;
+  if (g_currentMode == MODE_LEVEL_EDITOR) return false;
   o.fireTimer -= dt;
   if (std::abs(r.dx) > 500 || std::abs(r.dy) > 500) return false;
   if (o.custom1 < 100) TurnTowardHero(o.blockAngle, r, dt * 0.1f);
   if (o.fireTimer < 0) {
-    int offset = -4, reach = 27, sound = 19, variant = 1;
+    int offset = -4, reach = 27, sound = SOUND_CANNON, variant = 1;
     float next = o.fps * 0.5f;
     switch (o.type) {
     case 206:
-      offset = -10, reach = 50, sound = 20, variant = 0, next = o.fireInterval;
+      offset = -10, reach = 50, sound = SOUND_ROCKET_FIRE, variant = 0, next = o.fireInterval;
       break;
     case 183:
       reach = 20, variant = 0, next = o.fireInterval;
       break;
     case 494:
-      sound = 20;
+      sound = SOUND_ROCKET_FIRE;
       break;
     default:
       break;
@@ -121,7 +121,7 @@ bool BehaviourGun(gameRect& o, const HeroReach& r, float dt) {
 }
 
 bool BehaviourLaser(gameRect& o, const HeroReach& r, float dt) {
-  if (g_currentMode == 10) o.fireTimer = 1.0f;
+  if (g_currentMode == MODE_LEVEL_EDITOR) o.fireTimer = 1.0f;
   if (o.fireTimer < 0) o.fireTimer = 0;
   float range = 2 * o.custom1;
   if ((float)std::abs(r.dx) > range || (float)std::abs(r.dy) > range) {
@@ -151,7 +151,7 @@ void BehaviourTrap(gameRect& o, const HeroReach& r, float dt) {
   else
     o.trapTime = 0;
   if (o.trapTime > 0.1f) {
-    if (o.trapState != 1) EnginePlaySound(14, 0);
+    if (o.trapState != 1) EnginePlaySound(SOUND_TRAP, 0);
     o.trapState = 1;
     o.firstFrame = 1;
     o.frameCount = 7;
@@ -172,7 +172,7 @@ bool BehaviourProjectile(gameRect& o, const HeroReach& r, float dt) {
     if (o.frame > 16) o.active = 0;
     return false;
   }
-  if (g_currentMode == 10) return false;
+  if (g_currentMode == MODE_LEVEL_EDITOR) return false;
   if ((double)r.d2 < o.radius * 1.6) Missions[13].AddToCounter(1.0f);
   TurnTowardHero(o.blockAngle, r, dt * 0.2f * o.turnRate);
   float c = std::cos(o.blockAngle), s = std::sin(o.blockAngle);
@@ -192,14 +192,14 @@ bool BehaviourMonster(gameRect& o, const HeroReach& r, float dt) {
     if (o.frame > 16) o.active = 0;
     return false;
   }
-  if (g_currentMode == 10) return false;
+  if (g_currentMode == MODE_LEVEL_EDITOR) return false;
   int ax = std::abs(r.dx), ay = std::abs(r.dy);
   if (o.monsterState == 0) {
     if (ax >= 200 || ay >= 200) return false;
     o.monsterState = 1;
     o.firstFrame = 3;
     o.frameCount = 3;
-    EnginePlaySound(25, o.type == 195 ? 0 : 1);
+    EnginePlaySound(SOUND_MONSTER, o.type == 195 ? 0 : 1);
     return false;
   }
   if (o.monsterState == 1) {
@@ -252,7 +252,7 @@ void BehaviourSaucer(gameRect& o, const HeroReach& r) {
     hero.x = o.x;
     hero.y = o.y;
     hero.UpdateCoordinates();
-    EnginePlaySound(27, 0);
+    EnginePlaySound(SOUND_FLYING_SAUCER, 0);
     break;
   case 1:
     o.x += std::trunc(hero.x - o.x) * 0.3f;
@@ -286,7 +286,7 @@ void BehaviourBubble(gameRect& o, const HeroReach& r, float dt) {
       hero.animation = 26;
       hero.frame = 0;
       hero.inBubble = 1;
-      EnginePlaySound(17, 0);
+      EnginePlaySound(SOUND_BUBBLE_POP, 0);
       o.bubbleState = 1;
       o.frameCount = 9;
       o.firstFrame = 5;
@@ -321,7 +321,7 @@ void BehaviourBubble(gameRect& o, const HeroReach& r, float dt) {
     if (!hero.inBubble) {
       BurstBubble(o);
       hero.frozen = 0;
-      EnginePlaySound(17, 0);
+      EnginePlaySound(SOUND_BUBBLE_POP, 0);
     }
   } else if (o.bubbleState == 2) {
     if (o.frame > 19) {
@@ -345,8 +345,8 @@ void BehaviourBalloon(gameRect& o, const HeroReach& r) {
     hero.Jump();
     hero.jumpAllowance = 1;
     hero.balloonBounce = 0.2f;
-    if (g_currentMode == 9) Missions[12].AddToCounter(1.0f);
-    EnginePlaySound(18, 0);
+    if (g_currentMode == MODE_PLAY) Missions[12].AddToCounter(1.0f);
+    EnginePlaySound(SOUND_BALLOON_POP, 0);
     break;
   case 1:
     if (o.frame > 15) {

@@ -32,6 +32,7 @@ bool MushroomTakenBefore(int character) {
 void ShowTakenItem(Surface* sprite, int x) {
   effect_animator& a = EffectAnimators[0];
   a.Init(sprite, x, MAXY / 2, x, MAXY / 2, 0, 0.5f, 0, 2.5f, 255, 0, 0, 0, 0, 0);
+  // Its lifetime, not its clock, is 0.5: a clock set to the ramp's end would show it faded already.
   a.lifetime = 0.5f;
 }
 
@@ -51,7 +52,7 @@ void BehaviourMushroom(gameRect& o, const HeroReach& r, float dt) {
     hero.frame = 0;
     g_levelCurrentData.mushroomsTaken += 1;
     ShowTakenItem(RectSprite(o.type, 1), TruncToInt((float)(MAXX / 2) / g_guiShiftX));
-    EnginePlaySound(23, 0);
+    EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
   }
   if (hero.magnet && r.d2 < 10000 && !o.hidden && !HeroOutOfPlay()) {
     o.layer = 18;
@@ -79,7 +80,7 @@ void BehaviourSecret(gameRect& o, const HeroReach& r) {
   g_levelCurrentData.secretIndex = i;
   ShowTakenItem(g_secretItems[i], MAXX / 2);
   AddFlyText(MAXX / 2, MAXY / 2, 0, -120, "Secret Item Found!", 0);
-  EnginePlaySound(24, 0);
+  EnginePlaySound(SOUND_TAKE_SECRET, 0);
 }
 
 void BehaviourDoor(gameRect& o, const HeroReach& r, float dt) {
@@ -95,8 +96,7 @@ void BehaviourDoor(gameRect& o, const HeroReach& r, float dt) {
     hero.impulseX = 0;
     hero.outOfPlay = 1;
     hero.vx = hero.vy = 0;
-    PauseMusic();
-    EnginePlaySound(11, 0);
+    EnginePlaySound(SOUND_LEVEL_FINISHED, 0);
   }
   if (o.frameCount > 1) {
     hero.x += (float)r.dx * dt * 40;

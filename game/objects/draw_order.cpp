@@ -35,7 +35,7 @@ void SetObjectsToSort() {
     if (r.active != 1) continue;
     GlobalObjects[n++] = globalObject{0, r.x, r.y, r.layer, i, 0};
   }
-  if (g_currentMode == 10)
+  if (g_currentMode == MODE_LEVEL_EDITOR)
     for (int i = 0; i < SUPER_ANIMATORS; ++i) {
       const superAnimator& a = SuperAnimators[i];
       if (a.active) GlobalObjects[n++] = globalObject{1, (float)a.x, (float)a.y, 1000, i, 0};
@@ -63,16 +63,14 @@ void DrawAllObjects(float dt) {
   bool smokeDrawn = false;
   for (int i = 0; i < globalObjectsCount; ++i) {
     const globalObject& e = GlobalObjects[i];
-    if (e.kind == 0) {
-      gameRect& r = GameRects[e.index];
-      if (!smokeDrawn && r.layer > 3) {
-        ProcessAndDrawSmoke(dt, 1);
-        smokeDrawn = true;
-      }
-      if (r.active == 1) r.Draw();
-    } else {
-      SuperAnimators[e.index].Draw();
+    // A super animator's entry (kind 1) draws nothing.
+    if (e.kind != 0) continue;
+    gameRect& r = GameRects[e.index];
+    if (!smokeDrawn && r.layer > 3) {
+      ProcessAndDrawSmoke(dt, 1);
+      smokeDrawn = true;
     }
+    if (r.active == 1) r.Draw();
   }
   if (display) {
     display->SetBlending(255, 255, 255, 255);

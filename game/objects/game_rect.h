@@ -318,6 +318,7 @@ int AddGameRect(int x, int y, int type, bool frozen);
 int AddGameRectInGame(int x, int y, int type, bool frozen);
 // Level objects once, then the hero six times at a sixth of the step; nothing while paused.
 void ProcessAllRects(float dt);
+// Nothing in this game calls this developer aid.
 void OutRegisterSprites();
 
 // (Re)starts the current level. Once the hero has died it starts again from what the level's start

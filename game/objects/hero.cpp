@@ -120,7 +120,7 @@ void gameRect::ProcessCharacter(float dt) {
   } else {
     airTime += dt;
     if (airTime > 1 && !screamPlayed) {
-      EnginePlaySound(35, rand() % 5);
+      EnginePlaySound(SOUND_CHARACTER_FALL, rand() % 5);
       screamPlayed = 1;
     }
   }
@@ -132,7 +132,7 @@ void gameRect::ProcessCharacter(float dt) {
   } else {
     stepTimer -= dt;
     if (stepTimer < (timeSlow ? -0.189f : -0.27f) && (animation == 2 || animation == 3 || animation == 22)) {
-      EnginePlaySound(6, 0);
+      EnginePlaySound(SOUND_RUN_SOLID, 0);
       stepTimer = 0;
     }
   }
@@ -221,13 +221,14 @@ void gameRect::Jump() {
   }
 
   if (waterCounter > 0) {
-    EnginePlaySound(22, 0);
+    EnginePlaySound(SOUND_WATER_SPLASH, 0);
   } else if (sandCounter > 0) {
-    EnginePlaySound(21, rand() % 3);
+    EnginePlaySound(SOUND_SAND_SPLASH, rand() % 3);
   } else {
     bool spent = jumpAllowance < 1;
-    EnginePlaySound(spent ? 1 : 0, rand() % 3);
-    if (characterId == 0 && rand() % 2 == 0) EnginePlaySound(spent ? 3 : 2, rand() % 7);
+    EnginePlaySound(spent ? SOUND_DOUBLE_JUMP : SOUND_JUMP, rand() % 3);
+    if (characterId == 0 && rand() % 2 == 0)
+      EnginePlaySound(spent ? SOUND_DOUBLE_JUMP_VOICE : SOUND_JUMP_VOICE, rand() % 7);
   }
 
   jumpHoldTimer = 0.2f;
@@ -262,7 +263,7 @@ bool gameRect::CustomJump() {
     } else {
       impulseY = 2000;
     }
-    EnginePlaySound(8, 2);
+    EnginePlaySound(SOUND_DEATH, 2);
     specialCooldown = specialCooldownMax;
     return true;
   case 5:
@@ -279,7 +280,7 @@ bool gameRect::CustomJump() {
         if (!r.IsEmpty()) free = false;
       }
       if (!free) continue;
-      EnginePlaySound(26, 0);
+      EnginePlaySound(SOUND_TELEPORT, 0);
       teleporting = 1;
       teleportX = x - shift;
       teleportY = y;
@@ -304,7 +305,7 @@ bool gameRect::CustomJump() {
 void gameRect::Die() {
   if (dead) return;
   if (projectile) {
-    EnginePlaySound(12, 0);
+    EnginePlaySound(SOUND_EXPLOSION, 0);
     dead = 1;
     gameRect& hero = GameRects[0];
     int dx = TruncToInt(centerX - hero.centerX), dy = TruncToInt(centerY - hero.centerY);
@@ -335,7 +336,7 @@ void gameRect::Die() {
 
   if (shield) {
     // The shield takes the blow and leaves two seconds of immunity.
-    EnginePlaySound(8, 0);
+    EnginePlaySound(SOUND_DEATH, 0);
     shieldTimer = 2;
     shield = 0;
     return;
@@ -362,19 +363,19 @@ void gameRect::Die() {
   case 1:
     SwitchAnimation(15);
     Missions[20].AddToCounter(1.0f);
-    EnginePlaySound(9, 0);
+    EnginePlaySound(SOUND_DEATH_ELECTRIC, 0);
     break;
   case 2:
     SwitchAnimation(16);
     Missions[17].AddToCounter(1.0f);
-    EnginePlaySound(10, 0);
+    EnginePlaySound(SOUND_DEATH_FIRE, 0);
     break;
   default:
     SwitchAnimation(14);
-    EnginePlaySound(7, rand() % 3);
+    EnginePlaySound(SOUND_DEATH_LIGHT, rand() % 3);
     break;
   }
-  if (characterId == 0) EnginePlaySound(8, rand() % 3);
+  if (characterId == 0) EnginePlaySound(SOUND_DEATH, rand() % 3);
   g_characterDieHook();
   if (attached)
     for (gameRect& r : GameRects)

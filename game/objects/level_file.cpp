@@ -418,8 +418,8 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
       ++g_levelHeldValues;
     }
   if (ignored)
-    LogProblem("level file %s holds more objects than the level has room for; %d are left out", path,
-               ignored);
+    LogProblem("level file %s holds more objects than the level has room for; %d %s left out", path, ignored,
+               ignored == 1 ? "is" : "are");
   if (g_levelNonFiniteValues)
     LogProblem("level file %s: %d value%s not a finite number (or a position far outside any level) and "
                "keep%s the default",
@@ -430,7 +430,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
                g_levelHeldValues, g_levelHeldValues == 1 ? " is" : "s are");
 
   // The start shift moves objects for play only; the editor sees the layout as stored.
-  if (g_currentMode == 9)
+  if (g_currentMode == MODE_PLAY)
     for (int i = 1; i < GAME_RECTS; ++i) {
       gameRect& o = GameRects[i];
       if (!o.active) continue;

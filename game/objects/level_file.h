@@ -37,6 +37,7 @@ void GameRectDataGet(gameRectData record, int slot);
 
 // The whole object table and run record in "qsave.1" in the save directory, and back. QLoad acts
 // only after a quick save and only on a file of exactly the size QSave writes.
+// Nothing in this game calls the quick save and load.
 void QSave();
 void QLoad();
 

@@ -21,6 +21,7 @@
 #include "smoke.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
+#include "texture2d.h"
 
 bool canSwitchSoundTrack = false;
 
@@ -29,19 +30,19 @@ namespace {
 bool startAnew = false;
 
 void LevelMusic() {
-  if (g_currentMode == 0) return;
+  if (g_currentMode == MODE_MAIN_MENU) return;
   int level = g_levelSelected;
   if (level < g_levelStartingIndexes[20]) {
-    if ((GetCurrentTrackPlayingTime() > 90 && canSwitchSoundTrack) || GetCurrentTrackID() != 1) {
+    if ((GetCurrentTrackPlayingTime() > 90 && canSwitchSoundTrack) || GetCurrentTrackID() != TRACK_GAMEPLAY) {
       canSwitchSoundTrack = false;
-      SwitchSoundtrack(1, true, false);
+      SwitchSoundtrack(TRACK_GAMEPLAY, true, false);
     }
     return;
   }
-  int track = 2;
+  int track = TRACK_BONUS_WORLD_FIRST;
   for (int w = 0; w <= 4; ++w)
     if (g_levelStartingIndexes[21 + 2 * w] <= level && level <= g_levelStartingIndexes[22 + 2 * w])
-      track = 2 + w;
+      track = TRACK_BONUS_WORLD_FIRST + w;
   SwitchSoundtrack(track, false, false);
 }
 
@@ -65,6 +66,8 @@ void RespawnCharacter(bool keepSprites) {
   ForceResortGlobalObjects();
   LoadCharacter(g_characterID);
   if (!keepSprites) LoadRects();
+  // The pictures just asked for are decoded here, so that a damaged one is named before play.
+  FinishPendingPictures();
 
   hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
   RecordingsReset();
@@ -82,7 +85,7 @@ void RespawnCharacter(bool keepSprites) {
   else
     LoadShadowRecording();
 
-  if (g_currentMode == 9) {
+  if (g_currentMode == MODE_PLAY) {
     ClearButtons();
     AddButtonCustom(MAXX - 18, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], g_pauseButtonHook);
   }

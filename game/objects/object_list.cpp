@@ -49,20 +49,23 @@ void PressArrowForStick(int dx) {
   }
 }
 
+// In double: a touch far off the screen squares past the largest int.
+double Squared(int dx, int dy) { return (double)dx * dx + (double)dy * dy; }
+
 } // namespace
 
 bool JumpTouchPoint(myPoint* point) {
-  if (g_accelerometerControl == 11) return false;
+  if (g_accelerometerControl == CONTROL_KEYS) return false;
   const gameRect& hero = GameRects[0];
-  const int half = g_accelerometerControl == 1 ? 0 : MAXX / 2;
+  const int half = g_accelerometerControl == CONTROL_TILT ? 0 : MAXX / 2;
   auto within = [](myPoint centre, float radius, int x, int y) {
     int dx = (int)(centre.x - (float)x), dy = (int)(centre.y - (float)y);
-    return (float)(dx * dx + dy * dy) < radius * radius;
+    return Squared(dx, dy) < radius * radius;
   };
   for (int y = MAXY - 40; y > 40; y -= 40)
     for (int x = MAXX - 40; x > half; x -= 20) {
       if (hero.hasSpecial && within(RbuttonAttack, buttonRadius, x, y)) continue;
-      if (g_accelerometerControl != 1 && within(RmoveCenter, wheelRadius, x, y)) continue;
+      if (g_accelerometerControl != CONTROL_TILT && within(RmoveCenter, wheelRadius, x, y)) continue;
       bool onButton = false;
       for (const button& b : Buttons)
         onButton = onButton || (b.active && !b.disabled && b.rect.Contains(x, y));
@@ -76,24 +79,22 @@ bool JumpTouchPoint(myPoint* point) {
 int GameRectStylusDown(int x, int y) {
   gameRect& hero = GameRects[0];
   int ax = (int)(RbuttonAttack.x - (float)x), ay = (int)(RbuttonAttack.y - (float)y);
-  if (hero.hasSpecial && hero.specialCooldown < 0 &&
-      (float)(ax * ax + ay * ay) < buttonRadius * buttonRadius) {
+  if (hero.hasSpecial && hero.specialCooldown < 0 && Squared(ax, ay) < buttonRadius * buttonRadius) {
     hero.PerformSpecial();
     return 1;
   }
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
-  RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
-  if ((float)(dx * dx + dy * dy) < wheelRadius * wheelRadius && g_accelerometerControl != 1) {
+  RmoveCenter.x = 120.0f;
+  if (Squared(dx, dy) < wheelRadius * wheelRadius && g_accelerometerControl != CONTROL_TILT) {
     hero.steerable = 1;
     if (dx > 60) dx = 60;
     if (dx < -60) dx = -60;
-    if (g_ipad) dx = (int)(dx * 1.5f);
     RmoveCenterCur.x = (float)dx;
-    if (g_accelerometerControl == 0) hero.inputSpeed = -(float)dx * 5.75f;
-    if (g_accelerometerControl == 10) PressArrowForStick(dx);
+    if (g_accelerometerControl == CONTROL_STICK) hero.inputSpeed = -(float)dx * 5.75f;
+    if (g_accelerometerControl == CONTROL_ARROWS) PressArrowForStick(dx);
   }
-  int half = g_accelerometerControl == 1 ? 0 : MAXX / 2;
-  if (x > half && y > 40 && g_accelerometerControl != 11) {
+  int half = g_accelerometerControl == CONTROL_TILT ? 0 : MAXX / 2;
+  if (x > half && y > 40 && g_accelerometerControl != CONTROL_KEYS) {
     hero.Jump();
     jumpButtonPressed = true;
   }
@@ -102,7 +103,7 @@ int GameRectStylusDown(int x, int y) {
       RespawnCharacter(false);
     } else if (x > MAXX - 65) {
       LoadBGSprites();
-      SwitchMode(10);
+      SwitchMode(MODE_LEVEL_EDITOR);
     }
   }
   return 0;
@@ -110,13 +111,12 @@ int GameRectStylusDown(int x, int y) {
 
 void GameRectStylusMove(int x, int y) {
   gameRect& hero = GameRects[0];
-  RmoveCenter.x = g_ipad ? 60.0f : 120.0f;
+  RmoveCenter.x = 120.0f;
   int dx = (int)(RmoveCenter.x - (float)x), dy = (int)(RmoveCenter.y - (float)y);
-  if (g_accelerometerControl == 1 || (float)(dx * dx + dy * dy) >= wheelRadius * wheelRadius) return;
-  if (g_ipad) dx *= 2;
+  if (g_accelerometerControl == CONTROL_TILT || Squared(dx, dy) >= wheelRadius * wheelRadius) return;
   hero.steerable = 1;
   float s = (g_accelerometerSensitivity / 4000) * 9.6f;
-  if (g_accelerometerControl == 10) {
+  if (g_accelerometerControl == CONTROL_ARROWS) {
     PressArrowForStick(dx);
   } else if (hero.inAir) {
     hero.inputSpeed = -(float)dx * s * 0.913f;
@@ -138,13 +138,13 @@ void GameRectStylusMove(int x, int y) {
 
 void GameRectStylusUp(int x, int) {
   gameRect& hero = GameRects[0];
-  int half = g_accelerometerControl == 1 ? 0 : MAXX / 2;
+  int half = g_accelerometerControl == CONTROL_TILT ? 0 : MAXX / 2;
   if (x >= half) {
     hero.jumpHoldTimer = -1;
     jumpButtonPressed = false;
-  } else if (g_accelerometerControl != 1) {
+  } else if (g_accelerometerControl != CONTROL_TILT) {
     hero.steerable = 0;
     RmoveCenterCur.x = 0;
-    if (g_accelerometerControl == 10) bRightPressed = bLeftPressed = false;
+    if (g_accelerometerControl == CONTROL_ARROWS) bRightPressed = bLeftPressed = false;
   }
 }

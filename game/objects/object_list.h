@@ -11,6 +11,8 @@ extern int updatingRectID;
 extern int currentGUIDBinding;
 
 // Camera far off (the first frames ease it in), every slot free, then the level start.
+// Nothing in this game calls InitRects or DrawAllRects: play starts and draws through the level start and the
+// draw order.
 void InitRects();
 // Every active slot in slot order (the in-level frame draws through the depth-sorted list).
 void DrawAllRects();

@@ -335,12 +335,12 @@ void PlayRecording() {
     return;
   }
   int k = currentTime;
-  if (g_currentMode == 0 && currentTime > 5710) {
+  if (g_currentMode == MODE_MAIN_MENU && currentTime > 5710) {
     RespawnCharacter(false);
     GameRects[0].spawnTime = 2.0f;
     g_levelCurrentData.frames = 0;
   }
-  if (g_currentMode == 16 && currentTime > 4874) g_playingRecording = false;
+  if (g_currentMode == MODE_HELP && currentTime > 4874) g_playingRecording = false;
   gameRect& hero = GameRects[0];
   hero.active = 1;
   ApplyFrame(hero, r, k);

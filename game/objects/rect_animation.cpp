@@ -92,7 +92,7 @@ Leg LegY(platformAnimation& m) {
 }
 
 // A leg runs for its time at its speed, moving the path point, the object where it follows the
-// path, and what it carries; then it pauses, and turns round or starts again from the start.
+// path, and what it carries; then it pauses, and turns round or puts the object back at its start.
 void RunLeg(Leg move, Leg state, float dt, float start, bool follows, float& v, float& path, float& pos,
             float* carried) {
   state.time -= dt;
@@ -107,7 +107,7 @@ void RunLeg(Leg move, Leg state, float dt, float start, bool follows, float& v, 
     state.pause -= dt;
   } else {
     if (move.respawn)
-      pos = path = start;
+      pos = start; // only the object goes back; the path point runs on
     else
       state.orientation = -state.orientation;
     state.time = move.time;

@@ -70,10 +70,6 @@ bool gameRect::isRejectDraw() {
   w = TruncToInt(w * customSize);
   h = TruncToInt(h * customSize);
   int viewW = TruncToInt(MAXX / s), viewH = TruncToInt(MAXY / s);
-  if (g_ipad) {
-    viewW = TruncToInt(1024 / (s * 2.1));
-    viewH = TruncToInt(768 / (s * 2.4));
-  }
   const float m = 5;
   if (draw2Point) {
     float half = (float)(TruncToInt(std::fmax(baseWidth, baseHeight)) / 2);
@@ -130,6 +126,7 @@ void gameRect::Draw() {
         DrawTurned(cx + (dirX < 0 ? 1.0f : -1.0f), cy + (dirY < 0 ? 3.0f : -3.0f), 0,
                    heroScale * (float)dirX * scale, -heroScale * scale * (float)dirY, s);
       }
+      // No 0.45 overlay for characters above 2: no character's art holds a picture for it.
       display->SetBlending(255, 255, 255, 255);
     }();
     CustomDraw();
@@ -180,10 +177,9 @@ void gameRect::CustomDrawPre() {
   }
   if (type == 478) {
     drawFlag = 1;
-    if (g_currentMode == 14) width += 100;
+    if (g_currentMode == MODE_MINI_GAME) width += 100;
     UpdateCoordinates();
-    DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * (g_ipad ? 2.0f : 2.5f), scale * -0.5f,
-               ObjectSprite(type, 0));
+    DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * 2.5f, scale * -0.5f, ObjectSprite(type, 0));
   }
   if (type == 22) {
     Surface* tile = ObjectSprite(type, 10);
@@ -207,7 +203,7 @@ void gameRect::CustomDrawPre() {
                ObjectSprite(16, 1));
   if (additive) display->SetAddMode();
   if (swarm) {
-    if (g_currentMode == 10) DrawTurned(cx, cy + 2, 2 * t, 1.5f, 1.5f, ObjectSprite(type, 1));
+    if (g_currentMode == MODE_LEVEL_EDITOR) DrawTurned(cx, cy + 2, 2 * t, 1.5f, 1.5f, ObjectSprite(type, 1));
     int n = TruncToInt(custom1 / 10);
     if (n > SWARM_MEMBERS) n = SWARM_MEMBERS;
     float k = custom2 / 500 + 0.5f;

@@ -191,7 +191,7 @@ void gameRect::Collide(float dt) {
       if (animation == 27 && std::fabs(vx) > 70) {
         inAir = 0;
         SwitchAnimation(8);
-        EnginePlaySound(4, rand() % 3);
+        EnginePlaySound(SOUND_STICK_WALL, rand() % 3);
       }
       vx = 0;
       if (!o.notWall) contactWall = 0;
@@ -203,7 +203,7 @@ void gameRect::Collide(float dt) {
         y -= oh;
         if (animation == 27) {
           SwitchAnimation(5);
-          EnginePlaySound(5, rand() % 3);
+          EnginePlaySound(SOUND_LAND, rand() % 3);
           inAir = 0;
           AddParticle(0.36f, 0.36f, TruncToInt(centerX), TruncToInt(centerY + 5), 0, 0, 4, 0,
                       kLandingFrames.frames, 0.08f, 1000);
@@ -219,7 +219,7 @@ void gameRect::Collide(float dt) {
       } else {
         y += oh;
         if (animation == 27) {
-          EnginePlaySound(5, rand() % 3);
+          EnginePlaySound(SOUND_LAND, rand() % 3);
           AddParticle(0.36f, -0.36f, TruncToInt(centerX), TruncToInt(centerY - 5), 0, 0, 4, 0,
                       kLandingFrames.frames, 0.08f, 1000);
           inAir = 0;

@@ -22,6 +22,7 @@ enum { SPIKES = 200, SUPER_ANIMATORS = 200, SUPER_ANIMATOR_BINDINGS = 20 };
 extern spike Spikies[SPIKES];
 
 // The first slot not in use; nothing when all are.
+// No level of this game adds spikes, and nothing binds a super animator; kept as the objects' set.
 void AddSpikes(int x, int y, int kind);
 void ClearSpikes();
 void ProcessAllSpikes(float dt);
@@ -38,6 +39,7 @@ struct superAnimator {
 
   // False, binding nothing, once all 20 places are taken.
   bool Bind(bool* a, float* b, float* c, bool* d);
+  // Draws nothing; the draw order skips its entries.
   void Draw() {}
 };
 

@@ -497,7 +497,7 @@ void SetupHero(gameRect& r) {
   r.animation = 0;
   r.animationOverride = -1;
   if (g_superItemsUnlocked[2] != 0) r.magnet = 1;
-  PlaySoundDelayed(0.5f, 37, 0);
+  PlaySoundDelayed(0.5f, SOUND_CHARACTER_APPEARANCE, 0);
   r.characterId = g_characterID;
   r.runFactor = 1.0f;
   r.heroScale = 0.48f;
@@ -540,7 +540,7 @@ void SetupHero(gameRect& r) {
     r.flipGravityOnJump = 1;
     break;
   case 7:
-    if (g_currentMode == 9)
+    if (g_currentMode == MODE_PLAY)
       r.width = 13, r.height = 8, r.gravity = 3500, r.heroScale = 0.3f;
     else
       r.width = 20, r.height = 15, r.gravity = 3900, r.heroScale = 0.4f;

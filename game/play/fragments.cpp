@@ -46,7 +46,7 @@ void flyingShroom::Process(float dt) {
   x += dt * -400 * sinf(a - 1.5707964f) * pull + (500 - rand() % 1000) * 0.1f * dt;
   y += dt * 400 * cosf(a - 1.5707964f) * pull + (500 - rand() % 1000) * 0.1f * dt;
   if ((int)(dx * dx + dy * dy) < 100) {
-    EnginePlaySound(17, 0);
+    EnginePlaySound(SOUND_BUBBLE_POP, 0);
     active = 0;
     GainMushrooms(1);
   }

@@ -40,6 +40,7 @@ struct fragment : spriteDrift {
 
 extern fragment Fragments[FRAGMENTS];
 
+// The pool is kept whole though nothing in this game adds or draws fragments.
 // A full pool drops the piece.
 void AddFragment(int spriteIndex, int x, int y, int vx, int vy, int gravity, float spin, float scale,
                  float scaleRate, float alpha, float alphaRate, int additive);

@@ -45,12 +45,12 @@ void DrawGoldenStick(float t, float dt, const levelHeader& h) {
 
 void DrawControls() {
   const gameRect& hero = GameRects[0];
-  if (g_accelerometerControl == 0) {
+  if (g_accelerometerControl == CONTROL_STICK) {
     display->SetBlending(40);
     Draw(RmoveCenter.x, RmoveCenterCur.y, 0.5f, g_guiJoystick[1]);
     display->SetBlending(255);
     Draw(RmoveCenter.x - RmoveCenterCur.x, RmoveCenterCur.y, hero.steerable ? 0.5f : 0.25f, g_guiJoystick[0]);
-  } else if (g_accelerometerControl == 10) {
+  } else if (g_accelerometerControl == CONTROL_ARROWS) {
     Draw(RmoveCenter.x, RmoveCenter.y, 0.5f, g_guiArrowsPod);
     display->SetBlending(255);
     bool right = hero.steerable && RmoveCenterCur.x <= 0;

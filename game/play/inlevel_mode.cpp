@@ -46,10 +46,10 @@ int playedLevel = -1;
 } // namespace
 
 void OpenOptionsOverLevel() {
-  questGame* play = static_cast<questGame*>(GameModes[9]);
-  if (play && g_currentMode == 9) play->heldForOptions = true;
-  SwitchMode(2);
-  if (play && g_currentMode != 2) play->heldForOptions = false;
+  questGame* play = static_cast<questGame*>(GameModes[MODE_PLAY]);
+  if (play && g_currentMode == MODE_PLAY) play->heldForOptions = true;
+  SwitchMode(MODE_OPTIONS);
+  if (play && g_currentMode != MODE_OPTIONS) play->heldForOptions = false;
 }
 
 void questGame::InitMode() {
@@ -59,7 +59,7 @@ void questGame::InitMode() {
   touchesBegunHere = 0;
   // Back from the options the pause panel opened: the run goes on, still paused, its buttons live
   // again.
-  const bool goOn = heldForOptions && g_previousMode == 2;
+  const bool goOn = heldForOptions && g_previousMode == MODE_OPTIONS;
   heldForOptions = false;
   if (goOn) {
     EnableButtons();
@@ -75,7 +75,7 @@ void questGame::DeInitMode() {
   // Nothing in the mode ever sets it: it stays null.
   owned = nullptr;
   counter = 0;
-  if (heldForOptions && g_switchingTo == 2) return; // the run is not left
+  if (heldForOptions && g_switchingTo == MODE_OPTIONS) return; // the run is not left
   heldForOptions = false;
   // The run's end state, for whoever watches a headless run.
   if (playedLevel < 0) return;
@@ -154,7 +154,7 @@ void UpdateQuestCamera(float step, bool noHud) {
     g_drawShiftX = (float)(g_drawShiftX + (double)ex * step * -3.2);
     g_drawShiftY = (float)(g_drawShiftY +
                            ((double)(hero.centerY + g_drawShiftY) - hy + 5.0 + hero.vy * 0.16) * step * -6.2);
-    if (g_currentMode == 14) g_drawShiftX -= ex * step * 3.2f + step * 600.0f;
+    if (g_currentMode == MODE_MINI_GAME) g_drawShiftX -= ex * step * 3.2f + step * 600.0f;
   }
   // Whole pixels; a hero flung far out of a level takes the camera beyond int.
   g_drawShiftX = std::trunc(g_drawShiftX);

@@ -54,6 +54,7 @@ void InitQuest();
 // camera).
 void DrawQuestMode(float dt, bool noHud);
 // The top-right corner.
+// Nothing in this game calls it.
 bool PtInMobile(int x, int y);
 // The camera step of one frame (shifts truncated to whole pixels).
 void UpdateQuestCamera(float step, bool noHud);

@@ -27,7 +27,7 @@ bool LevelEndButtonsUp() { return Buttons[2].active != 0; }
 } // namespace
 
 void QuestKeyboardEvent(int key, int state) {
-  if (g_accelerometerControl == 10 || g_accelerometerControl == 11) {
+  if (g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS) {
     // Held keys: a press sets, a release clears.
     bool down = state == 0;
     if (key == GAME_KEY_LEFT) bLeftPressed = down;
@@ -53,9 +53,9 @@ void QuestKeyboardEvent(int key, int state) {
 }
 
 void ProcessKeyboardControls() {
-  if (g_accelerometerControl != 10 && g_accelerometerControl != 11) return;
+  if (g_accelerometerControl != CONTROL_ARROWS && g_accelerometerControl != CONTROL_KEYS) return;
   gameRect& hero = GameRects[0];
-  if (g_accelerometerControl == 11) {
+  if (g_accelerometerControl == CONTROL_KEYS) {
     if (bJumpPressed && !jumpButtonPressed) {
       hero.Jump();
       jumpButtonPressed = true;
@@ -85,7 +85,7 @@ void ProcessKeyboardControls() {
 
   if (!hero.levelFinished) levelEndedHere = false;
 
-  if (g_accelerometerControl != 11) return;
+  if (g_accelerometerControl != CONTROL_KEYS) return;
   bool anyKey = bRightPressed || bLeftPressed || bJumpPressed || bEnterPressed;
   if (!hero.levelFinished) {
     bHadSkipKey1 = bHadSkipKey2 = false;
@@ -115,12 +115,12 @@ bool QuestKeyTouchPoint(bool jump, myPoint* point) {
 
 bool QuestSteerTouchPoint(bool right, myPoint* point) {
   if (g_paused || GameRects[0].levelFinished) return false;
-  int reach = g_accelerometerControl == 10  ? STEER_ARROW_OFFSET
-              : g_accelerometerControl == 0 ? STEER_STICK_PUSH
-                                            : 0;
+  int reach = g_accelerometerControl == CONTROL_ARROWS  ? STEER_ARROW_OFFSET
+              : g_accelerometerControl == CONTROL_STICK ? STEER_STICK_PUSH
+                                                        : 0;
   if (reach == 0) return false;
   // The centre the touch handlers judge a finger against.
-  const float centre = g_ipad ? 60.0f : 120.0f;
+  const float centre = 120.0f;
   *point = myPoint(centre + (float)(right ? reach : -reach), RmoveCenter.y);
   return true;
 }

@@ -2,17 +2,8 @@
 // control schemes, and touches routed to the buttons and the object touch controls.
 #pragma once
 
+#include "app_ui.h"
 #include "geometry.h"
-
-// The engine's game key codes.
-enum {
-  GAME_KEY_LEFT = 1,
-  GAME_KEY_RIGHT = 2,
-  GAME_KEY_UP = 3,
-  GAME_KEY_DOWN = 4,
-  GAME_KEY_ENTER = 5,
-  GAME_KEY_BACK = 6
-};
 
 extern float g_dpad_acceleration;
 extern float g_dpad_acceleration_cur;

@@ -78,11 +78,11 @@ void OnLevelComplete() {
     }
   }
   g_levelCurrentData.deaths = 0;
-  LogReport("level %d completed in %.3f s with rank %d", L, t, r);
   ClearTemporarySurfaces();
   UpdateScore();
-  SaveAllLevelsInfo();
-  SaveAllData();
+  SaveAllData(); // the level records with the rest, each file once
+  // Said once it is saved: whoever reads the line finds the level booked.
+  LogReport("level %d completed in %.3f s with rank %d", L, t, r);
 }
 
 void ProcessLevelCompletion(int, int) {
@@ -125,12 +125,11 @@ void NextLevel() {
   ClearEffectAnimators();
   if (isFinalLevelInThisWorld()) {
     g_worldSelected += 1;
-    SwitchMode(1);
+    SwitchMode(MODE_WORLD_MAP);
   } else {
     g_levelSelected += 1;
     ClearButtons();
-    SwitchMode(9);
-    ResumeMusic();
+    SwitchMode(MODE_PLAY);
   }
 }
 
@@ -141,8 +140,7 @@ void RestartLevel() {
   ClearEffectAnimators();
   RemoveShuttersAnimation();
   ClearButtons();
-  SwitchMode(9);
-  ResumeMusic();
+  SwitchMode(MODE_PLAY);
   hero.shield = shield;
   hero.timeSlow = timeSlow;
 }
@@ -150,7 +148,7 @@ void RestartLevel() {
 void GoBackToMenu() {
   g_paused = false;
   ClearButtons();
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   if (g_previousMode >= 0 && g_previousMode < GAME_MODES && GameModes[g_previousMode])
     GameModes[g_previousMode]->fadeActive = 0;
   if (g_currentMode >= 0 && g_currentMode < GAME_MODES && GameModes[g_currentMode])

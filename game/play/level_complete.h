@@ -11,6 +11,7 @@ bool isFinalLevelInThisWorld();
 void NextLevel();
 void RestartLevel();
 void GoBackToMenu();
+// Nothing in this game calls it: the skip dialog's own action skips the level.
 void SkipLevel();
 void NextLevelFor4Shrooms();
 void NextLevelSpendShroom();

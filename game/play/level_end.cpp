@@ -327,8 +327,8 @@ void AlsoDrawShroomShop(float x, float y) {
 
 void GoShopReturn() {
   ClearEffectAnimators();
-  SwitchMode(0);
-  SwitchMode(15);
+  SwitchMode(MODE_MAIN_MENU);
+  SwitchMode(MODE_SHOP);
 }
 
 void AlsoDrawMissions(float x, float y) {
@@ -428,9 +428,9 @@ void AlsoDrawSmoke(float, float) { ProcessAndDrawSmoke(g_realdt, 100); }
 
 void PlayShuttersSound() {
   shsss += 1;
-  EnginePlaySound(31, shsss % 3);
+  EnginePlaySound(SOUND_SHUTTERS, shsss % 3);
 }
 
-void PlayPopShroom() { EnginePlaySound(18, 0); }
+void PlayPopShroom() { EnginePlaySound(SOUND_BALLOON_POP, 0); }
 
 void RestorePlaybackspeed() { GameRects[0].fastForward = 0; }

@@ -40,6 +40,7 @@ void CustomAnimationGoRound(float* x, float* y);
 void GoShopReturn();
 void MissionsCollapse();
 void LeaderboardsCollapse();
+// Nothing in this game calls these: the leaderboard panel is local only.
 void ClearLeaderboardView();
 void SwitchLeaderboardGlobals();
 void SwitchLeaderboardFriends();

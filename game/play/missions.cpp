@@ -121,7 +121,7 @@ void mission::CheckCompletion(float dt) {
   bool met = false;
   switch (rule) {
   case 2:
-    if (g_currentMode == 9) accumulator = TotalPlus(accumulator, hero.vx * g_realdt * 10.0f);
+    if (g_currentMode == MODE_PLAY) accumulator = TotalPlus(accumulator, hero.vx * g_realdt * 10.0f);
     met = accumulator > 30000.0f;
     break;
   case 3:
@@ -168,7 +168,7 @@ void mission::DoInstantUnlock() {
   completed = 1;
   justCompleted = 1;
   bannerTimer = 0;
-  EnginePlaySound(13, 0);
+  EnginePlaySound(SOUND_MISSION_COMPLETED, 0);
   SaveMissions();
 }
 
@@ -275,7 +275,7 @@ void DrawMissionPanelForEndlevel(int i, int x, int y, float s, bool beingUnlocke
   if (beingUnlocked) {
     if (!beingUnlockedSoundPlayed) {
       beingUnlockedSoundPlayed = 1;
-      EnginePlaySound(29, 0);
+      EnginePlaySound(SOUND_WORLD_COMPLETE, 0);
     }
     s *= 1 + 0.05f * sinf(20 * g_timef);
   }

@@ -18,4 +18,5 @@ void DrawNext3Missions(int x, int y, float scale);
 void DrawMissionPanelForEndlevel(int index, int x, int y, float scale, bool beingUnlocked);
 void UnlockNextMission(int x, int y, int reward);
 int DrawMissionIcons(int x, int y, float scale);
+// Nothing in this game calls the one-mission panel.
 void DrawMissionPanel(int index, int x, int y, float scale);

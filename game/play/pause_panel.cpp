@@ -34,7 +34,7 @@ void ButtonPause() {
   if (!g_paused && GameRects[0].levelFinished) return;
   if (!g_paused) {
     pauseSpecialsEnabled = false;
-    EnginePlaySound(34, 0);
+    EnginePlaySound(SOUND_PANEL_MOVE, 0);
     g_paused = true;
   } else {
     g_paused = false;
@@ -118,10 +118,11 @@ int HeroRowLength() {
   return n;
 }
 
+// At 0.8 of the character's own drawing scale, as in play.
 void DrawHero(float x, float y, float fps) {
   int n = HeroRowLength();
   if (n == 0) return;
-  Draw(x, y, 0.8f, CharacterSprite(0, (int)(g_timef * fps) % n));
+  Draw(x, y, 0.8f * GameRects[0].heroScale, CharacterSprite(0, (int)(g_timef * fps) % n));
 }
 
 void DrawPanelArt() {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app_ui.h"
 #include "buttons.h"
 #include "catalogue.h"
 #include "dib_bitmap.h"
@@ -36,8 +37,8 @@ CXGameplayWindow::~CXGameplayWindow() {
   ClearButtons();
   KillDialogs();
   gameInitialized = 0;
-  g_currentMode = -1;
-  g_previousMode = -1;
+  g_currentMode = MODE_NONE;
+  g_previousMode = MODE_NONE;
   currentCharacter = -1;
   curBGSprite = -1;
   newGameCurrentListShift = 0;
@@ -105,8 +106,9 @@ void CXGameplayWindow::Draw() {
   // The mode may have switched during its frame.
   current = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
   if (current) {
-    if (g_currentMode == 9 || g_currentMode == 10 ||
-        ((g_currentMode == 11 || g_currentMode == 1) && g_previousMode == 9))
+    if (g_currentMode == MODE_PLAY || g_currentMode == MODE_LEVEL_EDITOR ||
+        ((g_currentMode == MODE_LEVEL_SELECTION || g_currentMode == MODE_WORLD_MAP) &&
+         g_previousMode == MODE_PLAY))
       current->fadeActive = 0;
     gamemode* previous =
         g_previousMode >= 0 && g_previousMode < GAME_MODES ? GameModes[g_previousMode] : nullptr;
@@ -148,7 +150,7 @@ void CXGameplayWindow::RunProcess() {
 }
 
 void CXGameplayWindow::AccelerometerUpdate(float, float tilt, float third) {
-  if (g_currentMode != 9 || g_accelerometerControl != 1) return;
+  if (g_currentMode != MODE_PLAY || g_accelerometerControl != CONTROL_TILT) return;
   float dead = 0.05f;
   if (third > 0.05f) {
     dead = 0.02f;
@@ -206,7 +208,7 @@ int CXGameplayWindow::NotifyKeyEvent(int key, int state) {
   for (const helpDialog& d : HelpDialogs)
     dialogOpen = dialogOpen || d.active;
   if (dialogOpen) {
-    if (key == 6 && state == 0) {
+    if (key == GAME_KEY_BACK && state == 0) {
       KillDialogs();
       g_bExitDlgOn = 0;
     }
@@ -262,6 +264,6 @@ int CXGameplayWindow::OnMessage(CXElement* sender, int message, intptr_t p1, int
 }
 
 int CXGameplayWindow::Pause() {
-  if (g_currentMode == 9 && !GameRects[0].levelFinished && !g_paused) ButtonPause();
+  if (g_currentMode == MODE_PLAY && !GameRects[0].levelFinished && !g_paused) ButtonPause();
   return 1;
 }

@@ -22,27 +22,27 @@
 void InitGameModes() {
   // A screen's animators are its own: the shutters of a level it was starting go with it.
   g_screenLeftHook = ClearEffectAnimators;
-  GameModes[0] = new mainMenu();
-  GameModes[1] = new newGame();
-  GameModes[2] = new options();
-  GameModes[3] = new credits();
-  GameModes[4] = new hiscores();
-  GameModes[5] = new instructions();
-  GameModes[7] = new interLevel();
-  GameModes[8] = new mapMode();
-  GameModes[9] = new questGame();
-  GameModes[10] = new level_editor();
-  GameModes[11] = new levelSelection();
-  GameModes[12] = new missionsList();
-  GameModes[13] = new secretsList();
-  GameModes[14] = new miniGame();
-  GameModes[15] = new shop();
-  GameModes[16] = new help();
-  GameModes[17] = new about();
-  GameModes[18] = new loader();
+  GameModes[MODE_MAIN_MENU] = new mainMenu();
+  GameModes[MODE_WORLD_MAP] = new newGame();
+  GameModes[MODE_OPTIONS] = new options();
+  GameModes[MODE_CREDITS] = new credits();
+  GameModes[MODE_HISCORES] = new hiscores();
+  GameModes[MODE_INSTRUCTIONS] = new instructions();
+  GameModes[MODE_INTER_LEVEL] = new interLevel();
+  GameModes[MODE_MAP] = new mapMode();
+  GameModes[MODE_PLAY] = new questGame();
+  GameModes[MODE_LEVEL_EDITOR] = new level_editor();
+  GameModes[MODE_LEVEL_SELECTION] = new levelSelection();
+  GameModes[MODE_MISSIONS_LIST] = new missionsList();
+  GameModes[MODE_SECRETS_LIST] = new secretsList();
+  GameModes[MODE_MINI_GAME] = new miniGame();
+  GameModes[MODE_SHOP] = new shop();
+  GameModes[MODE_HELP] = new help();
+  GameModes[MODE_ABOUT] = new about();
+  GameModes[MODE_LOADER] = new loader();
   // The loader is entered directly: no previous mode, no cross-fade.
-  g_currentMode = 18;
-  GameModes[18]->InitMode();
+  g_currentMode = MODE_LOADER;
+  GameModes[MODE_LOADER]->InitMode();
   if (display) {
     display->lineFlag = false;
     display->scaleOverride = false;
@@ -51,7 +51,7 @@ void InitGameModes() {
 }
 
 void DeInitGameModes() {
-  g_switchingTo = 9;
+  g_switchingTo = MODE_PLAY;
   for (gamemode*& mode : GameModes) {
     if (!mode) continue;
     mode->DeInitMode();

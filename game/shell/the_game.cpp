@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app_ui.h"
 #include "frontend.h"
 #include "game_globals.h"
 #include "game_modes.h"
@@ -63,10 +64,7 @@ void CTheGame::RunProcess() {
   if (m_pPurchaseEngine) m_pPurchaseEngine->RunProcess();
 }
 
-void CTheGame::Draw() {
-  CXElement::Draw();
-  DrawMuteIcon();
-}
+void CTheGame::Draw() { CXElement::Draw(); }
 
 int CTheGame::NotifyKeyEvent(int key, int state) { return CGameBase::NotifyKeyEvent(key, state); }
 
@@ -194,7 +192,7 @@ void CTheGame::OnInAppPurchaseResult(CommonString platformId, int result) {
     if (item->m_strProductId.IsEqual(pack.productId)) {
       GainMushrooms(pack.mushrooms);
       SaveAllData();
-      EnginePlaySound(2, 0);
+      EnginePlaySound(SOUND_JUMP_VOICE, 0);
       return;
     }
 }
@@ -210,7 +208,7 @@ bool CTheGame::KeyTouchPoint(KeyTouch what, int* x, int* y) {
 bool CTheGame::OnGraffitiChar(int ch) {
   if (ch != 8 || !m_pGameplayWindow) return true;
   if (!g_bExitDlgOn) {
-    m_pGameplayWindow->NotifyKeyEvent(6, 0);
+    m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
     return true;
   }
   g_bExitDlgOn = 0;

@@ -62,6 +62,7 @@ public:
   bool InitInAppPurchases();
   int RunGamePlayWindow();
   void SafeDeleteChildren();
+  // There is no mute icon: it draws nothing, and nothing calls it.
   void DrawMuteIcon() {}
   int NotifyPointerEventMuteIcon(int, int, int) { return 0; }
 

@@ -1,7 +1,9 @@
-// The desktop backend: an SDL2 window on X11 whose handle EGL renders into; mouse or touch,
-// window and keyboard events, and a controller become the platform's events.
+// The desktop host: an SDL2 window on X11 whose handle EGL renders into; mouse or touch, window
+// and keyboard events, and a controller become the platform's events; the alert is a message box
+// and a URL opens in the desktop's browser.
 #include "internal.h"
 
+#include <EGL/eglext.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <bps/navigator.h>
@@ -338,7 +340,7 @@ bool CreateWindow(_screen_window* window) {
       "Sprocklet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window->bufferSize[0],
       window->bufferSize[1], SDL_WINDOW_HIDDEN | (S().config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w) {
-    fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    Say(stderr, std::string("SDL_CreateWindow: ") + SDL_GetError());
     return false;
   }
   window->sdlWindow = w;
@@ -386,9 +388,60 @@ void ShowMessage(const std::string& text) {
 }
 
 void OpenUrl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) fprintf(stderr, "navigator_invoke: %s\n", SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0) Say(stderr, std::string("navigator_invoke: ") + SDL_GetError());
 }
 
+class SdlHost : public Host {
+public:
+  bool Open(int* displayWidth, int* displayHeight) override {
+    if (!desktop::Open()) return false;
+    if (S().config.fullscreen && !DesktopSize(displayWidth, displayHeight)) {
+      desktop::Close();
+      return false;
+    }
+    return true;
+  }
+  void Close() override { desktop::Close(); }
+  bool CreateWindow(_screen_window* window) override { return desktop::CreateWindow(window); }
+  void DestroyWindow(_screen_window* window) override { desktop::DestroyWindow(window); }
+  void ShowWindow(_screen_window* window) override { desktop::ShowWindow(window); }
+  void ResizeWindow(_screen_window* window) override {
+    if (window->buffers > 0) desktop::ResizeWindow(window);
+  }
+  EGLenum EglPlatform() const override { return EGL_PLATFORM_X11_KHR; }
+  // The window has the screen's default 24-bit visual, which only an 8-8-8 configuration matches.
+  bool ChooseEglConfig(EGLDisplay display, EGLConfig* config) override {
+    return FindEglConfig(display, 8, 8, 8, 0, EGL_WINDOW_BIT, config);
+  }
+  EGLSurface CreateEglSurface(EGLDisplay display, EGLConfig config, _screen_window* window) override {
+    return eglCreateWindowSurface(display, config, (EGLNativeWindowType)NativeWindow(window), nullptr);
+  }
+  void Pump() override {
+    if (S().backendOpen) desktop::Pump();
+  }
+  bool WaitForInput(int ms) override {
+    if (!S().backendOpen) return false;
+    desktop::WaitForInput(ms);
+    return true;
+  }
+  void AfterSwap() override {}
+  // The game's clock counts frames: a window keeps the device's 60 a second.
+  bool Paced() const override { return true; }
+  void ShowMessage(const std::string& text) override {
+    if (S().backendOpen)
+      desktop::ShowMessage(text);
+    else
+      Say(stderr, "dialog: " + text);
+  }
+  void OpenUrl(const std::string& url) override { desktop::OpenUrl(url); }
+};
+
 } // namespace desktop
+
+Host& DesktopHost() {
+  static desktop::SdlHost host;
+  return host;
+}
+
 } // namespace detail
 } // namespace standin

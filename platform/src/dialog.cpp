@@ -45,10 +45,7 @@ int dialog_add_button(dialog_instance_t dialog, const char* label, bool /*enable
 int dialog_show(dialog_instance_t dialog) {
   if (!dialog) return BPS_FAILURE;
   State& s = S();
-  if (s.config.backend == Backend::Desktop && s.backendOpen)
-    desktop::ShowMessage(dialog->text);
-  else
-    fprintf(stderr, "dialog: %s\n", dialog->text.c_str());
+  CurrentHost().ShowMessage(dialog->text);
   if (s.dialogEvents) Queue(MakeEvent(kDialogDomain, DIALOG_RESPONSE));
   return BPS_SUCCESS;
 }

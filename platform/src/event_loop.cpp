@@ -31,8 +31,16 @@ bps_event_t MakeEvent(int domain, unsigned code) {
 
 void Queue(bps_event_t event) { S().queue.push_back(std::move(event)); }
 
+Host& CurrentHost() { return S().config.backend == Backend::Desktop ? DesktopHost() : HeadlessHost(); }
+
+void Say(FILE* stream, const std::string& text) {
+  std::string line = "sprocklet: " + text + "\n";
+  fwrite(line.data(), 1, line.size(), stream);
+  fflush(stream);
+}
+
 void SetFailure(const std::string& message, bool say) {
-  if (say) fprintf(stderr, "%s\n", message.c_str());
+  if (say) Say(stderr, message);
   if (S().failure.empty()) S().failure = message;
 }
 
@@ -124,7 +132,7 @@ void BeginFrame() {
 // Gathers everything due at the current frame into the queue.
 void Gather() {
   State& s = S();
-  if (s.config.backend == Backend::Desktop && s.backendOpen) desktop::Pump();
+  CurrentHost().Pump();
   const std::vector<JournalEvent>& journal = s.config.journal;
   while (s.nextJournal < journal.size() && journal[s.nextJournal].frame <= s.frame)
     Feed(journal[s.nextJournal++]);
@@ -168,16 +176,24 @@ const NavigatorLog& Navigator() { return S().navigator; }
 void Post(const JournalEvent& event) { Deliver(event); }
 
 void RequestExit() { g_exitRequested = 1; }
+bool ExitRequested() { return g_exitRequested != 0; }
+
+void WriteRecording() {
+  State& s = S();
+  if (s.config.recordPath.empty() || s.recordingWritten) return;
+  s.recordingWritten = true;
+  std::string error;
+  if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
+    SetFailure(error);
+}
 
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
 
 void AfterSwap() {
   State& s = S();
-  // A pbuffer's swap neither shows nor waits for anything: unwaited, the driver takes frames faster
-  // than it draws them and holds every one it has not drawn yet, so memory grows without bound.
-  if (s.config.backend == Backend::Headless) EndHeadlessFrame();
+  CurrentHost().AfterSwap();
   AdvanceAudioClock(s.frame);
-  if (!s.config.paced && s.config.backend != Backend::Desktop) return;
+  if (!CurrentHost().Paced()) return;
   using Clock = std::chrono::steady_clock;
   const Clock::duration period = std::chrono::microseconds(16667), slack = std::chrono::milliseconds(2);
   const Clock::time_point now = Clock::now();
@@ -209,11 +225,7 @@ void bps_shutdown(void) {
   State& s = S();
   if (!s.bpsUp) return;
   s.bpsUp = false;
-  if (!s.config.recordPath.empty()) {
-    std::string error;
-    if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
-      SetFailure(error);
-  }
+  WriteRecording();
 }
 
 int bps_get_event(bps_event_t** event, int timeout_ms) {
@@ -236,10 +248,8 @@ int bps_get_event(bps_event_t** event, int timeout_ms) {
     // Nothing pending: the caller runs a game cycle now, which ends this frame.
     s.cyclePending = true;
     if (timeout_ms == 0) return BPS_SUCCESS;
-    if (s.config.backend == Backend::Desktop && s.backendOpen)
-      desktop::WaitForInput(timeout_ms < 0 ? 50 : timeout_ms);
-    else if (!MoreInputLater())
-      return BPS_SUCCESS; // a headless wait would never end
+    if (!CurrentHost().WaitForInput(timeout_ms < 0 ? 50 : timeout_ms) && !MoreInputLater())
+      return BPS_SUCCESS; // a wait for nothing would never end
     if (timeout_ms > 0) timeout_ms = 0;
   }
 }

@@ -7,6 +7,7 @@
 #include <screen/screen.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -107,6 +108,7 @@ struct State {
   std::vector<PendingAnswer> answers;
 
   std::string recorded;
+  bool recordingWritten = false;
   std::string failure;
 
   KeyTouchAnswer keyTouch = nullptr;
@@ -120,6 +122,9 @@ void Queue(bps_event_t event);
 void Deliver(const JournalEvent& event);
 // An event produced by the desktop: delivered and, when recording, written to the journal.
 void Produce(JournalEvent event);
+// One line of the stand-in on the terminal, as the program's own lines are: "sprocklet: " first, one
+// write, flushed. A line the terminal cannot take (a closed pipe) is dropped.
+void Say(FILE* stream, const std::string& text);
 // Keeps the run's first hard failure; says it on stderr unless its caller says it otherwise.
 void SetFailure(const std::string& message, bool say = true);
 
@@ -127,30 +132,42 @@ void SetFailure(const std::string& message, bool say = true);
 void StoreDeliverDue();
 void StoreApplyRule(const JournalEvent& event);
 
-// Headless, after each swap: ends a group of frames now and then, flushing it to the driver and
-// waiting until the group before it is drawn, so that the driver's memory stays flat.
-void EndHeadlessFrame();
-
 // The PCM output, after frame `frame` was presented: a WAV file clocked by frames takes that frame's
 // sound (waiting a little for the mixer when the run is ahead of it).
 void AdvanceAudioClock(int frame);
 
-// Desktop backend (SDL2).
-namespace desktop {
-bool Open();
-void Close();
-// The size of the desktop the window would cover; false when SDL cannot tell.
-bool DesktopSize(int* width, int* height);
-bool CreateWindow(_screen_window* window);
-void DestroyWindow(_screen_window* window);
-void ShowWindow(_screen_window* window);
-void ResizeWindow(_screen_window* window);
-unsigned long NativeWindow(_screen_window* window);
-void Pump();
-void WaitForInput(int ms);
-void ShowMessage(const std::string& text);
-void OpenUrl(const std::string& url);
-} // namespace desktop
+// What differs between the stand-in's two hosts, each in a file of its own: a desktop window (SDL2,
+// EGL on X11: desktop.cpp) and a headless run (EGL without a display: headless.cpp). The services
+// call the host of the configured backend.
+class Host {
+public:
+  virtual ~Host() = default;
+  // With the screen context: the host's display (its size, which full screen takes from the desktop)
+  // comes up, or false with the reason kept (SetFailure); and goes down.
+  virtual bool Open(int* displayWidth, int* displayHeight) = 0;
+  virtual void Close() = 0;
+  virtual bool CreateWindow(_screen_window* window) = 0;
+  virtual void DestroyWindow(_screen_window* window) = 0;
+  virtual void ShowWindow(_screen_window* window) = 0;
+  virtual void ResizeWindow(_screen_window* window) = 0;
+  // EGL: the platform of the display, the configuration and the surface of a window.
+  virtual EGLenum EglPlatform() const = 0;
+  virtual bool ChooseEglConfig(EGLDisplay display, EGLConfig* config) = 0;
+  virtual EGLSurface CreateEglSurface(EGLDisplay display, EGLConfig config, _screen_window* window) = 0;
+  // The event loop: input of the host itself taken in; a wait for it (false: the host has none to
+  // wait for); a frame presented; whether frames keep 60 a second.
+  virtual void Pump() = 0;
+  virtual bool WaitForInput(int ms) = 0;
+  virtual void AfterSwap() = 0;
+  virtual bool Paced() const = 0;
+  // The alert dialog's text and a URL to open.
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void OpenUrl(const std::string& url) = 0;
+};
+
+Host& DesktopHost();
+Host& HeadlessHost();
+Host& CurrentHost();
 
 } // namespace detail
 } // namespace standin

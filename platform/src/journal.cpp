@@ -49,6 +49,40 @@ std::vector<std::string> Tokens(const std::string& line) {
   return out;
 }
 
+// A token as a message shows it: characters that show as nothing (a byte-order mark, zero-width and
+// no-break spaces) as their code, and a long one cut, so that one line says what is wrong.
+std::string Shown(const std::string& token) {
+  const size_t kLongest = 40;
+  std::string out;
+  size_t i = 0;
+  for (; i < token.size() && out.size() < kLongest; ++i) {
+    const unsigned char c = (unsigned char)token[i];
+    unsigned code = 0;
+    size_t length = 0;
+    if (c == 0xC2 && i + 1 < token.size() && (unsigned char)token[i + 1] == 0xA0) {
+      code = 0xA0;
+      length = 2;
+    } else if ((c == 0xE2 || c == 0xEF) && i + 2 < token.size()) {
+      code = (c & 0x0Fu) << 12 | ((unsigned char)token[i + 1] & 0x3Fu) << 6 |
+             ((unsigned char)token[i + 2] & 0x3Fu);
+      if (code == 0xFEFF || (code >= 0x200B && code <= 0x200F) || code == 0x2060) length = 3;
+    }
+    if (length) {
+      char name[16];
+      snprintf(name, sizeof name, "<U+%04X>", code);
+      out += name;
+      i += length - 1;
+      continue;
+    }
+    out += (char)c;
+  }
+  // A cut keeps whole UTF-8 sequences.
+  while (i < token.size() && ((unsigned char)token[i] & 0xC0) == 0x80)
+    out += token[i++];
+  if (i < token.size()) out += "... (" + std::to_string(token.size()) + " bytes)";
+  return out;
+}
+
 LineResult Bad(std::string* error, const std::string& why) {
   if (error) *error = why;
   return LineResult::Malformed;
@@ -62,17 +96,18 @@ LineResult ParseStore(const std::vector<std::string>& t, JournalEvent* e, std::s
   else if (t[2] == "restore")
     e->kind = JournalEvent::Kind::StoreRestore;
   else
-    return Bad(error, "store answers 'purchase' or 'restore', not '" + t[2] + "'");
-  if (!ToInt(t[4], 0, INT_MAX, &e->delayFrames)) return Bad(error, "bad delay '" + t[4] + "'");
+    return Bad(error, "store answers 'purchase' or 'restore', not '" + Shown(t[2]) + "'");
+  if (!ToInt(t[4], 0, INT_MAX, &e->delayFrames)) return Bad(error, "bad delay '" + Shown(t[4]) + "'");
   if (t[3] == "success" || t[3] == "cancel") {
     if (t.size() != 5) return Bad(error, "unexpected text after the delay");
     e->outcome = t[3] == "success" ? JournalEvent::Outcome::Success : JournalEvent::Outcome::Cancel;
     return LineResult::Event;
   }
-  if (t[3] != "error") return Bad(error, "store outcome is success, cancel or error, not '" + t[3] + "'");
+  if (t[3] != "error")
+    return Bad(error, "store outcome is success, cancel or error, not '" + Shown(t[3]) + "'");
   if (t.size() < 6) return Bad(error, "store error needs an error id");
   e->outcome = JournalEvent::Outcome::Error;
-  if (!ToInt(t[5], 0, INT_MAX, &e->errorId)) return Bad(error, "bad error id '" + t[5] + "'");
+  if (!ToInt(t[5], 0, INT_MAX, &e->errorId)) return Bad(error, "bad error id '" + Shown(t[5]) + "'");
   for (size_t i = 6; i < t.size(); ++i)
     e->errorText += (i > 6 ? " " : "") + t[i];
   return LineResult::Event;
@@ -109,7 +144,7 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
   std::vector<std::string> t = Tokens(line);
   if (t.empty()) return LineResult::Blank;
   JournalEvent e;
-  if (!ToInt(t[0], 0, INT_MAX, &e.frame)) return Bad(error, "bad frame number '" + t[0] + "'");
+  if (!ToInt(t[0], 0, INT_MAX, &e.frame)) return Bad(error, "bad frame number '" + Shown(t[0]) + "'");
   if (t.size() < 2) return Bad(error, "missing service after the frame number");
   const std::string& service = t[1];
   if (service == "touch") {
@@ -122,17 +157,18 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
     else if (t[2] == "up")
       e.touchType = SCREEN_EVENT_MTOUCH_RELEASE;
     else
-      return Bad(error, "touch is down, move or up, not '" + t[2] + "'");
-    if (!ToInt(t[3], 0, INT_MAX, &e.touchId)) return Bad(error, "bad touch id '" + t[3] + "'");
+      return Bad(error, "touch is down, move or up, not '" + Shown(t[2]) + "'");
+    if (!ToInt(t[3], 0, INT_MAX, &e.touchId)) return Bad(error, "bad touch id '" + Shown(t[3]) + "'");
     if (!ToInt(t[4], -kMaxTouchPosition, kMaxTouchPosition, &e.x) ||
         !ToInt(t[5], -kMaxTouchPosition, kMaxTouchPosition, &e.y))
-      return Bad(error, "bad touch position '" + t[4] + " " + t[5] + "': each is a whole number in " +
-                            std::to_string(-kMaxTouchPosition) + ".." + std::to_string(kMaxTouchPosition));
+      return Bad(error, "bad touch position '" + Shown(t[4]) + " " + Shown(t[5]) +
+                            "': each is a whole number in " + std::to_string(-kMaxTouchPosition) + ".." +
+                            std::to_string(kMaxTouchPosition));
   } else if (service == "tilt") {
     if (t.size() != 5) return Bad(error, "tilt needs: X Y Z");
     e.kind = JournalEvent::Kind::Tilt;
     for (int i = 0; i < 3; ++i)
-      if (!ToFloat(t[2 + i], &e.tilt[i])) return Bad(error, "bad tilt value '" + t[2 + i] + "'");
+      if (!ToFloat(t[2 + i], &e.tilt[i])) return Bad(error, "bad tilt value '" + Shown(t[2 + i]) + "'");
   } else if (service == "key") {
     if (t.size() != 3 || t[2] != "back") return Bad(error, "key needs: back");
     e.kind = JournalEvent::Kind::KeyBack;
@@ -140,7 +176,7 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
     if (t.size() < 3) return Bad(error, "nav needs: exit|window STATE|swipedown|orientation ANGLE");
     const std::string& what = t[2];
     if (what == "exit" || what == "swipedown") {
-      if (t.size() != 3) return Bad(error, "unexpected text after 'nav " + what + "'");
+      if (t.size() != 3) return Bad(error, "unexpected text after 'nav " + Shown(what) + "'");
       e.kind = what == "exit" ? JournalEvent::Kind::NavExit : JournalEvent::Kind::NavSwipeDown;
     } else if (what == "window") {
       if (t.size() != 4 || !ToInt(t[3], 0, 2, &e.value))
@@ -151,13 +187,13 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
         return Bad(error, "nav orientation needs an angle 0, 90, 180 or 270");
       e.kind = JournalEvent::Kind::NavOrientation;
     } else {
-      return Bad(error, "unknown navigator event '" + what + "'");
+      return Bad(error, "unknown navigator event '" + Shown(what) + "'");
     }
   } else if (service == "store") {
     LineResult r = ParseStore(t, &e, error);
     if (r != LineResult::Event) return r;
   } else {
-    return Bad(error, "unknown service '" + service + "'");
+    return Bad(error, "unknown service '" + Shown(service) + "'");
   }
   if (event) *event = e;
   return LineResult::Event;

@@ -33,10 +33,7 @@ int navigator_invoke(const char* url, char** err) {
   if (!url || !*url) return BPS_FAILURE;
   State& s = S();
   s.navigator.invokedUrls.push_back(url);
-  if (s.config.backend == Backend::Desktop)
-    desktop::OpenUrl(url);
-  else
-    printf("navigator_invoke: %s\n", url);
+  CurrentHost().OpenUrl(url);
   return BPS_SUCCESS;
 }
 

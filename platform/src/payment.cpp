@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -34,7 +35,7 @@ bool WritePurchases(const std::vector<std::string>& skus) {
   mkdir(kStoreDir, 0755);
   std::string error;
   if (WriteFileAtomically(kStoreFile, text, &error)) return true;
-  fprintf(stderr, "store: %s\n", error.c_str());
+  Say(stderr, "store: " + error);
   return false;
 }
 
@@ -51,7 +52,7 @@ std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
   int read = ReadRegularFile(kStoreFile, &text, &why);
   if (read != 1) {
     static std::string said;
-    if (read < 0 && why != said) fprintf(stderr, "store: %s\n", why.c_str());
+    if (read < 0 && why != said) Say(stderr, "store: " + why);
     if (read < 0) said = why;
     if (writable && read < 0) *writable = false;
     return skus;
@@ -71,15 +72,15 @@ std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
   if (!damaged) return skus;
   std::string kept = KeepFileAside(kStoreFile);
   if (kept.empty()) {
-    fprintf(stderr,
-            "store: %s is damaged (line %d is no product id) and cannot be moved aside (%s); it is not "
-            "written over\n",
-            kStoreFile, damaged, strerror(errno));
+    Say(stderr, std::string("store: ") + kStoreFile + " is damaged (line " + std::to_string(damaged) +
+                    " is no product id) and cannot be moved aside (" + strerror(errno) +
+                    "); it is not written over");
     if (writable) *writable = false;
     return skus;
   }
-  fprintf(stderr, "store: %s is damaged (line %d is no product id); it is kept as %s and its %zu good %s\n",
-          kStoreFile, damaged, kept.c_str(), skus.size(), skus.size() == 1 ? "line stays" : "lines stay");
+  Say(stderr, std::string("store: ") + kStoreFile + " is damaged (line " + std::to_string(damaged) +
+                  " is no product id); it is kept as " + kept + " and its " + std::to_string(skus.size()) +
+                  (skus.size() == 1 ? " good line stays" : " good lines stay"));
   WritePurchases(skus);
   return skus;
 }
@@ -108,7 +109,9 @@ void ApplyFailure(const StoreRule& rule, bps_event_t* e) {
 unsigned Schedule(const StoreRule& rule, bps_event_t event, const std::string& boughtSku) {
   State& s = S();
   PendingAnswer a;
-  a.dueFrame = s.frame + rule.delayFrames;
+  // A journal's delay may be any count up to INT_MAX: the sum stops there (an answer that never
+  // comes in any run) instead of wrapping to a frame already past, which would answer at once.
+  a.dueFrame = rule.delayFrames > INT_MAX - s.frame ? INT_MAX : s.frame + rule.delayFrames;
   a.event = std::move(event);
   a.event.requestId = s.nextRequestId++;
   a.boughtSku = boughtSku;

@@ -113,12 +113,19 @@ void WavFailed(snd_pcm* p, const char* what) {
     p->wavError = "audio: cannot " + std::string(what) + " '" + p->wavPath + "': " + strerror(errno);
 }
 
-// Creates or empties the WAV file; only a regular file is written (a pipe in its place would hold the
-// sound's thread until something reads it).
+// Creates the WAV file anew; only a regular file is written (a pipe in its place would hold the
+// sound's thread until something reads it), and never through a link: a file of that name is
+// replaced by a new one, so another name of it (a hard link) keeps what it held.
 FILE* OpenWav(const std::string& path, std::string* why) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat old;
+  if (lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && unlink(path.c_str()) != 0) {
+    *why = "cannot replace '" + path + "': " + strerror(errno);
+    return nullptr;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    *why = "cannot create '" + path + "': " + strerror(errno);
+    *why = errno == EEXIST || errno == ELOOP ? "cannot write '" + path + "': it is not a regular file"
+                                             : "cannot create '" + path + "': " + strerror(errno);
     return nullptr;
   }
   struct stat st;

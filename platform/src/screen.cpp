@@ -27,16 +27,10 @@ int screen_create_context(screen_context_t* context, int /*flags*/) {
   if (!context) return Fail(EINVAL);
   if (s.context) return Fail(EBUSY);
   if (s.config.displayWidth <= 0 || s.config.displayHeight <= 0) return Fail(EINVAL);
-  if (s.config.backend == Backend::Desktop && !desktop::Open()) return Fail(ENODEV);
-  s.backendOpen = true;
   s.display.size[0] = s.config.displayWidth;
   s.display.size[1] = s.config.displayHeight;
-  if (s.config.backend == Backend::Desktop && s.config.fullscreen &&
-      !desktop::DesktopSize(&s.display.size[0], &s.display.size[1])) {
-    desktop::Close();
-    s.backendOpen = false;
-    return Fail(ENODEV);
-  }
+  if (!CurrentHost().Open(&s.display.size[0], &s.display.size[1])) return Fail(ENODEV);
+  s.backendOpen = true;
   s.context = new _screen_context();
   *context = s.context;
   return 0;
@@ -47,7 +41,7 @@ int screen_destroy_context(screen_context_t context) {
   if (!context || context != s.context) return Fail(EINVAL);
   delete s.context;
   s.context = nullptr;
-  if (s.config.backend == Backend::Desktop && s.backendOpen) desktop::Close();
+  if (s.backendOpen) CurrentHost().Close();
   s.backendOpen = false;
   return 0;
 }
@@ -70,7 +64,7 @@ int screen_create_window(screen_window_t* window, screen_context_t context) {
   auto* w = new _screen_window();
   w->bufferSize[0] = w->sourceSize[0] = s.display.size[0];
   w->bufferSize[1] = w->sourceSize[1] = s.display.size[1];
-  if (s.config.backend == Backend::Desktop && !desktop::CreateWindow(w)) {
+  if (!CurrentHost().CreateWindow(w)) {
     delete w;
     return Fail(ENODEV);
   }
@@ -80,7 +74,7 @@ int screen_create_window(screen_window_t* window, screen_context_t context) {
 
 int screen_destroy_window(screen_window_t window) {
   if (!window) return Fail(EINVAL);
-  if (S().config.backend == Backend::Desktop) desktop::DestroyWindow(window);
+  CurrentHost().DestroyWindow(window);
   delete window;
   return 0;
 }
@@ -94,7 +88,7 @@ int screen_create_window_group(screen_window_t window, const char* group_name) {
 int screen_create_window_buffers(screen_window_t window, int count) {
   if (!window || count < 1) return Fail(EINVAL);
   window->buffers = count;
-  if (S().config.backend == Backend::Desktop) desktop::ShowWindow(window);
+  CurrentHost().ShowWindow(window);
   return 0;
 }
 
@@ -105,7 +99,7 @@ int screen_set_window_property_iv(screen_window_t window, int property, const in
     if (values[0] <= 0 || values[1] <= 0) return Fail(EINVAL);
     window->bufferSize[0] = values[0];
     window->bufferSize[1] = values[1];
-    if (S().config.backend == Backend::Desktop && window->buffers > 0) desktop::ResizeWindow(window);
+    CurrentHost().ResizeWindow(window);
     return 0;
   case SCREEN_PROPERTY_SOURCE_SIZE:
     if (values[0] <= 0 || values[1] <= 0) return Fail(EINVAL);

@@ -2,6 +2,7 @@
 // clamping, capture, keys (locks, repeats), and the animated screen rotation.
 #include <gtest/gtest.h>
 
+#include "app_ui.h"
 #include "dib_bitmap.h"
 #include "test_application.h"
 
@@ -147,16 +148,16 @@ TEST(PointerInputTest, HoverDroppedUnlessEnabledAndCaptureTakesEverything) {
 TEST(KeyInputTest, RepeatedPressIsDroppedAndLockedReleaseUnlocksAll) {
   CTestApplication app;
   ProbeElement probe(&app);
-  app.NotifyKeyEvent(3, 1);
-  app.NotifyKeyEvent(3, 1);
+  app.NotifyKeyEvent(GAME_KEY_UP, 1);
+  app.NotifyKeyEvent(GAME_KEY_UP, 1);
   EXPECT_EQ(probe.presses[3], 1);
-  app.NotifyKeyEvent(3, 0);
+  app.NotifyKeyEvent(GAME_KEY_UP, 0);
   EXPECT_EQ(probe.releases[3], 1);
 
   app.LockKey(5);
   app.LockKey(7);
-  EXPECT_EQ(app.NotifyKeyEvent(5, 1), 1);
-  EXPECT_EQ(app.NotifyKeyEvent(5, 0), 1);
+  EXPECT_EQ(app.NotifyKeyEvent(GAME_KEY_ENTER, 1), 1);
+  EXPECT_EQ(app.NotifyKeyEvent(GAME_KEY_ENTER, 0), 1);
   EXPECT_EQ(probe.presses[5] + probe.releases[5], 0);
   EXPECT_FALSE(app.IsKeyLocked(7));
 
@@ -171,7 +172,7 @@ TEST(KeyInputTest, AutoRepeatEveryFifteenStepsAndNeverKeyZero) {
   CTestApplication app;
   ProbeElement probe(&app);
   app.m_bKeyAutoRepeat = 1;
-  app.NotifyKeyEvent(3, 1);
+  app.NotifyKeyEvent(GAME_KEY_UP, 1);
   app.NotifyKeyEvent(0, 1);
   for (int i = 0; i < 14; i++)
     app.RunProcess();

@@ -148,6 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"adpcmAlignBelowHeader", [] { return AdpcmImage(2, 22050, 13, 2, Bytes(26, 0)); }}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// The mixer steps through an effect by rate * 256 / 48000: below 188 Hz that rounds to 0, and such an
+// effect would play its first sample for ever. It is refused, saying why; 188 Hz is the lowest taken.
+TEST(EffectData, RatesTheMixerCannotStepAreRefusedWithTheReason) {
+  for (uint32_t rate : {1u, 100u, 187u}) {
+    Bytes image = WavImage(1, 1, rate, 16, Bytes(12, 0));
+    SoundFX fx;
+    EXPECT_FALSE(fx.load(image.data(), (uint32_t)image.size())) << rate;
+    ASSERT_NE(fx.error(), nullptr) << rate;
+    EXPECT_NE(std::string(fx.error()).find("below 188 Hz"), std::string::npos) << fx.error();
+  }
+  Bytes image = WavImage(1, 1, 188, 16, Bytes(12, 0));
+  SoundFX fx;
+  EXPECT_TRUE(fx.load(image.data(), (uint32_t)image.size())) << fx.error();
+}
+
 TEST(EffectData, NullImageIsRefused) {
   SoundFX fx;
   EXPECT_FALSE(fx.load(nullptr, 100));

@@ -121,6 +121,18 @@ TEST_F(MixerTest, EffectsPlayAtTheirRateAndStopAtTheirEnd) {
             (std::vector<int16_t>{11, 11, 22, 22, 33, 33, 0}));
 }
 
+// The lowest rate an effect may have, slowed to half its pitch, steps by less than one in the mix's 8
+// fraction bits: it still moves on and ends instead of holding its first sample for ever.
+TEST_F(MixerTest, AVoiceSlowedBelowTheMixStepStillEnds) {
+  Effect low({500, 600}, 188);
+  low.fx.m_nSpeed = 0;
+  ASSERT_GE(snd.playSFX(&low.fx), 0);
+  // Two samples at a step of 1/256 each are done within 512 output samples, a few blocks.
+  for (int block = 0; block < 16 && snd.playingChannelSFX() > 0; ++block)
+    Mix();
+  EXPECT_EQ(snd.playingChannelSFX(), 0u);
+}
+
 struct LoopCase {
   const char* name;
   uint32_t rate; // 48000: one sample per output sample

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app_ui.h"
 #include "game_base.h"
 #include "win_dib_bitmap.h"
 #include "xelement.h"
@@ -226,10 +227,10 @@ TEST(ElementKeysTest, HidingTheActiveChildLeavesKeysUnhandled) {
   CXElement root(nullptr, nullptr);
   Probe child(&root);
   child.keyAnswer = 1;
-  EXPECT_EQ(root.NotifyKeyEvent(5, 1), 1);
+  EXPECT_EQ(root.NotifyKeyEvent(GAME_KEY_ENTER, 1), 1);
   child.Hide();
   EXPECT_EQ(root.GetActiveObjectPtr(), nullptr);
-  EXPECT_EQ(root.NotifyKeyEvent(5, 1), 0);
+  EXPECT_EQ(root.NotifyKeyEvent(GAME_KEY_ENTER, 1), 0);
   EXPECT_EQ(child.keys.size(), 1u);
 
   // Show restores the whole subtree but not the focus.

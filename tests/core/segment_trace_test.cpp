@@ -1,6 +1,7 @@
 // Segment crossings with horizontal and vertical segments, and the trace printer's output.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -52,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossCase{"VShallowUp", true, 0, 0, 20, 60, 10, 0, 40, 1, 10, 30},
                       CrossCase{"VHorizontal", true, 0, 5, 30, 5, 12, 0, 10, 1, 12, 5},
                       CrossCase{"VCollinearOverlap", true, 5, 0, 5, 20, 5, 10, 30, 1, 5, 10},
-                      CrossCase{"VParallelElsewhere", true, 5, 0, 5, 20, 6, 0, 30, 0, 0, 0}),
+                      CrossCase{"VParallelElsewhere", true, 5, 0, 5, 20, 6, 0, 30, 0, 0, 0},
+                      // The diagonal across the whole int range, met three quarters along: the
+                      // product of the two distances passes 64 bits.
+                      CrossCase{"HFarDiagonal", false, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1 << 30, INT_MIN,
+                                INT_MAX, 1, 1 << 30, 1 << 30},
+                      CrossCase{"VFarDiagonal", true, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1 << 30, INT_MIN,
+                                INT_MAX, 1, 1 << 30, 1 << 30}),
     [](const ::testing::TestParamInfo<CrossCase>& info) { return std::string(info.param.name); });
 
 TEST(LinesIntersectTest, NullOutputsAreTolerated) {

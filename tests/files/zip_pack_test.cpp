@@ -576,6 +576,46 @@ TEST_F(PackFilesTest, AnEntryWhoseBytesNoLongerMatchTheirCrcIsRefusedAsDamaged) 
   EXPECT_EQ(streamed, text) << "the check leaves the stream at the entry's start";
 }
 
+// An entry read whole has a size fitting what it holds: a picture, a sound, a level or other data
+// file above that is refused in one line before a byte of it is inflated (a player's own pack of 2 GB
+// entries would otherwise take the memory and the start-up with it). Each entry's directory claims one
+// byte more than its kind may be, within what its deflated bytes could give.
+TEST_F(PackFilesTest, EntriesAboveTheSizeOfTheirKindAreRefusedBeforeInflating) {
+  struct Case {
+    const char* name;
+    long long limit;
+    const char* kind;
+  };
+  const Case cases[] = {{"images\\page0.png", 8192LL * (8192 * 4 + 1) + (1 << 20), "picture"},
+                        {"Sounds\\jump.wav", (1LL << 25) + (1 << 20), "sound"},
+                        {"levels\\level1.txt", 8LL << 20, "data file"}};
+  // Four bits of noise a byte: deflated to about half, so the claims stay within deflate's 1032:1.
+  Bytes nibbles = Noise(600000, 7);
+  for (unsigned char& b : nibbles)
+    b &= 15;
+  std::vector<PackEntry> entries;
+  for (const Case& c : cases)
+    entries.push_back({c.name, nibbles, false});
+  Bytes pack = Build(entries);
+  Layout l = Locate(pack);
+  for (size_t i = 0; i < 3; i++)
+    Set32(pack, l.central[i] + 24, (unsigned)(cases[i].limit + 1));
+  WriteBytes(dir / "big.pak", pack);
+  ASSERT_EQ(game.OpenPack(game.m_pCommonPack, dir / "big.pak"), 1);
+
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    CMemoryFile f;
+    errno = 0;
+    EXPECT_EQ(f.Open(&game, c.name, 2), 0) << c.name;
+    EXPECT_EQ(errno, EFBIG) << c.name;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "sprocklet: pack entry " + std::string(c.name) + " in " + dir / "big.pak" + " is " +
+                        std::to_string(c.limit + 1) + " bytes, more than a " + c.kind + " may be (" +
+                        std::to_string(c.limit) + " bytes); it is not used\n");
+  }
+}
+
 // A pipe in the pack's place is refused at once, as is one put there while the pack is in use.
 TEST_F(PackFilesTest, APipeInThePacksPlaceNeverHoldsTheGame) {
   testing::internal::CaptureStderr();

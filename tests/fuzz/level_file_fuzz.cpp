@@ -51,7 +51,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CTestApplication app;
   DrawNowhere(&app);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
 
   // A level in memory that a refused file must leave alone.
   static const unsigned char kEmpty[LevelFileSize(0)] = {};

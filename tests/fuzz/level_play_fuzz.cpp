@@ -83,11 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string levelPath = app.Scratch() + "data/level1.txt";
   DrawNowhere(&app);
   g_finalRelease = 0;
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   g_levelSelected = 1;
   g_characterID = 0;
   g_ghostMode = 0;
-  g_accelerometerControl = 11;
+  g_accelerometerControl = CONTROL_KEYS;
   g_paused = false;
   std::vector<unsigned char> level(data, data + size);
   if (level.size() >= LevelFileSize(0)) {

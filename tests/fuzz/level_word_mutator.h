@@ -19,6 +19,35 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize) _
 
 namespace level_words {
 
+// The defined words that hold a float (the others hold an int).
+inline bool IsLevelWordFloat(int w) {
+  switch (w) {
+  case LW_X:
+  case LW_Y:
+  case LW_X2:
+  case LW_Y2:
+  case LW_FPS:
+  case LW_CUSTOM_SIZE:
+  case LW_PENDULUM_AMPLITUDE:
+  case LW_BLOCK_ANGLE:
+  case LW_MOVE_X_TIME:
+  case LW_MOVE_X_PAUSE:
+  case LW_MOVE_X_SPEED:
+  case LW_MOVE_Y_TIME:
+  case LW_MOVE_Y_PAUSE:
+  case LW_MOVE_Y_SPEED:
+  case LW_CIRCLING_PHASE:
+  case LW_CIRCLING_SPEED:
+  case LW_CIRCLING_RADIUS:
+  case LW_CUSTOM1:
+  case LW_CUSTOM2:
+  case LW_CUSTOM3:
+    return true;
+  default:
+    return false;
+  }
+}
+
 // A type for each behaviour block, the hero, types outside the tables, and plain platforms.
 const int kTypes[] = {15,  20,  22,  118, 116, 120, 57,  99,  58,      183,    206, 441, 494,
                       195, 467, 196, 205, 177, 179, 220, 598, 654,     651,    736, 739, 679,

@@ -60,8 +60,8 @@ bool Apply(bool (*apply)(const unsigned char*, size_t, const char**), const uint
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Apply(ApplyOptionsFile, data, size)) {
-    if (g_accelerometerControl != 0 && g_accelerometerControl != 1 && g_accelerometerControl != 10 &&
-        g_accelerometerControl != 11)
+    if (g_accelerometerControl != CONTROL_STICK && g_accelerometerControl != CONTROL_TILT &&
+        g_accelerometerControl != CONTROL_ARROWS && g_accelerometerControl != CONTROL_KEYS)
       abort();
     if (!std::isfinite(g_accelerometerSensitivity) || g_accelerometerSensitivity < 1000) abort();
     if (!std::isfinite(g_iphoneCustomZoom) || g_iphoneCustomZoom < 0.45f) abort();

@@ -1,7 +1,7 @@
-// The vertex batcher and the GL state cache, checked by the GL calls they actually issue.
+// The vertex batcher and the GL state cache, checked by the GL calls their commands issue once drawn.
 #include <gtest/gtest.h>
 
-#include "gl_calls.h"
+#include "gl_direct.h"
 #include "gl_renderer.h"
 #include <standin/headless_gl.h>
 
@@ -47,15 +47,15 @@ TEST_F(Batcher, QuadsFillOneBatchUntilTheHundredSixtySeventh) {
   EXPECT_EQ(660u, g_GLES_NumVertexUsed);
   Quad(0, 0, 1, 1);
   EXPECT_EQ(996u, g_GLES_NumIndexesUsed) << "the 166th quad still fits";
-  EXPECT_EQ(0u, Since(before).drawCalls);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(1u, Since(before).drawCalls) << "the 167th quad flushes the full batch first";
-  EXPECT_EQ(6u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(6u, g_GLES_NumIndexesUsed) << "the 167th quad begins a batch of its own";
   EXPECT_EQ(4u, g_GLES_NumVertexUsed);
   EXPECT_EQ(3, g_GLES_Indexes[5]) << "vertex numbers restart with the new batch";
+  EXPECT_EQ(0u, Since(before).drawCalls) << "recorded, not drawn before a flush";
 
   GLES_FlushBuffer();
-  EXPECT_EQ(2u, Since(before).drawCalls);
+  EXPECT_EQ(2u, Since(before).drawCalls) << "one draw a batch";
+  EXPECT_EQ(1002u, g_GLES_CallCounts.indicesDrawn - before.indicesDrawn);
   GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).drawCalls) << "an empty batch issues no draw";
 }
@@ -66,9 +66,9 @@ TEST_F(Batcher, TrianglesFlushOnlyWhenTheNextOneWouldNotFit) {
   for (int i = 0; i < 333; ++i)
     GLES_RenderTRIANGLE_3D(xyz, uv, nullptr);
   EXPECT_EQ(999u, g_GLES_NumIndexesUsed);
-  EXPECT_EQ(0u, Since(before).drawCalls);
-  EXPECT_EQ(3, GLES_RenderTRIANGLE_3D(xyz, uv, nullptr));
-  EXPECT_EQ(1u, Since(before).drawCalls);
+  EXPECT_EQ(3, GLES_RenderTRIANGLE_3D(xyz, uv, nullptr)) << "the 334th begins a batch of its own";
+  GLES_FlushBuffer();
+  EXPECT_EQ(2u, Since(before).drawCalls);
 }
 
 TEST_F(Batcher, QuadIndicesShareTheDiagonalAndNullColourIsWhite) {
@@ -88,32 +88,36 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
   GLES_CallCounts before = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+  GLES_FlushBuffer();
   EXPECT_EQ(0u, Since(before).StateChanges()) << "nothing is sent before something is drawn";
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(1u, Since(before).blendFuncs);
   EXPECT_EQ(1u, Since(before).blendSwitches);
 
   // Opaque and back: blending goes off and on again; its factors, unchanged, are not sent again.
   Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
-  EXPECT_EQ(0u, Since(before).drawCalls);
   EXPECT_EQ(0, g_GLES_BlendModeEnabled);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(1u, Since(before).drawCalls) << "queued geometry is drawn under the old state";
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(2u, Since(before).drawCalls);
+  EXPECT_EQ(6u, g_GLES_NumIndexesUsed) << "a quad under another state begins a batch";
+  GLES_FlushBuffer();
+  EXPECT_EQ(3u, Since(before).drawCalls);
   EXPECT_EQ(3u, Since(before).blendSwitches);
   EXPECT_EQ(1u, Since(before).blendFuncs);
 
   // A mode left and taken again with nothing drawn in it splits no batch and sends nothing.
+  Quad(0, 0, 1, 1);
   GLES_CallCounts mark = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_PREMULTIPLIED);
   Renderer_SetBlendMode(RENDERER_BLEND_TINTED);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(0u, Since(mark).drawCalls);
-  EXPECT_EQ(0u, Since(mark).StateChanges());
   EXPECT_EQ(12u, g_GLES_NumIndexesUsed);
+  GLES_FlushBuffer();
+  EXPECT_EQ(1u, Since(mark).drawCalls);
+  EXPECT_EQ(0u, Since(mark).StateChanges());
 
   struct Case {
     Renderer_BlendMode mode;
@@ -133,14 +137,17 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
   // An unknown mode leaves the one before (here additive, sent with its quad) as it was.
   Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   mark = g_GLES_CallCounts;
   Renderer_SetBlendMode(99);
   EXPECT_EQ(1, g_GLES_BlendModeEnabled);
   EXPECT_EQ((GLenum)GL_SRC_ALPHA, g_GLES_BlendSourceFactor);
   EXPECT_EQ((GLenum)GL_ONE, g_GLES_BlendDestFactor);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   const GLES_CallCounts d = Since(mark);
-  EXPECT_EQ(0u, d.blendFuncs + d.blendSwitches + d.drawCalls) << "an unknown mode changes nothing";
+  EXPECT_EQ(0u, d.blendFuncs + d.blendSwitches) << "an unknown mode changes nothing";
+  EXPECT_EQ(1u, d.drawCalls);
 }
 
 // The state each batch is drawn under, read back from GL's pixels: a batch built in one mode and
@@ -192,8 +199,9 @@ TEST_F(Batcher, ATextureChangesOnlyAfterTheBatchThatUsesItIsDrawn) {
   const GLuint name = GLC_GenTexture();
   ASSERT_NE(0u, name);
   GLES_SelectTexture(name, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  GLC_BindTexture(name);
+  GLC_TexParameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  GLC_TexParameter(GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   fill(255, 0);
   textured(0, 0, 32, 32); // red
   fill(0, 255);
@@ -215,33 +223,45 @@ TEST_F(Batcher, TintedModeKeepsTheEnvironmentColourAndNormalResetsIt) {
   GLES_SetTextEnvironmentColor(10 << 8, 20 << 8, 30 << 8, 40 << 8);
   EXPECT_EQ(0x281E140Au, g_TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   GLES_CallCounts before = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_TINTED);
   EXPECT_EQ(0x281E140Au, g_TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(0u, Since(before).texEnvs);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   EXPECT_EQ(GL_MODULATE, g_GLES_TextEnvironmentMode);
   EXPECT_EQ(0u, g_TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).texEnvs) << "mode and colour each sent once";
 }
 
 TEST_F(Batcher, TextureSelectionIsCached) {
   GLuint names[2];
   glGenTextures(2, names);
+  Quad(0, 0, 1, 1); // with texturing off, as the cache starts
+  GLES_FlushBuffer();
   GLES_CallCounts before = g_GLES_CallCounts;
   GLES_SelectTexture(0, GL_LINEAR);
+  Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(0u, Since(before).StateChanges()) << "texturing is already off";
   GLES_SelectTexture(names[0], GL_LINEAR);
   GLES_SelectTexture(names[0], GL_LINEAR);
-  EXPECT_EQ(1u, Since(before).textureSwitches);
-  EXPECT_EQ(1u, Since(before).textureBinds);
   Quad(0, 0, 1, 1);
   GLES_SelectTexture(names[1], GL_LINEAR);
-  EXPECT_EQ(1u, Since(before).drawCalls);
+  Quad(0, 0, 1, 1);
+  GLES_SelectTexture(names[1], GL_LINEAR);
+  Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
+  EXPECT_EQ(1u, Since(before).textureSwitches);
   EXPECT_EQ(2u, Since(before).textureBinds);
+  EXPECT_EQ(3u, Since(before).drawCalls) << "a quad of another texture begins a batch";
   GLES_SelectTexture(0, GL_LINEAR);
+  Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).textureSwitches);
   EXPECT_EQ(0u, g_Current_texName);
   glDeleteTextures(2, names);
@@ -272,6 +292,7 @@ TEST_F(Batcher, ResetForANewContextForgetsTheCache) {
   GLES_CallCounts before = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
   Quad(0, 0, 1, 1);
+  GLES_FlushBuffer();
   EXPECT_EQ(1u, Since(before).blendFuncs);
   EXPECT_EQ(1u, Since(before).blendSwitches);
 }

@@ -56,7 +56,7 @@ protected:
   // (blended at the given alpha when asked) and a see-through layer over it.
   void Start(bool blendedBackground = false, int backgroundAlpha = 255) {
     GLES_Set2DRenderingMode(&game, screen.get());
-    FrameHold_Begin(true);
+    GLES_BeginFrame(true);
     Renderer_SetBlendMode(blendedBackground ? RENDERER_BLEND_NORMAL : RENDERER_BLEND_OPAQUE);
     Fill(0, 0, kW, kH, 40, 80, 120, backgroundAlpha);
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
@@ -111,6 +111,40 @@ TEST_P(FrameHold, APictureUploadedAnewIsDrawnNotTheOldCopy) {
   EXPECT_GT(g_FrameHoldCounts.copiesMade, made) << "copied again once the new picture stood";
   SetPlainDraw(true);
   const auto plain = Frames(4, 5);
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
+}
+
+// The picture drawn twice across, so that its texture's wrap mode decides what shows right of its
+// middle; the mode is changed between two frames, with no frame held, and every frame must show it.
+TEST_P(FrameHold, AWrapModeChangedBetweenFramesIsDrawnNotTheOldCopy) {
+  auto frames = [&](bool plain) {
+    SetPlainDraw(plain);
+    Renderer_SetTextureMapMode(RENDERER_TEXTURE_CLAMP, RENDERER_TEXTURE_CLAMP, picture.get());
+    std::vector<std::vector<uint8_t>> out;
+    for (int i = 0; i < 8; ++i) {
+      if (i == 4) Renderer_SetTextureMapMode(RENDERER_TEXTURE_REPEAT, RENDERER_TEXTURE_REPEAT, picture.get());
+      Start();
+      GLES_SelectTexture(picture->GetHWResource()->m_pTiles[0].name, g_prefer_GL_NEAREST);
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      const int xy[8] = {20 << 8, 10 << 8, 84 << 8, 10 << 8, 84 << 8, 42 << 8, 20 << 8, 42 << 8};
+      const int uv[8] = {0, 0, 2 << 16, 0, 2 << 16, 2 << 16, 0, 2 << 16};
+      GLES_RenderQUAD(xy, uv, nullptr);
+      Fill(3 + 7 * i, 44, 12 + 7 * i, 53, 255, 255, 255, 190); // moves
+      screen->DrawToDeviceScreen();
+      out.push_back(gl.ReadRGBA());
+    }
+    return out;
+  };
+  const FrameHoldCounts before = g_FrameHoldCounts;
+  const auto held = frames(false);
+  EXPECT_GT(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn) << "the standing layers were copied";
+  const auto plain = frames(true);
+  // Rows 12..39 hold the picture alone: clamped, its right half repeats its last column.
+  auto rows = [](const std::vector<uint8_t>& f) {
+    return std::vector<uint8_t>(f.begin() + 12 * kW * 4, f.begin() + 40 * kW * 4);
+  };
+  EXPECT_TRUE(rows(plain[3]) != rows(plain[4])) << "the wrap mode shows";
   for (size_t i = 0; i < held.size(); ++i)
     EXPECT_TRUE(held[i] == plain[i]) << "frame " << i;
 }

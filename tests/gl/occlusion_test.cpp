@@ -102,7 +102,7 @@ protected:
   // One frame: an opaque background, a square moving to x, and over it the case's picture.
   std::vector<uint8_t> Frame(const Case& c, int x) {
     GLES_Set2DRenderingMode(&game, screen.get());
-    FrameHold_Begin(true);
+    GLES_BeginFrame(true);
     Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
     GLES_RenderFilledQuad(0, 0, kW, kH, 40, 80, 120, 255);
     GLES_RenderFilledQuad(x, c.squareY, x + 32, c.squareY + c.squareH, 255, 255, 255, 255);

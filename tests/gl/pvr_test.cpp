@@ -1,5 +1,7 @@
 // PVR atlases: the tile file header, the level table, and the atlas description on a GL
 // without PVRTC.
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -128,6 +130,30 @@ TEST_F(PVRAtlas, BadDescriptionsAndMissingTilesFail) {
   }
   CBitmapHW bm(&game);
   EXPECT_EQ(0, bm.GetHWResource()->PVR_CreateTexture(&bm, "missing.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// A level's size from its description's numbers, against what its file holds: 32 bytes at the
+// least, and a size past the int range is no small number.
+TEST(PVRLevelSize, AWholeLevelFitsAndASizePastTheIntRangeDoesNot) {
+  const struct {
+    int w, h, bpp;
+    u32 held;
+    bool fits;
+  } cases[] = {{64, 64, 4, 2048, true},
+               {64, 64, 4, 2047, false},
+               {64, 64, 2, 1024, true},
+               {64, 64, 2, 1023, false},
+               {1, 1, 4, 32, true},
+               {1, 1, 4, 31, false},
+               {46341, 46341, 4, 4096, false},
+               {65536, 65536, 4, 4096, false},
+               {INT_MAX, INT_MAX, 2, UINT32_MAX, false}};
+  for (auto& c : cases)
+    EXPECT_EQ(PVRLevelFits(c.w, c.h, c.bpp, c.held), c.fits) << c.w << "x" << c.h << " at " << c.bpp;
 }
 
 } // namespace

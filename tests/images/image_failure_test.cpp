@@ -73,6 +73,19 @@ TEST_F(ImageTest, PvrLoadFailsWithoutItsFilesAndDeletesItsBitmap) {
   EXPECT_EQ(game.m_CreatedBitmaps.GetSize(), 0);
 }
 
+// An interlaced PNG is not read, and the line says so with the file's name, whichever loader met it.
+TEST_F(ImageTest, AnInterlacedPngIsRefusedWithItsReason) {
+  for (auto load : {+[](CAppGraphics*app, const char*name) { return ImageLoad_PNG(app, name, nullptr); },
+                    +[](CAppGraphics*app, const char*name) { return ImageLoad_PNG_Deferred(app, name); }}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(&game, "images\\interlaced.png"), nullptr);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "sprocklet: the PNG image 'images\\interlaced.png' is interlaced, which the game does not read: "
+        "save it without interlacing\n");
+  }
+}
+
 TEST_F(ImageTest, DecoderErrorLeavesItsMessage) {
   szJPGLastError[0] = 0;
   EXPECT_EQ(ImageLoad_JPG(&game, "images\\corrupt.jpg", nullptr), nullptr);

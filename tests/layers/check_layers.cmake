@@ -5,8 +5,9 @@
 # tools one of the benchmarks, or the engine or the game one of either; when the off-screen support
 # (support/) includes a header of the game, the tests, the tools or the benchmarks, or the engine or
 # the game one of it; when the engine or the game holds a file of a tool's name or names one of the
-# sample-pack generator's own tables; when the engine or the game holds test scaffolding; and when
-# the engine or the game prints to the terminal other than through its log. Quoted and
+# sample-pack generator's own tables; when the engine or the game holds test scaffolding; when the
+# engine or the game prints to the terminal other than through its log; and when a file outside the
+# platform stand-in includes SDL, or EGL outside it and the host's EGL window layer. Quoted and
 # angle-bracket includes of the project's headers are both read, an angle-bracket one naming a
 # folder too (<display/draw.h>).
 #
@@ -302,6 +303,27 @@ foreach(tree engine game)
         endif()
       endforeach()
     endif()
+  endforeach()
+endforeach()
+
+# The system's window and display libraries belong to the platform stand-in (platform/, not
+# scanned): SDL nowhere else; EGL besides only in the host's EGL window layer (engine/host) and in
+# the renderer's swap for a frame drawn without the host (engine/graphics/gl_renderer.cpp).
+set(EGL_USERS "^engine/host/|^engine/graphics/gl_renderer\\.cpp$")
+foreach(tree engine game support tools bench)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${tree}")
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${tree}/*.h" "${SOURCE_DIR}/${tree}/*.cpp")
+  foreach(path ${files})
+    file(STRINGS "${SOURCE_DIR}/${path}" system REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](SDL|EGL/)")
+    foreach(line ${system})
+      if(line MATCHES "[\"<]SDL")
+        report("${path}: ${tree} includes SDL, which only the platform stand-in uses")
+      elseif(NOT path MATCHES "${EGL_USERS}")
+        report("${path}: ${tree} includes EGL, which only the platform stand-in and the host's window layer use")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

@@ -41,7 +41,10 @@ set(expected
   "support/offscreen.h: support includes the game's draw.h"
   "engine/audio/mixer.cpp: engine prints past the terminal log"
   "game/ground/globals.cpp: game prints past the terminal log"
-  "32 layering violation")
+  "engine/audio/mixer.cpp: engine includes SDL, which only the platform stand-in uses"
+  "game/ground/globals.cpp: game includes EGL, which only the platform stand-in and the host's window layer use"
+  "tools/packer/packer.cpp: tools includes SDL, which only the platform stand-in uses"
+  "35 layering violation")
 foreach(line ${expected})
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

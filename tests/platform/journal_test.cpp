@@ -96,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "3 nav exit\x7F", "3 nav\x0Bexit", "3 nav exit # caf\xE9", "3 nav exit # \xC3",
                       "3 nav exit # \xC0\xAF"));
 
+// A message shows the offending token so that it can be seen and read on one line: what shows as
+// nothing (a byte-order mark, a zero-width or no-break space) by its code, a huge token cut with its
+// size.
+TEST(JournalTest, TheOffendingTokenIsShownVisiblyAndCut) {
+  struct Case {
+    std::string line;
+    std::string said;
+  };
+  const std::string huge(1000000, '7');
+  const Case cases[] = {
+      {"\xEF\xBB\xBF"
+       "1 nav exit",
+       "bad frame number '<U+FEFF>1'"},
+      {"3 nav \xE2\x80\x8B"
+       "exit",
+       "unknown navigator event '<U+200B>exit'"},
+      {"3 nav\xC2\xA0"
+       "exit",
+       "unknown service 'nav<U+00A0>exit'"},
+      {huge + " nav exit", "bad frame number '" + huge.substr(0, 40) + "... (1000000 bytes)'"},
+      {"3 touch down " + huge + " 1 2", "bad touch id '" + huge.substr(0, 40) + "... (1000000 bytes)'"},
+      {"3 tilt 0 0 caf\xC3\xA9" + huge,
+       "bad tilt value 'caf\xC3\xA9" + huge.substr(0, 35) + "... (1000005 bytes)'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(standin::ParseJournalLine(c.line, nullptr, &error), LineResult::Malformed);
+    EXPECT_EQ(error, c.said);
+  }
+}
+
 TEST(JournalTest, WholeTextReportsTheFirstBadLineNumber) {
   std::vector<JournalEvent> events;
   int line = 0;

@@ -29,14 +29,14 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
   HostOptions o;
   std::string error;
   ASSERT_TRUE(
-      Parse({"--headless", "--display", "800x480", "--orientation=90", "--frames", "60", "--journal=j.txt",
+      Parse({"--headless", "--display", "800x480", "--orientation=180", "--frames", "60", "--journal=j.txt",
              "--record", "r.txt", "--shot", "30:a.png", "--shot=0:b/c.png", "--root", "/tmp/x", "--seed=7"},
             &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.displayWidth, 800);
   EXPECT_EQ(o.displayHeight, 480);
-  EXPECT_EQ(o.orientation, 90);
+  EXPECT_EQ(o.orientation, 180);
   EXPECT_EQ(o.frames, 60);
   EXPECT_EQ(o.journal, "j.txt");
   EXPECT_EQ(o.record, "r.txt");
@@ -107,10 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--display", "800x480", "--fullscreen"}, "give no --display"},
         BadArgs{{"--fullscreen=1"}, "--fullscreen"}, BadArgs{{"--window"}, "--window"}, BadArgs{{"-x"}, "-x"},
         BadArgs{{"game.pak"}, "game.pak"}, BadArgs{{"--display", "0x600"}, "--display"},
+        BadArgs{{"--display", "16384x9000"}, "more pixels than an 8K screen"},
         BadArgs{{"--display", "1024x0"}, "--display"}, BadArgs{{"--display", "1024"}, "--display"},
         BadArgs{{"--display", "1024x600x2"}, "--display"}, BadArgs{{"--display", "-1024x600"}, "--display"},
         BadArgs{{"--display"}, "needs a value"}, BadArgs{{"--orientation", "45"}, "--orientation"},
-        BadArgs{{"--orientation", "-90"}, "--orientation"}, BadArgs{{"--frames", "0"}, "--frames"},
+        BadArgs{{"--orientation", "-90"}, "--orientation"},
+        BadArgs{{"--orientation", "90"}, "landscape only"},
+        BadArgs{{"--orientation", "270"}, "landscape only"}, BadArgs{{"--frames", "0"}, "--frames"},
         BadArgs{{"--frames", "ten"}, "--frames"}, BadArgs{{"--frames", "99999999999"}, "--frames"},
         BadArgs{{"--shot", "30"}, "--shot"}, BadArgs{{"--shot", "30:"}, "--shot"},
         BadArgs{{"--shot", "x:a.png"}, "--shot"}, BadArgs{{"--seed", "-1"}, "--seed"},

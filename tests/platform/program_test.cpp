@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -241,13 +242,15 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
 // This program's environment without the variables named.
 class EnvironmentWithout {
 public:
-  explicit EnvironmentWithout(std::vector<std::string> names) {
+  // With added settings ("NAME=value") in the place of those dropped.
+  explicit EnvironmentWithout(std::vector<std::string> names, std::vector<std::string> added = {}) {
     for (char** e = environ; *e; ++e) {
       bool dropped = false;
       for (const std::string& name : names)
         dropped = dropped || strncmp(*e, (name + "=").c_str(), name.size() + 1) == 0;
       if (!dropped) m_kept.push_back(*e);
     }
+    m_kept.insert(m_kept.end(), added.begin(), added.end());
     for (std::string& e : m_kept)
       m_pointers.push_back(e.data());
     m_pointers.push_back(nullptr);
@@ -265,6 +268,114 @@ TEST_F(ProgramTest, WithoutHomeTheMissingRootNamesTheVariables) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--root"), std::string::npos) << r.err;
+}
+
+// An empty XDG_DATA_HOME would put the root at /sprocklet, a relative one under whatever directory
+// the game was started from: as the XDG rules say, such a value is ignored and HOME's is used.
+TEST_F(ProgramTest, AnEmptyOrRelativeXdgDataHomeIsIgnored) {
+  const std::string relative = "sprocklet-relative-xdg-test";
+  for (const std::string& xdg : {std::string(), relative}) {
+    SCOPED_TRACE("XDG_DATA_HOME='" + xdg + "'");
+    const std::string home = dir.path() + "/home" + std::to_string(xdg.size());
+    EnvironmentWithout env({"HOME", "XDG_DATA_HOME"}, {"HOME=" + home, "XDG_DATA_HOME=" + xdg});
+    Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--frames", "2"}, dir.path(), env.get());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/.local/share/sprocklet/data")) << r.err;
+  }
+  EXPECT_FALSE(Exists(relative)) << "a root under the working directory";
+  std::filesystem::remove_all(relative);
+}
+
+// The root's lock is on the directory itself: a file of the lock's old name that links elsewhere (a
+// symbolic link, a dangling one, a hard link) is never written through or created.
+TEST_F(ProgramTest, NoFileIsWrittenThroughALinkInTheRoot) {
+  const std::string d = dir.path();
+  std::ofstream(d + "/victim") << "the player's own";
+  struct Case {
+    const char* what;
+    std::function<int(const std::string& lock)> make;
+  };
+  const Case cases[] = {
+      {"symbolic link",
+       [&](const std::string& lock) { return symlink((d + "/victim").c_str(), lock.c_str()); }},
+      {"dangling link",
+       [&](const std::string& lock) { return symlink((d + "/made").c_str(), lock.c_str()); }},
+      {"hard link", [&](const std::string& lock) { return link((d + "/victim").c_str(), lock.c_str()); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = d + "/root" + std::to_string(n++);
+    std::filesystem::create_directories(root + "/data");
+    ASSERT_EQ(c.make(root + "/sprocklet.lock"), 0);
+    Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--root", root, "--frames", "2"}, d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(d + "/victim"), "the player's own");
+    EXPECT_FALSE(Exists(d + "/made"));
+  }
+}
+
+// A root the game may read but not write still plays, and says once that nothing of the run is kept.
+// Run as an unprivileged user, for whom the modes hold.
+TEST_F(ProgramTest, AReadOnlyRootPlaysAndSaysItsProgressIsNotSaved) {
+  const std::string root = dir.path() + "/root";
+  std::filesystem::create_directories(root + "/data");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((root + "/data").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(root.c_str(), 0555), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int err = open((dir.path() + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (err < 0 || dup2(err, 2) < 0) _exit(120);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
+    execl(SPROCKLET_PROGRAM, SPROCKLET_PROGRAM, "--headless", "--root", root.c_str(), "--frames", "2",
+          (char*)nullptr);
+    _exit(122);
+  }
+  Result r = Finish(pid, dir.path(), 60000);
+  chmod(root.c_str(), 0755);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("sprocklet: the runtime root '" + root + "' cannot be written"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("this run's progress is not saved"), std::string::npos) << r.err;
+}
+
+// No output of the run replaces a file the game keeps in its runtime root, however the path reaches it
+// (through a linked directory, or a hard link to one of them): refused before the run, in one line.
+TEST_F(ProgramTest, OutputsNeverReplaceTheGamesOwnFiles) {
+  const std::string d = dir.path(), root = d + "/root";
+  std::filesystem::create_directories(root + "/data");
+  std::filesystem::create_directories(root + "/store");
+  std::ofstream(root + "/data/allinfo.dat") << "progress";
+  std::ofstream(root + "/data/options.cfg") << "options";
+  std::ofstream(root + "/store/purchases.txt") << "sku\n";
+  ASSERT_EQ(symlink((root + "/data").c_str(), (d + "/linked").c_str()), 0);
+  const std::vector<std::string> cases[] = {
+      {"--record", root + "/data/allinfo.dat"},
+      {"--shot", "1:" + d + "/linked/options.cfg"},
+      {"--audio", "wav:" + root + "/store/purchases.txt"},
+      {"--record", root + "/data/level7.txt"},
+  };
+  for (const std::vector<std::string>& c : cases) {
+    SCOPED_TRACE(c[0] + " " + c[1]);
+    Result r = Headless({"--frames", "3", c[0], c[1]});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("it lies in the runtime root '" + root + "', where the game keeps its own files"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_FALSE(Exists(root + "/data/level7.txt"));
+  // A hard link outside the root names the same file: the sound replaces the link, not the options.
+  ASSERT_EQ(link((root + "/data/options.cfg").c_str(), (d + "/hard.wav").c_str()), 0);
+  Result r = Headless({"--frames", "3", "--audio", "wav:" + d + "/hard.wav"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(root + "/data/allinfo.dat"), "progress");
+  EXPECT_EQ(ReadFile(root + "/data/options.cfg"), "options");
+  EXPECT_EQ(ReadFile(root + "/store/purchases.txt"), "sku\n");
+  EXPECT_EQ(ReadFile(d + "/hard.wav").substr(0, 4), "RIFF");
 }
 
 TEST_F(ProgramTest, ScreenshotAfterTheLastFrameIsWarnedAbout) {
@@ -468,6 +579,12 @@ TEST_F(ProgramTest, ASecondGameOnTheSameRootIsRefused) {
   ASSERT_GT(first, 0);
   for (int waited = 0; !Exists(dir.path() + "/started.png") && waited < 60000; waited += 10)
     usleep(10000);
+  // Whatever files are deleted from the root meanwhile, the lock holds.
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path() + "/root"))
+    if (!entry.is_directory()) files.push_back(entry.path());
+  for (const auto& file : files)
+    std::filesystem::remove(file);
   ScopedTempDir other;
   ASSERT_TRUE(other.ok());
   Result second = Spawn(HeadlessArgs({"--frames", "3"}), other.path());

@@ -110,6 +110,18 @@ TEST_F(PurchaseTest, PurchaseIsAnsweredAfterTheDelayAndFoundByALaterRestore) {
   EXPECT_EQ(g_fakeLog, (Log{"purchase sku.medium 0", "restore finished"}));
 }
 
+// A journal may delay an answer by any count up to INT_MAX frames: added to the frame of the request,
+// the delay stops at the largest frame there is instead of wrapping to one already past, which would
+// answer (and credit the purchase) at once.
+TEST_F(PurchaseTest, AnAnswerDelayedByTheLargestCountNeverComesEarly) {
+  StoreAnswers("purchase success 2147483647");
+  Frames(3);
+  ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("0_99")));
+  Frames(100);
+  EXPECT_TRUE(g_fakeLog.empty());
+  EXPECT_EQ(PendingSkus(), Log{"sku.small"});
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -130,9 +142,10 @@ TEST_F(PurchaseTest, ADamagedStoreFileKeepsItsGoodPurchasesAndIsKeptAside) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_fakeLog, Log{"purchase sku.medium 0"});
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("store/purchases.txt is damaged (line 2 is no product id); it is kept as "
-                     "store/purchases.txt.damaged and its 2 good lines stay"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find("sprocklet: store: store/purchases.txt is damaged (line 2 is no product id); it is kept as "
+               "store/purchases.txt.damaged and its 2 good lines stay"),
+      std::string::npos)
       << err;
   EXPECT_EQ(Slurp("store/purchases.txt.damaged"), damaged);
   EXPECT_EQ(Slurp("store/purchases.txt"), "sku.small\nsku.old\nsku.medium\n");

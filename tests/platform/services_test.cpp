@@ -6,6 +6,8 @@
 
 #include <standin/standin.h>
 
+#include <algorithm>
+
 namespace {
 
 class ServicesTest : public ::testing::Test {
@@ -38,6 +40,30 @@ TEST_F(ServicesTest, AlertShowsTheFormattedTextAndReturnsWhenDismissed) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(std::string(1023, 'x')), std::string::npos);
   EXPECT_EQ(err.find(std::string(1024, 'x')), std::string::npos);
+}
+
+// The stand-in's own lines read as the program's others do: "sprocklet: " first, one line each.
+TEST_F(ServicesTest, TheStandInsOwnLinesBeginAsTheProgramsDo) {
+  testing::internal::CaptureStdout();
+  BBWeb_OpenURL("https://example.invalid/x");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "sprocklet: navigator_invoke: https://example.invalid/x\n");
+  testing::internal::CaptureStderr();
+  DBG("saved");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sprocklet: dialog: saved\n");
+  // The journal writer, at the end of a run whose recording's directory has gone.
+  bps_shutdown();
+  standin::Config config;
+  config.recordPath = "/nonexistent-sprocklet-dir/rec.txt";
+  standin::Configure(config);
+  bps_initialize();
+  testing::internal::CaptureStderr();
+  bps_shutdown();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("sprocklet: cannot ", 0), 0u) << err;
+  EXPECT_NE(err.find("/nonexistent-sprocklet-dir/rec.txt"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  bps_initialize();
 }
 
 TEST_F(ServicesTest, DownloadIsNotSupported) {

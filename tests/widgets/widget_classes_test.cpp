@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app_ui.h"
 #include "temp_dir.h"
 #include "text_format.h"
 #include "ui_template.h"
@@ -296,8 +297,8 @@ TEST(WidgetClasses, ScriptedPointerAndKeyEventsSendEachMessage) {
   t.Pointer(100 + 10 + 180, 205, 2);
   EXPECT_EQ(t.Messages(), (std::vector<M>{{603, "slider", 50}, {603, "slider", 100}, {602, "slider", 100}}));
   // The tuner has the focus now: key 1 steps it down by its step.
-  t.app.NotifyKeyEvent(1, 1);
-  t.app.NotifyKeyEvent(1, 0);
+  t.app.NotifyKeyEvent(GAME_KEY_LEFT, 1);
+  t.app.NotifyKeyEvent(GAME_KEY_LEFT, 0);
   EXPECT_EQ(t.Messages(), (std::vector<M>{{602, "slider", 95}}));
   EXPECT_EQ(t.app.XGetCapture(), nullptr);
 }
@@ -352,11 +353,11 @@ TEST(WidgetClasses, CheckBoxToggleOnReleaseAndTextOffset) {
   ASSERT_NE(lone, nullptr);
   // A key-5 release without a press before it still toggles.
   t.Messages();
-  EXPECT_EQ(lone->NotifyKeyEvent(5, 0), 1);
+  EXPECT_EQ(lone->NotifyKeyEvent(GAME_KEY_ENTER, 0), 1);
   using M = std::tuple<int, std::string, intptr_t>;
   EXPECT_EQ(t.Messages(), (std::vector<M>{{604, "lone", 1}}));
   EXPECT_TRUE(lone->m_bChecked);
-  EXPECT_EQ(lone->NotifyKeyEvent(5, 0), 1);
+  EXPECT_EQ(lone->NotifyKeyEvent(GAME_KEY_ENTER, 0), 1);
   EXPECT_EQ(t.Messages(), (std::vector<M>{{604, "lone", 0}}));
   // An explicit offset of 0: the caption (5 x 10) right after the 16-wide box, no gap.
   EXPECT_EQ(lone->CalcTextOffset(), 0);
@@ -371,7 +372,7 @@ TEST(WidgetClasses, CheckBoxToggleOnReleaseAndTextOffset) {
   EXPECT_EQ(lone->GetSize().x, 50);
   // Hidden, it takes no input and keeps its state.
   lone->Hide();
-  EXPECT_EQ(lone->NotifyKeyEvent(5, 0), 0);
+  EXPECT_EQ(lone->NotifyKeyEvent(GAME_KEY_ENTER, 0), 0);
   EXPECT_FALSE(lone->m_bChecked);
 }
 

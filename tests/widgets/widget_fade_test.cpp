@@ -120,6 +120,39 @@ TEST(WidgetFade, AFadeOutDueWinsOverAFadeIn) {
   EXPECT_EQ(panel->GetChildCount(), 0);
 }
 
+// A placement whose fade-out would start before its fade-in starts has the fade-out start raised to
+// the fade-in's; a fade-out due at once (delay 0) or after the fade-in's start keeps its own.
+TEST(WidgetFade, AFadeOutDueBeforeTheFadeInIsRaisedToTheFadeInStart) {
+  const struct {
+    FIXED_FLOAT inDelay, outDelay; // seconds, at 60 frames a second
+    int outStart;                  // frame
+  } cases[] = {{FIXED_FLOAT_ONE, FIXED_FLOAT_ONE / 2, 60},
+               {FIXED_FLOAT_ONE / 2, FIXED_FLOAT_ONE, 60},
+               {FIXED_FLOAT_ONE, 0, 0},
+               {0, FIXED_FLOAT_ONE / 4, 15}};
+  for (auto& c : cases) {
+    WidgetApp app;
+    auto tmpl = ParseTemplate(kPanel);
+    XDialog* panel = new XDialog(&app, tmpl.get(), tmpl->GetWidget("panel"), nullptr);
+    WidgetContext placement;
+    placement.fadeIn = placement.fadeOut = 1;
+    placement.fadeInDelay = c.inDelay;
+    placement.fadeInDuration = 0;
+    placement.fadeOutDelay = c.outDelay;
+    placement.fadeOutDuration = 0;
+    XWidget* icon = new XWidget(panel, tmpl.get(), tmpl->GetWidget("icon"), &placement);
+    ASSERT_TRUE(icon->OnInitWidget());
+    EXPECT_EQ(icon->m_nFadeOutStart, c.outStart) << c.inDelay << " " << c.outDelay;
+    // Still there on the frame before the fade-out starts, going on the one after it.
+    if (c.outStart > 0) {
+      Steps(panel, c.outStart - 1);
+      EXPECT_EQ(panel->GetChildCount(), 1) << c.inDelay << " " << c.outDelay;
+    }
+    Steps(panel, c.outStart > 0 ? 3 : 2);
+    EXPECT_EQ(panel->GetChildCount(), 0) << c.inDelay << " " << c.outDelay;
+  }
+}
+
 TEST(WidgetOpacity, ChildrenDrawWithTheirDialogsOpacity) {
   WidgetApp app;
   auto tmpl = ParseTemplate(kPanel);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app_ui.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -133,8 +134,8 @@ TEST(DialogInput, AFadingDialogSwallowsFocusKeys) {
   XDialog* d = f.Dialog("position");
   d->SheduleCreateWithEffect(0, 128);
   d->RunProcess();
-  EXPECT_EQ(d->NotifyKeyEvent(2, 1), 1);
-  EXPECT_EQ(d->NotifyKeyEvent(6, 1), 0); // not a focus key: to the (absent) active child
+  EXPECT_EQ(d->NotifyKeyEvent(GAME_KEY_RIGHT, 1), 1);
+  EXPECT_EQ(d->NotifyKeyEvent(GAME_KEY_BACK, 1), 0); // not a focus key: to the (absent) active child
 }
 
 TEST(DialogFocus, TraversalWithoutAnInteractiveChildComesBackAndReportsNothing) {

@@ -20,7 +20,7 @@ CXGameplayWindow* StartLevelWindow(CGameBase* game, int level, const char* who) 
   g_ghostMode = 0; // the run alone drives the hero; no ghost beside it
   g_hostGameOptions.level = level;
   g_hostGameOptions.character = 0;
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   CXGameplayWindow* window = new CXGameplayWindow(game);
   if (window->OnInitElement() != 1) {
     fprintf(stderr, "%s: the gameplay window did not start\n", who);
@@ -28,9 +28,9 @@ CXGameplayWindow* StartLevelWindow(CGameBase* game, int level, const char* who) 
     return nullptr;
   }
   loadingBlend = loadingBlend2 = 300.0f; // past the splash
-  for (int i = 0; i < 3 && g_currentMode != 9; ++i)
+  for (int i = 0; i < 3 && g_currentMode != MODE_PLAY; ++i)
     window->Draw();
-  if (g_currentMode != 9) {
+  if (g_currentMode != MODE_PLAY) {
     fprintf(stderr, "%s: level %d did not start\n", who, level);
     delete window;
     return nullptr;
@@ -47,9 +47,9 @@ void Steer(CXGameplayWindow& window, float tilt) { window.AccelerometerUpdate(0,
 
 void Tap(const levelgen::SteadyTaps& taps, int frame, bool tapping) {
   myPoint at = kTap;
-  if (tapping && taps.Down(frame)) GameModes[9]->StylusDown(&at, 1);
+  if (tapping && taps.Down(frame)) GameModes[MODE_PLAY]->StylusDown(&at, 1);
   // A tap under way is always let go, even once the player stops tapping.
-  if (taps.Up(frame)) GameModes[9]->StylusUp(&at, 1);
+  if (taps.Up(frame)) GameModes[MODE_PLAY]->StylusUp(&at, 1);
 }
 
 void Frame(CXGameplayWindow& window) {
@@ -67,7 +67,7 @@ int DoorSlot() {
 
 bool RecordLevelRun(CXGameplayWindow& window, int frames) {
   for (const levelgen::SteadyTaps& taps : levelgen::kSteadyRhythms) {
-    SwitchMode(9);
+    SwitchMode(MODE_PLAY);
     for (int f = 0; f < frames && !GameRects[0].levelFinished; ++f) {
       Steer(window, kRightTilt);
       Tap(taps, f, true);
@@ -83,7 +83,7 @@ bool RecordLevelRun(CXGameplayWindow& window, int frames) {
 int DemoLoopFrames(int level) { return level == 19 ? 4875 : 5711; }
 
 bool RecordDemoLoop(CXGameplayWindow& window, int loop) {
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
   const gameRect& hero = GameRects[0];
   int door = DoorSlot();
   if (door < 0) {

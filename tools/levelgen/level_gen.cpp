@@ -868,25 +868,6 @@ std::vector<Kind> Features(const Kit& k, bool blinking) {
 
 // --- the levels ---
 
-// Where a level stands in the game: its set (2 x world + hardcore) and its place in it, by the
-// level labels' own rule; -1 for a level of no set.
-struct Place {
-  int set = -1, index = 0, count = 1;
-};
-Place PlaceOf(int level) {
-  Place p;
-  for (int i = 0; i < 40; ++i) {
-    int first = g_levelStartingIndexes[i], amount = g_levelAmounts[i / 2];
-    if (amount > 0 && first <= level && level <= first + amount) {
-      p.set = i;
-      p.index = level - first;
-      p.count = amount + 1;
-      return p;
-    }
-  }
-  return p;
-}
-
 // 0 for the first casual level of a world, rising through the set; a hardcore set starts where the
 // casual one ends, and the bonus worlds stand between.
 float Hardness(int level) {
@@ -1222,6 +1203,20 @@ std::vector<int> SecretLevels() {
   for (int n = step; (int)levels.size() < cells && n <= 250; n += step)
     if (n != 19 && n != 20 && std::find(levels.begin(), levels.end(), n) == levels.end()) levels.push_back(n);
   return levels;
+}
+
+Place PlaceOf(int level) {
+  Place p;
+  for (int i = 0; i < 40; ++i) {
+    int first = g_levelStartingIndexes[i], amount = g_levelAmounts[i / 2];
+    if (amount > 0 && first <= level && level <= first + amount) {
+      p.set = i;
+      p.index = level - first;
+      p.count = amount + 1;
+      return p;
+    }
+  }
+  return p;
 }
 
 Level MakeLevel(int number) {

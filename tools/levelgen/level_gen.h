@@ -83,6 +83,13 @@ struct Level {
 // since the mini-game ends past the last object.
 Level MakeLevel(int number);
 
+// Where a level stands in the game: its set (2 x world + hardcore; world 0 the tutorial, 10 and up
+// the bonus worlds) and its place in it, by the level labels' own rule; set -1 for a level of no set.
+struct Place {
+  int set = -1, index = 0, count = 1;
+};
+Place PlaceOf(int level);
+
 // The levels that hold a secret item, by item: first the places the credits name (in the order
 // they name them), then every level of a steady step through the rest until every cell of the
 // secrets list has its place.

@@ -1,31 +1,82 @@
-// levelgen: writes the sample pack's level files (level0.txt ... level250.txt) into a directory.
+// levelgen: writes the sample pack's level files (level0.txt ... level250.txt) into a directory;
+// checks the repository's routes against them and puts them beside the levels; or finds the routes
+// anew.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "level_gen.h"
+#include "route_files.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: levelgen --out DIR\n"
+    "       levelgen --routes SRC --routes-out DIR\n"
+    "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N]\n"
+    "Writes a level file for every level number the game reaches into DIR; or plays each level's\n"
+    "route kept in SRC on the level and copies it into DIR; or finds the routes anew by search over\n"
+    "the game's simulation and writes them into SRC.\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
-  std::string out;
+  std::string out, routes, routesOut, search;
+  int first = 0, last = 250, jobs = 1, beam = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
+    bool more = i + 1 < argc;
+    if (arg == "--out" && more) {
       out = argv[++i];
+    } else if (arg == "--routes" && more) {
+      routes = argv[++i];
+    } else if (arg == "--routes-out" && more) {
+      routesOut = argv[++i];
+    } else if (arg == "--search" && more) {
+      search = argv[++i];
+    } else if (arg == "--levels" && more) {
+      std::string v = argv[++i];
+      first = atoi(v.c_str());
+      last = v.find(':') == std::string::npos ? first : atoi(v.c_str() + v.find(':') + 1);
+    } else if (arg == "--jobs" && more) {
+      jobs = atoi(argv[++i]);
+    } else if (arg == "--beam" && more) {
+      beam = atoi(argv[++i]);
     } else {
-      fputs("usage: levelgen --out DIR\nWrites a playable level file for every level number the game "
-            "reaches.\n",
-            arg == "-h" || arg == "--help" ? stdout : stderr);
-      return arg == "-h" || arg == "--help" ? 0 : 2;
+      const bool help = arg == "-h" || arg == "--help";
+      fputs(kUsage, help ? stdout : stderr);
+      return help ? 0 : 2;
     }
   }
-  if (out.empty()) {
-    fputs("usage: levelgen --out DIR\n", stderr);
+  if (out.empty() && search.empty() && (routes.empty() || routesOut.empty())) {
+    fputs(kUsage, stderr);
     return 2;
   }
-  std::string error = levelgen::WriteLevels(out);
-  if (!error.empty()) {
-    fprintf(stderr, "levelgen: %s\n", error.c_str());
-    return 1;
+  if (!out.empty()) {
+    std::string error = levelgen::WriteLevels(out);
+    if (!error.empty()) {
+      fprintf(stderr, "levelgen: %s\n", error.c_str());
+      return 1;
+    }
+    printf("levelgen: %zu levels\n", levelgen::LevelNumbers().size());
   }
-  printf("levelgen: %zu levels\n", levelgen::LevelNumbers().size());
+  if (!routes.empty() && !routesOut.empty()) {
+    std::string error = levelgen::CheckRoutes(routes, routesOut);
+    if (!error.empty()) {
+      fprintf(stderr, "levelgen: %s\n", error.c_str());
+      return 1;
+    }
+    printf("levelgen: %zu routes, each played to its end on its level\n", levelgen::RouteLevels().size());
+  }
+  if (!search.empty()) {
+    std::vector<int> levels;
+    for (int n : levelgen::RouteLevels())
+      if (n >= first && n <= last) levels.push_back(n);
+    std::string error = levelgen::SearchRoutes(levels, search, jobs, beam);
+    if (!error.empty()) {
+      fprintf(stderr, "levelgen: %s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

@@ -26,8 +26,6 @@ const int kCommonSet = 9;
 // Release ranges: DeleteWorld(range) frees these types (all frames), never a common type.
 bool InReleaseRange(int range, int type);
 bool IsCommonType(int type);
-// Which release ranges free a world set's types (bit r for range r).
-unsigned ReleaseRangesOf(int set);
 
 // The world set chosen for level L; firstCasual[w] is the first casual level of world w (0-4).
 int SpriteSetForLevel(int level, const int firstCasual[5]);

@@ -42,24 +42,6 @@ bool InReleaseRange(int range, int type) {
   }
 }
 
-unsigned ReleaseRangesOf(int set) {
-  switch (set) {
-  case 0:
-  case 3:
-    return 1u << 0;
-  case 1:
-    return 1u << 1;
-  case 2:
-    return 1u << 2;
-  case 4:
-    return (1u << 0) | (1u << 1);
-  case 8:
-    return 1u << 8;
-  default:
-    return 0;
-  }
-}
-
 int SpriteSetForLevel(int level, const int firstCasual[5]) {
   int set;
   if (level == 0 || level == 20)

@@ -29,34 +29,6 @@ bool IsLevelWordDefined(int w) {
          (w >= 45 && w <= 53) || (w >= 61 && w <= 63);
 }
 
-bool IsLevelWordFloat(int w) {
-  switch (w) {
-  case LW_X:
-  case LW_Y:
-  case LW_X2:
-  case LW_Y2:
-  case LW_FPS:
-  case LW_CUSTOM_SIZE:
-  case LW_PENDULUM_AMPLITUDE:
-  case LW_BLOCK_ANGLE:
-  case LW_MOVE_X_TIME:
-  case LW_MOVE_X_PAUSE:
-  case LW_MOVE_X_SPEED:
-  case LW_MOVE_Y_TIME:
-  case LW_MOVE_Y_PAUSE:
-  case LW_MOVE_Y_SPEED:
-  case LW_CIRCLING_PHASE:
-  case LW_CIRCLING_SPEED:
-  case LW_CIRCLING_RADIUS:
-  case LW_CUSTOM1:
-  case LW_CUSTOM2:
-  case LW_CUSTOM3:
-    return true;
-  default:
-    return false;
-  }
-}
-
 float LevelWordBound(int w) {
   switch (w) {
   // Positions, and the sizes and radii that reach as far.

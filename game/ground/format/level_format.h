@@ -80,8 +80,6 @@ enum LevelWord {
 
 // The words the file defines (every other word is reserved: ignored on reading, zero on writing).
 bool IsLevelWordDefined(int word);
-// The defined words that hold a float (the others hold an int).
-bool IsLevelWordFloat(int word);
 
 // What the game's geometry can hold of a word, in magnitude: the reader holds a value beyond it at
 // the bound (a position beyond it is no position, and keeps the default), so every sum, product and

@@ -97,6 +97,12 @@ void SetKeyTouchAnswer(KeyTouchAnswer answer);
 
 // Asks the run to end as the navigator's exit does, at the next poll. Safe in a signal handler.
 void RequestExit();
+// Whether RequestExit was called: the run is ending on a signal, and waits for no more drawing.
+bool ExitRequested();
+
+// Writes the recording of the run's input now (done at shut-down otherwise, and not again after
+// this): a run ending on a signal keeps it before anything that may take long.
+void WriteRecording();
 
 // The first hard failure of the run (a screenshot or recording that could not be written);
 // empty when none.

@@ -71,8 +71,8 @@ TEST_F(SoundTableTest, EveryEffectLoadsInTableOrderAndAMissingFileStaysUnloaded)
       EXPECT_EQ(allSounds2[id][v], -1) << id;
   }
   // A variant the table does not name stays unloaded beside loaded ones of its id.
-  EXPECT_NE(allSounds2[20][0], -1);
-  EXPECT_EQ(allSounds2[20][1], -1);
+  EXPECT_NE(allSounds2[SOUND_ROCKET_FIRE][0], -1);
+  EXPECT_EQ(allSounds2[SOUND_ROCKET_FIRE][1], -1);
 }
 
 TEST_F(SoundTableTest, DisabledSoundsLoadNothingAndKeepTheHandles) {
@@ -80,94 +80,95 @@ TEST_F(SoundTableTest, DisabledSoundsLoadNothingAndKeepTheHandles) {
   InitSoundEngine();
   LoadAllSounds();
   EXPECT_TRUE(system.loadedEffects.empty());
-  EXPECT_EQ(allSounds2[23][0], 230);
-  EnginePlaySound(23, 0);
-  SwitchSoundtrack(0, true, false);
+  EXPECT_EQ(allSounds2[SOUND_TAKE_MUSHROOM][0], 230);
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  SwitchSoundtrack(TRACK_THEME, true, false);
   EXPECT_TRUE(system.playedEffects.empty());
   EXPECT_TRUE(system.music.empty());
 }
 
 TEST_F(SoundTableTest, TheSameEffectStartsOnceWithinTheGuard) {
-  EnginePlaySound(23, 0);
-  EnginePlaySound(23, 0);
-  EnginePlaySound(2, 3);
-  EXPECT_EQ(log.Played(), (Played{{23, 0}, {2, 3}}));
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  EnginePlaySound(SOUND_JUMP_VOICE, 3);
+  EXPECT_EQ(log.Played(), (Played{{SOUND_TAKE_MUSHROOM, 0}, {SOUND_JUMP_VOICE, 3}}));
   ProcessSounds(0.1f);
-  EnginePlaySound(23, 0);
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
   EXPECT_EQ(log.Played().size(), 2u);
   ProcessSounds(0.06f);
-  EnginePlaySound(23, 0);
-  EXPECT_EQ(log.Played(), (Played{{23, 0}, {2, 3}, {23, 0}}));
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  EXPECT_EQ(log.Played(),
+            (Played{{SOUND_TAKE_MUSHROOM, 0}, {SOUND_JUMP_VOICE, 3}, {SOUND_TAKE_MUSHROOM, 0}}));
   // Ids and variants outside the table are ignored.
-  for (auto bad : Played{{-1, 0}, {60, 0}, {0, -1}, {0, 10}})
+  for (auto bad : Played{{-1, 0}, {60, 0}, {SOUND_JUMP, -1}, {SOUND_JUMP, 10}})
     EnginePlaySound(bad.first, bad.second);
   EXPECT_EQ(log.Played().size(), 3u);
 }
 
 TEST_F(SoundTableTest, TheGuardRestartsEvenWhenNothingCanPlay) {
-  allSounds2[23][0] = -1;
-  EnginePlaySound(23, 0);
-  allSounds2[23][0] = 230;
-  EnginePlaySound(23, 0);
+  allSounds2[SOUND_TAKE_MUSHROOM][0] = -1;
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  allSounds2[SOUND_TAKE_MUSHROOM][0] = 230;
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
   game.m_pSoundSystem = nullptr;
-  EnginePlaySound(5, 1);
+  EnginePlaySound(SOUND_LAND, 1);
   game.m_pSoundSystem = &system;
-  EnginePlaySound(5, 1);
+  EnginePlaySound(SOUND_LAND, 1);
   EXPECT_TRUE(log.Played().empty());
   ProcessSounds(0.2f);
-  EnginePlaySound(23, 0);
-  EnginePlaySound(5, 1);
-  EXPECT_EQ(log.Played(), (Played{{23, 0}, {5, 1}}));
+  EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
+  EnginePlaySound(SOUND_LAND, 1);
+  EXPECT_EQ(log.Played(), (Played{{SOUND_TAKE_MUSHROOM, 0}, {SOUND_LAND, 1}}));
 }
 
 TEST_F(SoundTableTest, MutedSoundFreezesTheDelayedEffectAndTheTimers) {
-  PlaySoundDelayed(0.5f, 23, 0);
+  PlaySoundDelayed(0.5f, SOUND_TAKE_MUSHROOM, 0);
   ProcessSounds(0.3f);
   EXPECT_TRUE(log.Played().empty());
-  EnginePlaySound(2, 0); // its guard starts now
+  EnginePlaySound(SOUND_JUMP_VOICE, 0); // its guard starts now
   g_muteSound = 1;
-  PlaySoundDelayed(0.0f, 12, 0); // armed nothing
-  EnginePlaySound(13, 0);
+  PlaySoundDelayed(0.0f, SOUND_EXPLOSION, 0); // armed nothing
+  EnginePlaySound(SOUND_MISSION_COMPLETED, 0);
   for (int i = 0; i < 10; ++i)
     ProcessSounds(0.1f);
-  EXPECT_EQ(log.Played(), (Played{{2, 0}}));
+  EXPECT_EQ(log.Played(), (Played{{SOUND_JUMP_VOICE, 0}}));
   EXPECT_NEAR(curSoundTrackTime, 10000.0f + 1.3f, 0.01f); // the music's clock runs on
   g_muteSound = 0;
-  EnginePlaySound(2, 0); // still within its guard: the timers did not age while muted
+  EnginePlaySound(SOUND_JUMP_VOICE, 0); // still within its guard: the timers did not age while muted
   ProcessSounds(0.1f);
   EXPECT_EQ(log.Played().size(), 1u);
   ProcessSounds(0.11f);
-  EXPECT_EQ(log.Played(), (Played{{2, 0}, {23, 0}}));
+  EXPECT_EQ(log.Played(), (Played{{SOUND_JUMP_VOICE, 0}, {SOUND_TAKE_MUSHROOM, 0}}));
   ProcessSounds(1.0f);
   EXPECT_EQ(log.Played().size(), 2u);
 }
 
 TEST_F(SoundTableTest, DelayZeroPlaysOnTheNextFrameAndANewRequestReplacesThePending) {
-  PlaySoundDelayed(0.0f, 12, 0);
+  PlaySoundDelayed(0.0f, SOUND_EXPLOSION, 0);
   ProcessSounds(0.016f);
-  PlaySoundDelayed(0.2f, 13, 0);
-  PlaySoundDelayed(0.05f, 14, 0);
+  PlaySoundDelayed(0.2f, SOUND_MISSION_COMPLETED, 0);
+  PlaySoundDelayed(0.05f, SOUND_TRAP, 0);
   ProcessSounds(0.016f);
   ProcessSounds(0.05f);
   ProcessSounds(0.5f);
-  EXPECT_EQ(log.Played(), (Played{{12, 0}, {14, 0}}));
+  EXPECT_EQ(log.Played(), (Played{{SOUND_EXPLOSION, 0}, {SOUND_TRAP, 0}}));
 }
 
 TEST_F(SoundTableTest, ARepeatingEffectPlaysEveryPeriod) {
-  PlaySoundRepeatedly(0.45f, 17, 0);
+  PlaySoundRepeatedly(0.45f, SOUND_BUBBLE_POP, 0);
   for (int i = 0; i < 16; ++i)
     ProcessSounds(0.1f);
-  EXPECT_EQ(log.Played(), (Played{{17, 0}, {17, 0}, {17, 0}}));
+  EXPECT_EQ(log.Played(), (Played{{SOUND_BUBBLE_POP, 0}, {SOUND_BUBBLE_POP, 0}, {SOUND_BUBBLE_POP, 0}}));
 }
 
 TEST_F(SoundTableTest, TheThemeStartsOnceAndRestartsOnlyWhenForced) {
-  SwitchSoundtrack(0, false, false);
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   EXPECT_EQ(system.music, (std::vector<std::string>{"load sounds\\sprocklet_theme.ogg = 0", "play 0"}));
-  EXPECT_EQ(GetCurrentTrackID(), 0);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_THEME);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f);
   ProcessSounds(1.0f);
-  SwitchSoundtrack(0, true, false);
+  SwitchSoundtrack(TRACK_THEME, true, false);
   EXPECT_EQ(system.music,
             (std::vector<std::string>{"load sounds\\sprocklet_theme.ogg = 0", "play 0", "stop 0", "unload 0",
                                       "load sounds\\sprocklet_theme.ogg = 1", "play 1"}));
@@ -179,14 +180,14 @@ TEST_F(SoundTableTest, ForcedGameplayTracksTakeTurns) {
   curGameplayTrack = 4;
   std::vector<std::string> files;
   for (int i = 0; i < 4; ++i) {
-    SwitchSoundtrack(1, true, false);
+    SwitchSoundtrack(TRACK_GAMEPLAY, true, false);
     files.push_back(system.streams[g_prev_music_stream]);
   }
   EXPECT_EQ(files,
             (std::vector<std::string>{"sounds\\music_gameplay_02.ogg", "sounds\\music_gameplay_3.ogg",
                                       "sounds\\music_gameplay_01.ogg", "sounds\\music_gameplay_02.ogg"}));
   EXPECT_EQ(curGameplayTrack, 8);
-  EXPECT_EQ(GetCurrentTrackID(), 1);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_GAMEPLAY);
 }
 
 struct TrackCase {
@@ -201,7 +202,7 @@ class SoundtrackCases : public SoundTableTest, public ::testing::WithParamInterf
 // From the theme playing for 5 s, each track either loads its music or leaves silence.
 TEST_P(SoundtrackCases, SwitchFromTheTheme) {
   const TrackCase& c = GetParam();
-  SwitchSoundtrack(0, false, false);
+  SwitchSoundtrack(TRACK_THEME, false, false);
   ProcessSounds(5.0f);
   system.music.clear();
   SwitchSoundtrack(c.track, false, false);
@@ -229,35 +230,35 @@ INSTANTIATE_TEST_SUITE_P(Tracks, SoundtrackCases,
 // A switch to the track already chosen leaves it alone, its stream and its clock, unless forced;
 // a missing track too, which is not looked for again.
 TEST_F(SoundTableTest, TheTrackInPlayIsNotRestartedAndAMissingOneNotRetriedUnlessForced) {
-  SwitchSoundtrack(2, false, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST, false, false);
   const std::vector<std::string> started = system.music;
   ASSERT_EQ(started, (std::vector<std::string>{"load sounds\\music_bonusworld_01.ogg = 0", "play 0"}));
   curSoundTrackTime = 12.5f;
-  SwitchSoundtrack(2, false, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST, false, false);
   EXPECT_EQ(system.music, started);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 12.5f);
-  SwitchSoundtrack(2, true, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST, true, false);
   EXPECT_EQ(system.music.size(), started.size() + 4) << "forced: stopped, unloaded, loaded and played again";
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f);
 
-  SwitchSoundtrack(5, false, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, false, false);
   const size_t afterMissing = system.music.size();
-  EXPECT_EQ(GetCurrentTrackID(), 5);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_BONUS_WORLD_FIRST + 3);
   curSoundTrackTime = 3.0f;
-  SwitchSoundtrack(5, false, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, false, false);
   EXPECT_EQ(system.music.size(), afterMissing);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 3.0f) << "the silent track's clock runs on";
-  SwitchSoundtrack(5, true, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, true, false);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f) << "forced: looked for again";
 }
 
 TEST_F(SoundTableTest, MutedMusicLoadsTheTrackAndPlaysItOnlyAfterALaterSwitch) {
   g_muteMusic = 1;
-  SwitchSoundtrack(2, false, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST, false, false);
   EXPECT_EQ(system.music, (std::vector<std::string>{"load sounds\\music_bonusworld_01.ogg = 0"}));
   EXPECT_EQ(g_prev_music_stream, 0);
   g_muteMusic = 0;
-  SwitchSoundtrack(0, true, false);
+  SwitchSoundtrack(TRACK_THEME, true, false);
   EXPECT_EQ(system.music,
             (std::vector<std::string>{"load sounds\\music_bonusworld_01.ogg = 0", "stop 0", "unload 0",
                                       "load sounds\\sprocklet_theme.ogg = 1", "play 1"}));
@@ -265,7 +266,7 @@ TEST_F(SoundTableTest, MutedMusicLoadsTheTrackAndPlaysItOnlyAfterALaterSwitch) {
 
 TEST_F(SoundTableTest, WithoutASoundSystemSwitchesChangeNothing) {
   game.m_pSoundSystem = nullptr;
-  SwitchSoundtrack(0, true, false);
+  SwitchSoundtrack(TRACK_THEME, true, false);
   EXPECT_EQ(GetCurrentTrackID(), -1);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 10000.0f);
   game.m_pSoundSystem = &system;

@@ -67,10 +67,10 @@ protected:
     g_paused = false;
     g_playingRecording = false;
     g_characterID = 0;
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     g_finalRelease = 1;
     g_levelSelected = 7;
-    g_accelerometerControl = 1;
+    g_accelerometerControl = CONTROL_TILT;
     jumpButtonPressed = false;
     g_levelCurrentData = levelCurrentData();
     g_levelCurrentData.levelBottom = 6000;
@@ -84,9 +84,9 @@ protected:
   void TearDown() override {
     ResetObjectTable();
     ClearSmoke();
-    g_currentMode = -1;
+    g_currentMode = MODE_NONE;
     g_playingRecording = false;
-    g_accelerometerControl = 1;
+    g_accelerometerControl = CONTROL_TILT;
     sounds.reset();
     g_pGame = nullptr;
   }

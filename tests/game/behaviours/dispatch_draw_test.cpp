@@ -8,8 +8,10 @@
 #include "behaviour_fixture.h"
 #include "display.h"
 #include "game_globals.h"
+#include "game_modes.h"
 #include "level_layout.h"
 #include "quest_state.h"
+#include "sound_table.h"
 #include "sprite_tables.h"
 
 namespace {
@@ -22,11 +24,11 @@ TEST_F(Dispatch, ABlockThatEndsTheCallSkipsTheLaterBlocks) {
   o.guns = 1;                           // ... that is also a gun
   o.custom1 = 200;
   o.fireTimer = 10;
-  g_currentMode = 10; // the editor ends the gun's block at once
+  g_currentMode = MODE_LEVEL_EDITOR; // the editor ends the gun's block at once
   o.ProcessCustom(kFrame);
   EXPECT_EQ(o.updateCounter, 1);
   EXPECT_EQ(o.hidden, 0);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   o.ProcessCustom(kFrame);
   EXPECT_EQ(o.updateCounter, 2);
   EXPECT_EQ(o.hidden, 1);
@@ -47,7 +49,7 @@ TEST_F(Dispatch, BirdTakesOffWhenTheHeroComesNearAndLeavesFarAway) {
   EXPECT_EQ(bird.firstFrame, 10);
   EXPECT_GE(bird.vx, 280);
   EXPECT_LE(bird.vy, -150);
-  EXPECT_EQ(PlayedCount(15), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BIRD), 1);
   // Flies away from the hero (to the left here), facing its way.
   float x = bird.x;
   bird.ProcessCustom(kFrame);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(Hazards, GunFiresOnlyWithinFiveHundredPixels) {
     gun.fireInterval = 2;
     gun.ProcessCustom(kFrame);
     EXPECT_EQ(ActiveOfType(184), c.fires ? 1 : 0) << c.heroDx << "," << c.heroDy;
-    EXPECT_EQ(PlayedSound(19, 0), c.fires);
+    EXPECT_EQ(PlayedSound(SOUND_CANNON, 0), c.fires);
     EXPECT_FLOAT_EQ(gun.fireTimer, c.fires ? 2.0f : -kFrame);
   }
 }
@@ -45,7 +46,7 @@ TEST_F(Hazards, GunTimerRunsOutOfRangeSoAReturningHeroIsShotAtOnce) {
   Centre(h, 5300, 5000);
   gun.ProcessCustom(kFrame);
   EXPECT_EQ(ActiveOfType(207), 1);
-  EXPECT_TRUE(PlayedSound(20, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_ROCKET_FIRE, 0));
 }
 
 TEST_F(Hazards, LaserBeamKillsWhatItCrossesWithinRange) {
@@ -90,7 +91,7 @@ TEST_F(Hazards, TrapKillsOnlyWithinThirtyPixelsAtItsThirdFrame) {
   EXPECT_EQ(trap.trapState, 1);
   EXPECT_EQ(trap.firstFrame, 1);
   EXPECT_EQ(trap.frameCount, 7);
-  EXPECT_EQ(PlayedCount(14), 1);
+  EXPECT_EQ(PlayedCount(SOUND_TRAP), 1);
   // The hero slips out before the jaws meet: frame 3 spares it, frame 6 reopens.
   Centre(h, 5040, 5000);
   trap.frame = 3.5f;
@@ -132,7 +133,7 @@ TEST_F(Hazards, ProjectileCountsNearMissesAndLeavesWhenDead) {
   shot.framesInAir = 0; // it hit something
   shot.ProcessCustom(kFrame);
   EXPECT_EQ(shot.dead, 1);
-  EXPECT_TRUE(PlayedSound(12, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_EXPLOSION, 0));
   shot.frame = 16;
   shot.ProcessCustom(kFrame);
   EXPECT_EQ(shot.active, 1);
@@ -155,7 +156,7 @@ TEST_F(Hazards, MonsterWakesChasesAndCatches) {
     m.ProcessCustom(kFrame);
     EXPECT_EQ(m.monsterState, 1);
     EXPECT_EQ(m.firstFrame, 3);
-    EXPECT_TRUE(PlayedSound(25, k.variant));
+    EXPECT_TRUE(PlayedSound(SOUND_MONSTER, k.variant));
     // Chasing: it moves at custom value 1.
     float x = m.x, y = m.y;
     m.ProcessCustom(0.1f);
@@ -186,7 +187,7 @@ TEST_F(Hazards, SaucerCarriesTheHeroUntilItJumpsOut) {
   EXPECT_EQ(h.inSaucer, 1);
   EXPECT_EQ(h.saucerSlot, saucer.slot);
   EXPECT_FLOAT_EQ(h.x, saucer.x);
-  EXPECT_TRUE(PlayedSound(27, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_FLYING_SAUCER, 0));
   // It follows the hero 0.3 of the way each update.
   h.x += 100;
   float x = saucer.x;
@@ -214,7 +215,7 @@ TEST_F(Hazards, SecondOfTwoBubblesBursts) {
   EXPECT_EQ(first.bubbleState, 1);
   EXPECT_EQ(h.inBubble, 1);
   EXPECT_EQ(h.animation, 26);
-  EXPECT_EQ(PlayedCount(17), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BUBBLE_POP), 1);
   Centre(second, h.centerX, h.centerY);
   second.ProcessCustom(kFrame);
   EXPECT_EQ(second.bubbleState, 2);
@@ -231,7 +232,7 @@ TEST_F(Hazards, SecondOfTwoBubblesBursts) {
   first.ProcessCustom(kFrame);
   EXPECT_EQ(first.bubbleState, 2);
   EXPECT_EQ(h.frozen, 0);
-  EXPECT_EQ(PlayedCount(17), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BUBBLE_POP), 1);
   second.frame = 20;
   second.ProcessCustom(kFrame);
   EXPECT_EQ(second.active, 0);
@@ -247,7 +248,7 @@ TEST_F(Hazards, BalloonBouncesTheHeroAndComesBackNotSolid) {
   EXPECT_EQ(h.jumpAllowance, 1);
   EXPECT_FLOAT_EQ(h.balloonBounce, 0.2f);
   EXPECT_EQ(Record().Mission(12), 1);
-  EXPECT_TRUE(PlayedSound(18, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_BALLOON_POP, 0));
   Centre(h, 5000, 4000);
   b.frame = 16;
   b.ProcessCustom(kFrame);

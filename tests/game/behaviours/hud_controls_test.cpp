@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app_ui.h"
 #include "background_fitting.h"
 #include "behaviour_fixture.h"
 #include "buttons.h"
@@ -13,6 +14,7 @@
 #include "level_header.h"
 #include "level_layout.h"
 #include "object_list.h"
+#include "progress_files.h"
 #include "quest_state.h"
 #include "sprite_tables.h"
 
@@ -294,8 +296,27 @@ protected:
   }
 };
 
+// A touch 46,000 px off on both axes is far from the stick and the special button: its squared
+// distance does not wrap round to something small.
+TEST_F(Keys, ATouchFarOffTheScreenMissesTheStickAndTheSpecialButton) {
+  g_accelerometerControl = CONTROL_STICK; // the on-screen stick
+  gameRect& h = hero();
+  h.hasSpecial = 1;
+  h.specialCooldown = -1;
+  const int far = 46000;
+  EXPECT_EQ(GameRectStylusDown((int)RbuttonAttack.x + far, (int)RbuttonAttack.y + far), 0)
+      << "the special button took it";
+  h.steerable = 0;
+  RmoveCenterCur.x = 0;
+  GameRectStylusDown(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the touch down";
+  EXPECT_EQ(RmoveCenterCur.x, 0);
+  GameRectStylusMove(120 + far, (int)RmoveCenter.y + far);
+  EXPECT_EQ(h.steerable, 0) << "the stick took the move";
+}
+
 TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
-  g_accelerometerControl = 11;
+  g_accelerometerControl = CONTROL_KEYS;
   QuestKeyboardEvent(GAME_KEY_RIGHT, 0);
   EXPECT_TRUE(bRightPressed);
   float speeds[4];
@@ -318,7 +339,7 @@ TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   ProcessKeyboardControls();
   EXPECT_FLOAT_EQ(hero().inputSpeed, 123 - 90);
   // The virtual stick ignores the keys.
-  g_accelerometerControl = 0;
+  g_accelerometerControl = CONTROL_STICK;
   hero().steerable = 0;
   hero().inputSpeed = 0;
   ProcessKeyboardControls();
@@ -327,7 +348,7 @@ TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
 }
 
 TEST_F(Keys, JumpKeyStartsOneJumpAndItsReleaseEndsTheHold) {
-  g_accelerometerControl = 11;
+  g_accelerometerControl = CONTROL_KEYS;
   hero().jumpAllowance = 1;
   bJumpPressed = true;
   ProcessKeyboardControls();
@@ -343,7 +364,7 @@ TEST_F(Keys, JumpKeyStartsOneJumpAndItsReleaseEndsTheHold) {
 }
 
 TEST_F(Keys, ReleaseThenPressLatchesAtTheLevelEnd) {
-  g_accelerometerControl = 11;
+  g_accelerometerControl = CONTROL_KEYS;
   bRightPressed = true; // held across the moment the exit is reached
   hero().levelFinished = 1;
   for (int i = 0; i < 5; ++i)
@@ -378,7 +399,7 @@ TEST_F(Keys, ReleaseThenPressLatchesAtTheLevelEnd) {
 // the stick and the pause button, on narrow and wide screens alike; its release ends the held jump.
 TEST_F(Keys, TheJumpKeysTouchJumpsUnderEveryTouchSchemeAndPressesNothingElse) {
   for (int maxx : {480, 569})
-    for (int scheme : {0, 1, 10}) {
+    for (int scheme : {CONTROL_STICK, CONTROL_TILT, CONTROL_ARROWS}) {
       SCOPED_TRACE("MAXX " + std::to_string(maxx) + ", scheme " + std::to_string(scheme));
       Fresh();
       MAXX = maxx;
@@ -451,7 +472,7 @@ TEST_F(Keys, TheSteeringFingerPressesTheArrowsOrPushesTheStickOfItsScheme) {
     g_accelerometerControl = scheme;
     EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "scheme " << scheme;
   }
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_paused = true;
   EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "paused";
   g_paused = false;
@@ -463,9 +484,9 @@ TEST_F(Keys, TheSteeringFingerPressesTheArrowsOrPushesTheStickOfItsScheme) {
 // buttons, and the level end takes a tap (not a jump) only until its three buttons are up.
 TEST_F(Keys, KeyTouchesWaitWhereTheyWouldBeAmbiguous) {
   myPoint p(0, 0);
-  g_accelerometerControl = 11;
+  g_accelerometerControl = CONTROL_KEYS;
   EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   g_paused = true;
   EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
   EXPECT_FALSE(QuestKeyTouchPoint(false, &p));

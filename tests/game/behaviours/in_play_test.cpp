@@ -13,32 +13,38 @@ namespace {
 
 class InPlay : public BehaviourTest {};
 
-// The hero settles on a still belt, then rides it once the belt runs.
+// The hero stands on a belt, which carries it by the belt's sign and flip besides the push along
+// the hero's facing that any belt touched within ten updates gives (0.8 of 150 px/s).
 TEST_F(InPlay, ConveyorCarriesTheHeroStandingOnItByItsSignAndFlip) {
   const struct {
     float custom1;
     int flipX;
-    float perSecond; // the hero's drift along x
+    float perSecond; // the belt's share of the hero's drift along x
   } cases[] = {{100, 0, 100}, {-100, 0, -100}, {100, 1, -100}, {-100, 1, -100}, {0, 0, 0}};
   for (auto& c : cases) {
     Fresh();
     gameRect& belt = Object(116, 5000, 5000);
-    belt.custom1 = 0;
+    belt.customSize = 3; // 420 px long, centred on 5000: room for the landing and the ride
+    belt.x = 5000 - belt.width * 1.5f;
+    belt.UpdateCoordinates();
+    belt.custom1 = c.custom1;
+    belt.flipX = c.flipX;
     gameRect& h = HeroAt(5000, 0);
     h.noIdle = 1; // an idle variant is no ground row the belt carries
     h.y = belt.y - h.height;
     h.UpdateCoordinates();
-    for (int f = 0; f < 40; ++f)
+    // The drop of the first updates, then the landing.
+    bool landed = false;
+    for (int f = 0; f < 120 && !(landed && h.animation == 0); ++f) {
       ProcessAllRects(kFrame);
-    ASSERT_EQ(h.animation, 0) << "the hero has settled on the belt";
-    ASSERT_NEAR(h.centerX, 5000, 1e-3) << "a still belt carries nothing";
-
-    belt.custom1 = c.custom1;
-    belt.flipX = c.flipX;
+      landed = landed || h.animation == 5;
+    }
+    ASSERT_EQ(h.animation, 0) << "standing on the belt";
     float x = h.x, y = h.y;
-    for (int f = 0; f < 20; ++f)
+    for (int f = 0; f < 10; ++f)
       ProcessAllRects(kFrame);
-    EXPECT_NEAR(h.x - x, c.perSecond * 20 * kFrame, 1e-2) << c.custom1 << " flip " << c.flipX;
+    EXPECT_NEAR(h.x - x, (c.perSecond + 120 * (float)h.dirX) * 10 * kFrame, 2e-2)
+        << c.custom1 << " flip " << c.flipX;
     EXPECT_NEAR(h.y, y, 1e-3) << "still standing on it";
     EXPECT_EQ(h.dead, 0);
   }

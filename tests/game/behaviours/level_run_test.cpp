@@ -9,8 +9,11 @@
 #include "behaviour_fixture.h"
 #include "catalogue.h"
 #include "display.h"
+#include "game_modes.h"
 #include "gameplay_window.h"
 #include "inlevel_mode.h"
+#include "progress_files.h"
+#include "sound_table.h"
 #include "startup_pack.h"
 #include "test_levels.h"
 
@@ -35,7 +38,7 @@ protected:
     MAXY = 320;
     g_finalRelease = 0; // the level comes from the save directory
     g_levelSelected = 7;
-    g_accelerometerControl = 1;
+    g_accelerometerControl = CONTROL_TILT;
     g_displayOrientation = 0;
     window = std::make_unique<CXGameplayWindow>(&game);
   }
@@ -75,7 +78,7 @@ TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
   Floor(level, 4960, 800);
   level.push_back(Rec(58, 5400, 5200 - 64));
   Write(level, 5060);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   mode.InitMode();
   ASSERT_EQ(GameRects[0].type, HERO_TYPE);
   ASSERT_FLOAT_EQ(GameRects[0].x, 5060);
@@ -87,10 +90,48 @@ TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
   ASSERT_GE(finishedAt, 0) << "hero at " << GameRects[0].x;
   EXPECT_EQ(Record().completions, 1);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
-  EXPECT_TRUE(PlayedSound(11, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_LEVEL_FINISHED, 0));
   for (int f = 0; f < 120; ++f)
     Frame(-0.3f);
   EXPECT_EQ(Record().completions, 1);
+}
+
+// A belt in a level carries the hero standing on it by its own speed and, for as long as the hero
+// touched it within the last ten updates, pushes the hero its own way at 0.8 of 150 px/s at the
+// least; stepping off, the hero is pushed for no more than those ten updates.
+TEST_F(LevelRun, ABeltCarriesTheHeroAndPushesItTheWayItFaces) {
+  std::vector<gameRectData> level;
+  Floor(level, 5200, 200);
+  gameRectData belt = Rec(116, 5400, test_levels::kFloorTop, 0); // 140 x 20, its top the floor's
+  belt.SetFloat(LW_CUSTOM1, 60);
+  level.push_back(belt);
+  Floor(level, 5540, 800);
+  Write(level, 5410);
+  g_currentMode = MODE_PLAY;
+  mode.InitMode();
+  gameRect& h = GameRects[0];
+  h.noIdle = 1; // an idle variant is no ground row the belt carries
+  // The start wait, the drop onto the belt and the landing, without input.
+  for (int f = 0; f < 200 && (h.spawnTime < 0.5f || h.animation != 0); ++f)
+    Frame(0);
+  ASSERT_EQ(h.animation, 0) << "standing on the belt";
+  ASSERT_EQ(h.dead, 0);
+  ASSERT_GT(h.conveyorCounter, -10) << "the belt has been touched";
+  const float x = h.x, dir = (float)h.dirX;
+  for (int f = 0; f < 20; ++f) {
+    Frame(0);
+    ASSERT_GT(h.conveyorCounter, -10) << "touched on every frame, at frame " << f;
+  }
+  // Within float steps at these coordinates.
+  EXPECT_NEAR(h.x - x, (60 + 120 * dir) * 20 * kFrame, 0.25) << "carried at 60 px/s, pushed at 120";
+  // Off the belt the push stops within ten updates.
+  for (int f = 0; f < 200 && h.x < 5560; ++f)
+    Frame(-0.3f);
+  ASSERT_GE(h.x, 5560) << "ran off the belt onto the floor beyond";
+  ASSERT_EQ(h.dead, 0);
+  for (int f = 0; f < 2; ++f)
+    Frame(-0.3f);
+  EXPECT_LE(h.conveyorCounter, -10);
 }
 
 struct HazardCase {
@@ -124,7 +165,7 @@ TEST_F(LevelRun, EachHazardKillsTheHeroThatRunsIntoIt) {
   for (const HazardCase& c : cases) {
     Write(level, (int)c.x - 200);
     g_levelCurrentData = levelCurrentData();
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     mode.InitMode();
     // The hazard as the level start placed it.
     const gameRect* hazard = nullptr;

@@ -2,6 +2,7 @@
 // finishes the level once.
 #include "behaviour_fixture.h"
 #include "behaviours.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST_F(Pickups, MushroomIsTakenOnceAndNotByAnOutOfPlayHero) {
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
   EXPECT_EQ(h.animation, 21);
   EXPECT_FLOAT_EQ(h.mushroomTimer, 7.0f);
-  EXPECT_TRUE(PlayedSound(23, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_TAKE_MUSHROOM, 0));
   Updates(m, 3);
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
 
@@ -102,7 +103,7 @@ TEST_F(Pickups, SecretItemIsTakenEvenOutOfPlayAndBooked) {
   EXPECT_EQ(g_levelCurrentData.secretIndex, 2);
   EXPECT_EQ(Record().Mission(18), 1);
   EXPECT_EQ(Record().Mission(25), 1);
-  EXPECT_TRUE(PlayedSound(24, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_TAKE_SECRET, 0));
   Updates(s, 3);
   EXPECT_EQ(g_levelCurrentData.secretsTaken, 1);
 }
@@ -144,7 +145,7 @@ TEST_F(Pickups, DoorPullsTheHeroInAndFinishesTheLevelOnce) {
   EXPECT_EQ(h.outOfPlay, 1);
   EXPECT_EQ(h.vx, 0);
   EXPECT_EQ(door.frameCount, 28);
-  EXPECT_TRUE(PlayedSound(11, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_LEVEL_FINISHED, 0));
   // Pulled toward the door.
   EXPECT_GT(h.centerX, 4980);
   // The door's own animation runs with its pauses at frames 5 and 10 and ends the level.
@@ -158,7 +159,7 @@ TEST_F(Pickups, DoorPullsTheHeroInAndFinishesTheLevelOnce) {
   }
   EXPECT_EQ(h.levelFinished, 1);
   EXPECT_EQ(Record().completions, 1);
-  EXPECT_EQ(PlayedCount(11), 1);
+  EXPECT_EQ(PlayedCount(SOUND_LEVEL_FINISHED), 1);
   // Once finished nothing repeats it.
   for (int i = 0; i < 100; ++i)
     ProcessAllRects(kFrame);

@@ -2,6 +2,7 @@
 // water and sand.
 #include "behaviour_fixture.h"
 #include "finishes.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ TEST_F(Platforms, BrickBreaksAtFifteenHundredthsAndHidesAtTwoTenths) {
   EXPECT_LE(hiddenAt, 0.211f);
   // Debris on a 10 px grid over the 30 x 30 box: 3 x 3 puffs, and one cleaving sound.
   EXPECT_EQ(ActiveSmoke(), 9);
-  EXPECT_EQ(PlayedCount(16), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BRICK_CLEAVE), 1);
   // Hidden for good: a new touch does nothing.
   brick.touched = 1;
   Updates(brick, 20);
-  EXPECT_EQ(PlayedCount(16), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BRICK_CLEAVE), 1);
 }
 
 TEST_F(Platforms, TinyBrickBreaksWithoutDebrisButWithItsSound) {
@@ -62,7 +63,7 @@ TEST_F(Platforms, TinyBrickBreaksWithoutDebrisButWithItsSound) {
   Updates(brick, 20, 0.01f);
   EXPECT_EQ(brick.hidden, 1);
   EXPECT_EQ(ActiveSmoke(), 0);
-  EXPECT_EQ(PlayedCount(16), 1);
+  EXPECT_EQ(PlayedCount(SOUND_BRICK_CLEAVE), 1);
 }
 
 TEST_F(Platforms, FallingBlockSinksUnderTheHeroAndRisesBack) {
@@ -191,7 +192,8 @@ TEST_F(Platforms, WaterAndSandRefreshTheirCountersAndSplashAfterLongDry) {
     int type;
     int gameRect::*counter;
     int sound;
-  } zones[] = {{22, &gameRect::waterCounter, 22}, {118, &gameRect::sandCounter, 21}};
+  } zones[] = {{22, &gameRect::waterCounter, SOUND_WATER_SPLASH},
+               {118, &gameRect::sandCounter, SOUND_SAND_SPLASH}};
   for (auto& z : zones) {
     Fresh();
     gameRect& zone = Object(z.type, 5000, 5000);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
+#include "progress_files.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(Transport, ShrinkAndGrowPortalsChangeTheHeroOnlyOnce) {
     EXPECT_FLOAT_EQ(h.gravity, g0 * 2);
     EXPECT_FLOAT_EQ(h.width, c.character == 0 ? c.w : w0 * 0.6f);
     EXPECT_FLOAT_EQ(h.height, c.character == 0 ? c.h : h0 * 0.6f);
-    EXPECT_TRUE(PlayedSound(32, 0));
+    EXPECT_TRUE(PlayedSound(SOUND_SHRINK, 0));
     // A small hero in a shrink portal stays as it is.
     float w1 = h.width;
     Updates(shrink, 3);
@@ -58,7 +60,7 @@ TEST_F(Transport, ShrinkAndGrowPortalsChangeTheHeroOnlyOnce) {
     EXPECT_FLOAT_EQ(h.gravity, g0);
     EXPECT_FLOAT_EQ(h.width, 13);
     EXPECT_FLOAT_EQ(h.height, 23);
-    EXPECT_TRUE(PlayedSound(33, 0));
+    EXPECT_TRUE(PlayedSound(SOUND_GROW, 0));
     Updates(grow, 3);
     EXPECT_FLOAT_EQ(h.gravity, g0);
   }
@@ -70,8 +72,11 @@ TEST_F(Transport, TiltZoneSwitchesTheControlScheme) {
     int before, after;
     float heroOffset;
   } cases[] = {
-      {10, 10, 1, 0},   {0, 1, 10, 0}, {-5, 0, 10, 0}, {0, 1, 1, 31}, // 31 px away: outside the zone
-      {10, 10, 10, 31},
+      {10, CONTROL_ARROWS, CONTROL_TILT, 0},
+      {0, CONTROL_TILT, CONTROL_ARROWS, 0},
+      {-5, CONTROL_STICK, CONTROL_ARROWS, 0},
+      {0, CONTROL_TILT, CONTROL_TILT, 31}, // 31 px away: outside the zone
+      {10, CONTROL_ARROWS, CONTROL_ARROWS, 31},
   };
   for (const Case& c : cases) {
     HeroAt(5000 + c.heroOffset, 5000);
@@ -95,7 +100,7 @@ TEST_F(Transport, LeavingTheTiltSchemeMakesNoJumpAndLetsGoOfAHeldJump) {
     jumpButtonPressed = true; // a jump touch held under tilt
     const float gravity = h.gravity, spin = h.spin;
     Object(598, 5000, 5000).ProcessCustom(kFrame);
-    EXPECT_EQ(g_accelerometerControl, 10) << character;
+    EXPECT_EQ(g_accelerometerControl, CONTROL_ARROWS) << character;
     EXPECT_EQ(Record().Mission(1), 0) << character;
     EXPECT_TRUE(Played().empty()) << character;
     int puffs = 0;
@@ -140,7 +145,7 @@ TEST_F(Teleporters, FireAfterSevenTenthsAndHoldTheHero) {
   Step(2); // past 0.7 s
   EXPECT_TRUE(HeroAtPartner());
   EXPECT_EQ(Record().Mission(24), 1);
-  EXPECT_TRUE(PlayedSound(26, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_TELEPORT, 0));
   EXPECT_LT(b->customSize, 0.5f); // shrunk to 0.3, growing back
   EXPECT_EQ(hero().frozen, 1);
   EXPECT_EQ(hero().drawFlag, 1);
@@ -150,7 +155,7 @@ TEST_F(Teleporters, FireAfterSevenTenthsAndHoldTheHero) {
   Step(3);
   EXPECT_EQ(hero().frozen, 0);
   EXPECT_EQ(hero().drawFlag, 0);
-  EXPECT_TRUE(PlayedSound(26, 1));
+  EXPECT_TRUE(PlayedSound(SOUND_TELEPORT, 1));
   // The partner, reset through the hold, does not send the hero straight back.
   Step(40);
   EXPECT_TRUE(HeroAtPartner());
@@ -165,7 +170,7 @@ TEST_F(Teleporters, ZeroHoldReleasesOnTheNextUpdate) {
   ASSERT_TRUE(HeroAtPartner());
   EXPECT_EQ(hero().frozen, 0);
   EXPECT_EQ(hero().drawFlag, 0);
-  EXPECT_TRUE(PlayedSound(26, 1));
+  EXPECT_TRUE(PlayedSound(SOUND_TELEPORT, 1));
   // The hero moves on its own from here.
   hero().x += 30;
   Step(1);
@@ -187,7 +192,7 @@ TEST_F(Teleporters, PartnerOutsideTheLevelObjectsIsInert) {
   }
   EXPECT_FLOAT_EQ(hero().centerX, 5000);
   EXPECT_EQ(Record().Mission(24), 0);
-  EXPECT_EQ(PlayedCount(26), 0);
+  EXPECT_EQ(PlayedCount(SOUND_TELEPORT), 0);
 }
 
 TEST_F(Transport, CannonLoadsFliesAndReleasesTheHero) {
@@ -209,7 +214,7 @@ TEST_F(Transport, CannonLoadsFliesAndReleasesTheHero) {
   EXPECT_FLOAT_EQ(h.x, cannon.centerX - 5);
   Updates(cannon, 20);
   // Fired: shown, still held, flown along the angle.
-  EXPECT_TRUE(PlayedSound(19, 0));
+  EXPECT_TRUE(PlayedSound(SOUND_CANNON, 0));
   EXPECT_EQ(h.drawFlag, 0);
   EXPECT_EQ(h.frozen, 1);
   EXPECT_NEAR(h.vx, 200, 1e-3);

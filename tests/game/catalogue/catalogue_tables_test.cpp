@@ -19,6 +19,26 @@ using namespace catalogue;
 
 namespace {
 
+// Which release ranges free a world set's types (bit r for range r): a set's sprites go when the
+// world changes only if one of these ranges holds each of its types.
+unsigned ReleaseRangesOf(int set) {
+  switch (set) {
+  case 0:
+  case 3:
+    return 1u << 0;
+  case 1:
+    return 1u << 1;
+  case 2:
+    return 1u << 2;
+  case 4:
+    return (1u << 0) | (1u << 1);
+  case 8:
+    return 1u << 8;
+  default:
+    return 0;
+  }
+}
+
 struct Registration {
   const Set* set;
   const Run* run;

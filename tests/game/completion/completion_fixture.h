@@ -59,8 +59,8 @@ protected:
     g_levelCurrentData = levelCurrentData();
     g_levelSelected = 1;
     g_characterID = 0;
-    g_currentMode = 9;
-    g_previousMode = -1;
+    g_currentMode = MODE_PLAY;
+    g_previousMode = MODE_NONE;
     g_realdt = 1.0f / 60;
     g_ghostMode = 1;
     g_finalRelease = 1;
@@ -75,17 +75,17 @@ protected:
     std::filesystem::create_directories(app.Dir() + "/data");
     InitMissions();
     ProcessMissions(0);
-    for (int id : {1, 9, 11}) {
+    for (int id : {MODE_WORLD_MAP, MODE_PLAY, MODE_LEVEL_SELECTION}) {
       modes[id] = new EnteredMode(id);
       GameModes[id] = modes[id];
     }
   }
   void TearDown() override {
-    for (int id : {1, 9, 11}) {
+    for (int id : {MODE_WORLD_MAP, MODE_PLAY, MODE_LEVEL_SELECTION}) {
       GameModes[id] = nullptr;
       delete modes[id];
     }
-    g_currentMode = -1;
+    g_currentMode = MODE_NONE;
     KillDialogs();
     ClearButtons();
     sounds.reset();

@@ -3,9 +3,14 @@
 // where the progress files' readers stop taking them.
 #include "completion_fixture.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <map>
 
 #include "background_fitting.h"
+#include "game_modes.h"
 #include "level_events.h"
 #include "level_layout.h"
 #include "score.h"
@@ -41,17 +46,20 @@ protected:
   }
   int starts[40], amounts[20];
   void (*keepPresentation)(bool) = nullptr;
-  // A finished run of the current level.
-  static void Finish(float time, int rank) {
+  // A finished run of the current level; its ghost holds the run's time in x and the run's count
+  // (1 for the test's first) in y, so that two runs of one time are told apart.
+  void Finish(float time, int rank) {
     g_levelCurrentData.levelTime = time;
     g_levelCurrentData.rank = rank;
     g_levelCurrentData.frames = 30;
+    ++runs;
     for (int k = 0; k <= 30; ++k) {
       g_levelCurrentData.frames = k;
-      Recordings[0].Record(time * 100 + k, 2000, 0, 0, false, 0, 0, 1, 0);
+      Recordings[0].Record(time * 100 + k, 2000 + (float)runs, 0, 0, false, 0, 0, 1, 0);
     }
     OnLevelComplete();
   }
+  int runs = 0;
   std::vector<char> Slurp(const std::string& name) const {
     std::ifstream in(DataPath(name), std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -63,6 +71,14 @@ protected:
     float x;
     memcpy(&x, b.data() + 4, 4);
     return x / 100;
+  }
+  // The count of the run the ghost file holds, or -1.
+  int GhostRunCount() const {
+    std::vector<char> b = Slurp("record1--0.r");
+    if (b.size() < 12) return -1;
+    float y;
+    memcpy(&y, b.data() + 8, 4);
+    return (int)y - 2000;
   }
 };
 
@@ -99,6 +115,28 @@ TEST_F(LevelCompleteTest, AFirstRunIsBookedWholeAndSaved) {
   EXPECT_EQ(rec[LEVEL_WORD_DEATHS], 7);
 }
 
+// A completion replaces each progress file once: the level records are not written a second time
+// beside the rest. Counted as the files come into place in the data directory.
+TEST_F(LevelCompleteTest, ACompletionWritesEachProgressFileOnce) {
+  std::filesystem::create_directories(DataPath(""));
+  int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, DataPath("").c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  Finish(12.5f, 4);
+  std::map<std::string, int> written;
+  alignas(inotify_event) char buffer[16384];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n;) {
+      const inotify_event* e = (const inotify_event*)p;
+      // A file comes into place either renamed over the old one or written where it stands.
+      if (e->len && (e->mask & IN_MOVED_TO)) written[e->name]++;
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(watch);
+  for (const char* f : {"allinfo.dat", "global.cfg", "missions.cfg", "options.cfg", "date.cfg"})
+    EXPECT_EQ(written[f], 1) << f;
+}
+
 TEST_F(LevelCompleteTest, TheMushroomOfTheRunIsAddedToAFullWalletWithoutPassingItsTop) {
   // A wallet read from a progress file may hold the largest count there is.
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = INT32_MAX;
@@ -133,8 +171,10 @@ class GhostKept : public LevelCompleteTest, public ::testing::WithParamInterface
 TEST_P(GhostKept, OnlyAFasterRunReplacesTheGhostTheBestTimeAndTheRank) {
   Finish(12.5f, 3);
   ASSERT_FLOAT_EQ(GhostRun(), 12.5f);
+  ASSERT_EQ(GhostRunCount(), 1);
   Finish(GetParam().time, GetParam().rank);
   bool replaced = GetParam().replaces;
+  EXPECT_EQ(GhostRunCount(), replaced ? 2 : 1) << "an equal time keeps the first run's ghost";
   EXPECT_FLOAT_EQ(GhostRun(), replaced ? GetParam().time : 12.5f);
   EXPECT_FLOAT_EQ(GetLevelBestTime(1, 0), replaced ? GetParam().time : 12.5f);
   EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_RANK], replaced ? GetParam().rank : 3);
@@ -236,12 +276,12 @@ TEST_F(LevelCompleteTest, NextLevelGoesOnInsideASetAndToTheMapAfterItsLast) {
   g_levelCurrentData.deaths = 4;
   NextLevel();
   EXPECT_EQ(g_levelSelected, 6);
-  EXPECT_EQ(modes[9]->entered, 1);
+  EXPECT_EQ(modes[MODE_PLAY]->entered, 1);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
   g_levelSelected = 20;
   EXPECT_TRUE(isFinalLevelInThisWorld());
   NextLevel();
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(g_worldSelected, 1);
   EXPECT_EQ(g_levelSelected, 20);
 }
@@ -251,7 +291,7 @@ TEST_F(LevelCompleteTest, ARestartKeepsABoughtShieldAndTimeSlow) {
   GameRects[0].timeSlow = 1;
   EffectAnimators[40].Init(nullptr, 0, 0, 0, 0, 0, 1, 1, 1, 255, 255, 0, 0, 0, 0);
   RestartLevel();
-  EXPECT_EQ(modes[9]->entered, 1);
+  EXPECT_EQ(modes[MODE_PLAY]->entered, 1);
   EXPECT_EQ(GameRects[0].shield, 1);
   EXPECT_EQ(GameRects[0].timeSlow, 1);
   EXPECT_EQ(EffectAnimators[40].active, 0);
@@ -260,8 +300,8 @@ TEST_F(LevelCompleteTest, ARestartKeepsABoughtShieldAndTimeSlow) {
 TEST_F(LevelCompleteTest, GoingBackToTheMenuStopsTheOldScript) {
   g_levelCurrentData.deaths = 3;
   GoBackToMenu();
-  EXPECT_EQ(g_currentMode, 11);
-  EXPECT_EQ(modes[11]->fadeActive, 0);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
+  EXPECT_EQ(modes[MODE_LEVEL_SELECTION]->fadeActive, 0);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
   EXPECT_EQ(g_effectProcessStopHack, 1);
   g_effectProcessStopHack = 0;

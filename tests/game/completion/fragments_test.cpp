@@ -1,6 +1,7 @@
 // Flying mushrooms and fragments: arrival and its payment, the homing speed, the full pool, and the
 // fragments' whole-pixel motion and fading.
 #include "completion_fixture.h"
+#include "sound_table.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ TEST_F(FragmentsTest, AMushroomCloseToItsDestinationArrivesAndPays) {
   ProcessAndDrawShroom(0.016f, 1);
   EXPECT_EQ(flyingShrooms[slot].active, 0);
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 4);
-  EXPECT_TRUE(Played(17));
+  EXPECT_TRUE(Played(SOUND_BUBBLE_POP));
 }
 
 TEST_F(FragmentsTest, TheHomingSpeedGrowsWithTheRootOfTheFlightTime) {

@@ -1,6 +1,8 @@
 // Missions: the table, the current three, the rules with their off-by-one thresholds, the survival
 // timer, the distance rule, the banner queue and the instant unlock's save.
 #include "completion_fixture.h"
+#include "game_modes.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -187,10 +189,10 @@ TEST_F(MissionsTest, ANearMissIsUndoneByADeathWithinTwentyChecks) {
 
 TEST_F(MissionsTest, DistanceCountsInTheLevelOnlyAndRunningLeftTakesItBack) {
   GameRects[0].vx = 300;
-  g_currentMode = 0;
+  g_currentMode = MODE_MAIN_MENU;
   ProcessMissions(0.1f);
   EXPECT_FLOAT_EQ(Missions[2].accumulator, 0);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   ProcessMissions(0.1f);
   EXPECT_NEAR(Missions[2].accumulator, 50, 1e-3); // 300 px/s x 1/60 s x 10
   GameRects[0].vx = -600;
@@ -228,7 +230,7 @@ TEST_F(MissionsTest, TwoBannersShowOneAfterTheOther) {
 TEST_F(MissionsTest, AnInstantUnlockSavesTheMissionFileAndPlaysItsSound) {
   Missions[1].counter = 7;
   Missions[1].DoInstantUnlock();
-  EXPECT_TRUE(Played(13));
+  EXPECT_TRUE(Played(SOUND_MISSION_COMPLETED));
   std::ifstream in(DataPath("missions.cfg"), std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 1500u);

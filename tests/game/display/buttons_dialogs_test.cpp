@@ -14,6 +14,7 @@
 #include "hge_font.h"
 #include "progress_files.h"
 #include "sound_log.h"
+#include "sound_table.h"
 #include "sprite_tables.h"
 #include "standin/standin.h"
 #include "surface.h"
@@ -61,7 +62,7 @@ TEST_F(ButtonsTest, ReleaseInsideAButtonFiresItWhereverTheFingerWentDown) {
   EXPECT_EQ(g_fired[1], 1);
   EXPECT_FALSE(Buttons[1].pressed);
   // Press sound once per press, release sound when firing.
-  std::vector<std::pair<int, int>> want = {{47, 0}, {47, 0}, {47, 1}};
+  std::vector<std::pair<int, int>> want = {{SOUND_BUTTON, 0}, {SOUND_BUTTON, 0}, {SOUND_BUTTON, 1}};
   EXPECT_EQ(sounds->Played(), want);
 }
 
@@ -192,7 +193,7 @@ TEST_F(DialogsTest, BoxIsCentredOnWideScreensAndSoundPlaysOnce) {
   EXPECT_EQ(HelpDialogs[0].y, 35);
   EXPECT_EQ(HelpDialogs[0].buttons[0].y, 195);
   EXPECT_EQ(HelpDialogs[0].buttons[0].x, 240);
-  EXPECT_EQ(sounds->Played(), (std::vector<std::pair<int, int>>{{48, 0}}));
+  EXPECT_EQ(sounds->Played(), (std::vector<std::pair<int, int>>{{SOUND_DIALOG, 0}}));
 
   sounds->Age();
   MAXX = 546;

@@ -20,7 +20,6 @@
 #include "game_test_support.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
-#include <standin/headless_gl.h>
 #include "help_dialogs.h"
 #include "level_editor.h"
 #include "level_file.h"
@@ -29,6 +28,7 @@
 #include "running_game.h"
 #include "the_game.h"
 #include "value_editor.h"
+#include <standin/headless_gl.h>
 
 // A level number the sample pack has no file for.
 const int kEmptyLevel = 398;
@@ -80,8 +80,8 @@ protected:
     for (const auto& p : objects)
       Place(p.first, p.second);
     g_levelSelected = kEmptyLevel;
-    SwitchMode(10);
-    ASSERT_EQ(g_currentMode, 10);
+    SwitchMode(MODE_LEVEL_EDITOR);
+    ASSERT_EQ(g_currentMode, MODE_LEVEL_EDITOR);
     g_drawShiftX = g_drawShiftY = -5000;
     Cycles(30); // past the cross-fade and any double-tap window
   }

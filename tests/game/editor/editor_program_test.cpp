@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "level_format.h"
 #include "program_run.h"
@@ -87,7 +88,7 @@ TEST(EditorProgram, FromPlayIntoTheEditorADragAndBackIntoPlayFromTheSavedFile) {
                                    "' --shot 190:'" + playShot + "' --data '" + SPROCKLET_DATA_DIR + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<int> path = program_run::ModePath(run.out);
-  EXPECT_EQ(path, (std::vector<int>{18, 9, 10, 9})) << run.out;
+  EXPECT_EQ(path, (std::vector<int>{MODE_LOADER, MODE_PLAY, MODE_LEVEL_EDITOR, MODE_PLAY})) << run.out;
 
   const std::string saved = dir.path() + "/root/data/level1.txt";
   ASSERT_TRUE(fs::exists(saved)) << run.out;
@@ -131,7 +132,9 @@ TEST(EditorProgram, FromTheMiniGamesCornerIntoTheEditorAndOnIntoPlay) {
                                "--developer --seed 1 --frames 560 --shot 490:'" + editorShot +
                                    "' --shot 550:'" + playShot + "' --data '" + SPROCKLET_DATA_DIR + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(program_run::ModePath(run.out), (std::vector<int>{18, 0, 14, 10, 9})) << run.out;
+  EXPECT_EQ(program_run::ModePath(run.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_MINI_GAME, MODE_LEVEL_EDITOR, MODE_PLAY}))
+      << run.out;
 
   const std::string saved = dir.path() + "/root/data/level20.txt";
   ASSERT_TRUE(fs::exists(saved)) << run.out;
@@ -179,7 +182,9 @@ TEST_P(EditorPicks, NothingStaysPickedOnEntryAfterSelOrAfterADoubleTap) {
                                                   "--developer --level 1 --seed 1 --frames 190 --data '" +
                                                       std::string(SPROCKLET_DATA_DIR) + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(program_run::ModePath(run.out), (std::vector<int>{18, 9, 10, 9})) << run.out;
+  EXPECT_EQ(program_run::ModePath(run.out),
+            (std::vector<int>{MODE_LOADER, MODE_PLAY, MODE_LEVEL_EDITOR, MODE_PLAY}))
+      << run.out;
   const std::string saved = dir.path() + "/root/data/level1.txt";
   ASSERT_TRUE(fs::exists(saved)) << run.out;
   // The column's block moved, no block of the top row; the hero is no record of the file.
@@ -210,7 +215,9 @@ TEST(EditorProgram, ADamagedLevelOfTheDevelopersIsKeptAsideBeforeTheEditorSavesO
                                                   "--developer --level 1 --seed 1 --frames 130 --data '" +
                                                       std::string(SPROCKLET_DATA_DIR) + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(program_run::ModePath(run.out), (std::vector<int>{18, 9, 10, 9})) << run.out;
+  EXPECT_EQ(program_run::ModePath(run.out),
+            (std::vector<int>{MODE_LOADER, MODE_PLAY, MODE_LEVEL_EDITOR, MODE_PLAY}))
+      << run.out;
   EXPECT_EQ(program_run::Slurp(dir.path() + "/root/data/level1.txt.damaged"), damaged);
   EXPECT_EQ(program_run::Slurp(dir.path() + "/root/data/level1.txt"),
             program_run::Slurp(kLevels + "/level1.txt"));

@@ -6,6 +6,7 @@
 
 #include "editor_fixture.h"
 #include "file_size_limit.h"
+#include "game_modes.h"
 #include "object_list.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(EditorTools, ASaveThatFailsKeepsTheOldFileAndTheEditorStaysOnItsLevel) {
     EXPECT_EQ(g_levelSelected, kEmptyLevel) << "the edits are not left behind";
     EXPECT_STREQ(editorLevelNote, "not saved");
     Tap(MAXX - 10, 10);
-    EXPECT_EQ(g_currentMode, 10) << "play would start from the old file";
+    EXPECT_EQ(g_currentMode, MODE_LEVEL_EDITOR) << "play would start from the old file";
   }
   EXPECT_EQ(std::filesystem::file_size(path), before) << "the old file is whole";
   ASSERT_EQ(EditorLoadLevel(false), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor_fixture.h"
+#include "game_modes.h"
 #include "level_data.h"
 #include "level_file.h"
 #include "pause_panel.h"
@@ -126,7 +127,7 @@ TEST_F(EditorTouch, HidingTheValuePanelKeepsThePickedObject) {
 // selection, the view's pan and every mark. Just past 0.2 s the selection stays.
 TEST_F(EditorTouch, ADoubleTapResetsTheSelectionAndTheScreenMove) {
   EnterOn({{5100, 5100}});
-  level_editor& editor = *static_cast<level_editor*>(GameModes[10]);
+  level_editor& editor = *static_cast<level_editor*>(GameModes[MODE_LEVEL_EDITOR]);
   auto selectAndMark = [&] {
     Pick(SX(GameRects[1].centerX), SY(GameRects[1].centerY));
     ASSERT_EQ(editorSelectionMade, 1);
@@ -296,7 +297,7 @@ TEST_F(EditorTouch, TheExitCornerSavesTheLevelAndStartsPlayAtOnceWhichIgnoresThe
   Down(300, 200);
   Up(300, 200);
   Down(MAXX - 10, 10);
-  ASSERT_EQ(g_currentMode, 9) << "left at the touch-down";
+  ASSERT_EQ(g_currentMode, MODE_PLAY) << "left at the touch-down";
   EXPECT_TRUE(Saved(file));
   int buttons = 0;
   for (const button& b : Buttons)
@@ -314,13 +315,13 @@ TEST_F(EditorTouch, TheExitCornerSavesTheLevelAndStartsPlayAtOnceWhichIgnoresThe
   Up(MAXX - 20, 20);
   EXPECT_FALSE(g_paused);
   Cycles(5);
-  EXPECT_EQ(g_currentMode, 9);
+  EXPECT_EQ(g_currentMode, MODE_PLAY);
   EXPECT_FLOAT_EQ(placeOfTheDragged(), 5340);
   ASSERT_EQ(EditorLoadLevel(false), 1);
   EXPECT_FLOAT_EQ(placeOfTheDragged(), 5340) << "the saved level holds the object where it was";
   // Play's next touch is its own again: in the corner it opens the editor.
   Down(MAXX - 20, 20);
-  EXPECT_EQ(g_currentMode, 10);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_EDITOR);
   Up(MAXX - 20, 20);
 }
 

@@ -118,10 +118,10 @@ public:
 
 TEST(ShroomPanel, AReleaseInItsBoxOpensTheShopWhereverTheTouchWentDown) {
   ShopMode* shopMode = new ShopMode();
-  gamemode* kept = GameModes[15];
-  GameModes[15] = shopMode;
+  gamemode* kept = GameModes[MODE_SHOP];
+  GameModes[MODE_SHOP] = shopMode;
   int keptMode = g_currentMode;
-  g_currentMode = -1;
+  g_currentMode = MODE_NONE;
   ShroomPanel.Init(100, 50, 0);
   ShroomPanel.StylusDown(100, 50);
   EXPECT_EQ(ShroomPanel.pressed, 1);
@@ -132,7 +132,7 @@ TEST(ShroomPanel, AReleaseInItsBoxOpensTheShopWhereverTheTouchWentDown) {
   EXPECT_EQ(ShroomPanel.pressed, 0);
   ShroomPanel.StylusUp(140, 80);
   EXPECT_EQ(shopMode->entered, 1);
-  GameModes[15] = kept;
+  GameModes[MODE_SHOP] = kept;
   delete shopMode;
   g_currentMode = keptMode;
 }

@@ -67,16 +67,13 @@ TEST_F(FrontEndProgram, ATapShortensTheSplashToAbout158Frames) {
   EXPECT_NEAR(frame, 158, 3);
 }
 
-// The WAV file holds what the mixer played in real time, so the run keeps its 60 frames a second
-// (no --frames) and is ended by a signal, as a player's would be: one signal only (--foreground),
-// as a second one would end the program at once, before it closes the file.
+// A run with an end holds exactly its frames' sound, a sixtieth of a second each, however busy the
+// machine: 900 frames are 15 s of it, whatever the wall clock took.
 TEST_F(FrontEndProgram, TheMenuMusicGoesToTheWavFileWithoutGaps) {
   std::ofstream(dir.path() + "/tap.txt") << "2 touch down 0 240 160\n4 touch up 0 240 160\n";
-  std::string command = "cd '" + dir.path() +
-                        "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" timeout --foreground "
-                        "--preserve-status -s TERM 14 '" +
-                        SPROCKLET_PROGRAM + "' --headless --display 480x320 --root '" + dir.path() +
-                        "/root' --journal tap.txt --audio wav:menu.wav >/dev/null 2>&1";
+  std::string command = "cd '" + dir.path() + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '" +
+                        SPROCKLET_PROGRAM + "' --headless --display 480x320 --frames 900 --root '" +
+                        dir.path() + "/root' --journal tap.txt --audio wav:menu.wav >/dev/null 2>&1";
   int status = system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << status;
   ASSERT_EQ(WEXITSTATUS(status), 0);
@@ -90,7 +87,7 @@ TEST_F(FrontEndProgram, TheMenuMusicGoesToTheWavFileWithoutGaps) {
   ASSERT_GT(rate, 0);
   const int16_t* samples = reinterpret_cast<const int16_t*>(wav.data() + 44);
   size_t frames = (wav.size() - 44) / 4;
-  ASSERT_GT(frames, (size_t)rate * 13) << "the whole run";
+  EXPECT_NEAR((double)frames, rate * 900 / 60.0, rate / 60.0) << "the run's 900 frames of sound";
   size_t first = 0;
   while (first < frames && samples[2 * first] == 0)
     ++first;

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -17,6 +18,7 @@
 #include "frontend.h"
 #include "game_globals.h"
 #include "game_modes.h"
+#include "game_test_support.h"
 #include "gameplay_window.h"
 #include "help_dialogs.h"
 #include "hge_font.h"
@@ -39,7 +41,7 @@ protected:
   // Cycles until the loader has left; the number it took.
   int CyclesInTheLoader() {
     int n = 0;
-    while (g_currentMode == 18 && n < 1000) {
+    while (g_currentMode == MODE_LOADER && n < 1000) {
       game->RunGameCycle();
       ++n;
     }
@@ -52,7 +54,7 @@ protected:
     Cycles(10);
   }
   void TapSlot(int slot) { Tap(Buttons[slot].x, Buttons[slot].y); }
-  mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[0]); }
+  mainMenu* Menu() { return static_cast<mainMenu*>(GameModes[MODE_MAIN_MENU]); }
   int OpenDialogs() {
     int n = 0;
     for (const helpDialog& d : HelpDialogs)
@@ -65,8 +67,8 @@ protected:
 TEST_F(FrontEnd, TheSplashLastsTwoFadesOrOneAfterATap) {
   int cycles = CyclesInTheLoader();
   EXPECT_NEAR(cycles, 315, 2);
-  EXPECT_EQ(g_currentMode, 0);
-  EXPECT_EQ(g_previousMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
+  EXPECT_EQ(g_previousMode, MODE_LOADER);
   // The menu's first frame is its own, without the cross-fade from the splash.
   EXPECT_EQ(Menu()->fadeActive, 0);
   EXPECT_NE(FontSTD, nullptr);
@@ -74,12 +76,12 @@ TEST_F(FrontEnd, TheSplashLastsTwoFadesOrOneAfterATap) {
 
   // Again from the start, with a tap on the first frame.
   EXPECT_EQ(game->OnMessage(nullptr, 1002, 0, 0), 1);
-  ASSERT_EQ(g_currentMode, 18);
+  ASSERT_EQ(g_currentMode, MODE_LOADER);
   hgeFont* font = FontSTD;
   Tap(MAXX / 2, MAXY / 2);
   cycles = CyclesInTheLoader();
   EXPECT_NEAR(cycles, 158, 2);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(FontSTD, font) << "an existing FontSTD is kept";
 }
 
@@ -98,7 +100,7 @@ TEST_F(FrontEnd, SubMenusUnfoldWithTheirButtonsDisabledUntilFullSize) {
   EXPECT_LT(Buttons[23].y, MAXY - 34 - 60);
   EXPECT_EQ(Buttons[23].disabled, 1) << "still unfolding";
   TapSlot(23);
-  EXPECT_EQ(g_currentMode, 0) << "a disabled button does nothing";
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU) << "a disabled button does nothing";
   EXPECT_EQ(Menu()->subOpen[2], 1);
   Cycles(15); // 1.28 at 7 a second is 12 frames
   for (int slot = 20; slot <= 23; ++slot) {
@@ -120,7 +122,55 @@ TEST_F(FrontEnd, SubMenusUnfoldWithTheirButtonsDisabledUntilFullSize) {
   TapSlot(52);
   Cycles(15);
   TapSlot(20);
-  EXPECT_EQ(g_currentMode, 15);
+  EXPECT_EQ(g_currentMode, MODE_SHOP);
+}
+
+// Once a sub-menu has unfolded, its labels grow in at 7 a second, stand for two seconds of their
+// own clock, then shrink away at the same rate; the font draws them at 0.3 of that scale.
+TEST_F(FrontEnd, ASubMenusLabelsGrowInStandTwoSecondsAndShrinkAway) {
+  ToTheMenu();
+  TapSlot(52);
+  mainMenu& m = *Menu();
+  for (int f = 0; f < 100 && m.subProgress[2] < m.subTarget[2]; ++f)
+    Cycles(1);
+  ASSERT_EQ(m.subProgress[2], m.subTarget[2]);
+  // The unfolding frame is the labels' first.
+  EXPECT_NEAR(m.labelTime[0], 0.016f, 1e-5);
+  EXPECT_NEAR(m.labelScale[0], 7 * 0.016f, 1e-5);
+  Cycles(7);
+  EXPECT_LT(m.labelScale[0], 1.0f);
+  Cycles(1);
+  EXPECT_EQ(m.labelScale[0], 1.0f) << "full size on the ninth frame";
+
+  // Drawn at 0.3: the tallest glyph of the four labels, at the screen's scale.
+  ASSERT_NE(FontHintText, nullptr);
+  ASSERT_TRUE(FontHintText->page && FontHintText->page->texture);
+  float tallest = 0;
+  for (const char* label : m.subLabels)
+    for (const char* c = label; *c; ++c)
+      tallest = std::max(tallest, FontHintText->glyph[(unsigned char)*c].GetHeight());
+  ASSERT_GT(tallest, 0);
+  {
+    TriangleCapture capture;
+    Cycles(1);
+    double drawn = 0;
+    for (const CapturedBlit& b : capture.Blits())
+      if (b.source == FontHintText->page->texture->bitmap) drawn = std::max(drawn, b.MaxY() - b.MinY());
+    EXPECT_NEAR(drawn, tallest * 0.3 * g_glScaleY, 0.05);
+  }
+
+  while (m.labelTime[0] < 1.95f)
+    Cycles(1);
+  EXPECT_EQ(m.labelScale[0], 1.0f) << "still standing at " << m.labelTime[0] << " s";
+  while (m.labelTime[0] < 2.0f)
+    Cycles(1);
+  const float shrinking = m.labelScale[0];
+  EXPECT_NEAR(shrinking, 1 - 7 * 0.016f, 1e-4) << "the first frame at two seconds shrinks it";
+  Cycles(7);
+  EXPECT_GT(m.labelScale[0], 0.0f);
+  Cycles(2);
+  EXPECT_EQ(m.labelScale[0], 0.0f) << "gone in nine frames";
+  EXPECT_EQ(m.subOpen[2], 1) << "the sub-menu stays open";
 }
 
 TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
@@ -131,7 +181,7 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
   Cycles(15);
   TapSlot(25); // "more games"
   EXPECT_EQ(Menu()->subOpen[3], 0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   ASSERT_EQ(urls.size(), before + 1);
   EXPECT_EQ(urls.back(), g_publisherSiteUrl);
   EXPECT_NE(urls.back().find("/bb/index.php?from_app=sprocklet"), std::string::npos);
@@ -140,7 +190,7 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
   Cycles(15);
   TapSlot(26); // "video"
   EXPECT_EQ(Menu()->subOpen[3], 0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   ASSERT_EQ(urls.size(), before + 2);
   EXPECT_EQ(urls.back(), std::string(g_trailerUrlPrefix) + g_trailerVideoId);
   EXPECT_NE(urls.back().find("/watch?v="), std::string::npos);
@@ -149,23 +199,23 @@ TEST_F(FrontEnd, TheWebLinksCloseTheSubMenuAndStayInTheMenu) {
 TEST_F(FrontEnd, TheOptionsButtonSwitchesAtOnceAndPlayGoesToTheWorldMap) {
   ToTheMenu();
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Menu()->subOpen[i], 0);
   ToTheMenu();
   TapSlot(0);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
 }
 
 TEST_F(FrontEnd, TouchesInTheFirstTenthOfASecondDoNotReachTheMenu) {
   loadingBlend = loadingBlend2 = 300.0f;
   game->RunGameCycle();
-  ASSERT_EQ(g_currentMode, 0);
+  ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   Cycles(7);
   TapSlot(51);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
 }
 
 TEST_F(FrontEnd, BackClosesAnOpenSubMenuBeforeItAsksToQuitAndNoKeepsTheGame) {
@@ -181,7 +231,7 @@ TEST_F(FrontEnd, BackClosesAnOpenSubMenuBeforeItAsksToQuitAndNoKeepsTheGame) {
   EXPECT_EQ(g_bExitDlgOn, 1);
   // The dialog is modal: the play button under it does not fire.
   TapSlot(0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   Cycles(30);
   const button& no = HelpDialogs[0].buttons[1];
   Tap(no.x, no.y);
@@ -194,7 +244,7 @@ TEST_F(FrontEnd, YesToTheQuitQuestionSavesTheProgressAndFinishes) {
   ToTheMenu();
   for (const char* file : {"data/allinfo.dat", "data/options.cfg", "data/global.cfg"})
     std::filesystem::remove(file);
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
   ASSERT_EQ(OpenDialogs(), 1);
   Cycles(30);
   const button& yes = HelpDialogs[0].buttons[0];
@@ -242,7 +292,7 @@ TEST_F(FrontEnd, TheRateRequestsOpenOnceEachWhenTheirLevelIsDone) {
     g_levelAchievements[103][LEVEL_WORD_COMPLETIONS] = c.level103;
     memcpy(g_ratemeShownOrCompleted, c.flags, 3);
     std::filesystem::remove("data/options.cfg");
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     EXPECT_EQ(open("If you like this game"), c.first ? 1 : 0);
     EXPECT_EQ(open("Sorry to bother you again"), c.second ? 1 : 0);
     EXPECT_EQ(OpenDialogs(), (c.first ? 1 : 0) + (c.second ? 1 : 0));
@@ -257,7 +307,7 @@ TEST_F(FrontEnd, TheRateRequestsOpenOnceEachWhenTheirLevelIsDone) {
         EXPECT_EQ(saved[4 * (7 + i)], after[i]) << "saved flag " << i;
     }
     KillDialogs();
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     EXPECT_EQ(OpenDialogs(), 0) << "asked again on the next entry";
   }
   KillDialogs();
@@ -319,10 +369,10 @@ TEST_F(FrontEnd, AScreensOwnSpritesGoWhereTheScreenSaysAndSlotsItHasNotAreSkippe
 TEST_F(FrontEnd, CloseMainMenuSubMenusActsOnlyInTheMenu) {
   ToTheMenu();
   Menu()->ActivateSubmenu(3);
-  g_currentMode = 2;
+  g_currentMode = MODE_OPTIONS;
   CloseMainMenuSubMenus();
   EXPECT_EQ(Menu()->subOpen[3], 1);
-  g_currentMode = 0;
+  g_currentMode = MODE_MAIN_MENU;
   CloseMainMenuSubMenus();
   EXPECT_EQ(Menu()->subOpen[3], 0);
 }

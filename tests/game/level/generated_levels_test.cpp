@@ -34,6 +34,15 @@ std::set<int> WorldTypes(int level) {
 }
 
 // After a frame: the hero is dead or touches a hazard (why said), or lives.
+// One frame's update, after which the hero faces the way it moves, as the frame's drawing turns it
+// (a belt's push goes the way the hero faces).
+void Frame() {
+  ProcessAllRects(0.016f);
+  gameRect& hero = GameRects[0];
+  if (hero.vx > 1) hero.dirX = 1;
+  if (hero.vx < -1) hero.dirX = -1;
+}
+
 bool Hurt(std::string* why) {
   const gameRect& hero = GameRects[0];
   if (hero.dead) {
@@ -82,7 +91,7 @@ int PlayToTheDoor(std::string* why, float speed = 300) {
         hold = 13;
       }
     }
-    ProcessAllRects(0.016f);
+    Frame();
     if (Hurt(why)) return -1;
     // The door pulls the hero in and, once its animation has run, the level is finished.
     if (hero.levelFinished) return frame;
@@ -105,7 +114,7 @@ int PlaySteadily(const levelgen::SteadyTaps& taps, int frames, std::string* why)
     hero.inputSpeed = 350;
     if (taps.Down(frame)) GameRectStylusDown(240, 200);
     if (taps.Up(frame)) GameRectStylusUp(240, 200);
-    ProcessAllRects(0.016f);
+    Frame();
     if (Hurt(why)) return frame;
     if (hero.levelFinished) return frame;
   }
@@ -388,7 +397,7 @@ TEST_F(GeneratedLevels, EachSecretItemIsTakenOffTheMainPathAndTheLevelFinished) 
         hero.inputSpeed = -350;
         if (taps.Down(frame)) GameRectStylusDown(240, 200);
         if (taps.Up(frame)) GameRectStylusUp(240, 200);
-        ProcessAllRects(0.016f);
+        Frame();
         ASSERT_FALSE(hero.dead) << "on the way to the item, at frame " << frame << ", x " << hero.x << ", y "
                                 << hero.y;
       }

@@ -584,6 +584,18 @@ TEST_P(DamagedFile, LoadsAsTheMendsSayOrChangesNothing) {
   }
 }
 
+// One object past the table's 699 free slots is left out, and the line says so in the singular.
+TEST_F(LevelTest, OneObjectTooManyIsSaidInTheSingular) {
+  std::vector<gameRectData> records;
+  for (int i = 0; i < 700; ++i)
+    records.push_back(Record(1, 5000 + (float)i, 5000));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Load(RawFile(records, Header(6000, 6000))), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("holds more objects than the level has room for; 1 is left out\n"), std::string::npos)
+      << err;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFile,
     ::testing::Values(DamageCase{"Whole", 5, kAll, 0, true, 6},

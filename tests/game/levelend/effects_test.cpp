@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "display.h"
@@ -62,6 +63,20 @@ TEST_F(LifeParticlesTest, AFullCurveStepsKeyByKeyAndEndsPastTen) {
   EXPECT_FLOAT_EQ(p.currentScale, 9);
   p.Process(0.01f);
   EXPECT_EQ(p.active, 0);
+}
+
+// A life speed below zero or no number takes the life off the curve's start: the particle ends
+// there rather than reading keys before the curve.
+TEST_F(LifeParticlesTest, ALifeRunningBackwardsOrNoNumberEnds) {
+  for (float speed : {-1.0f, -30.0f, std::nanf("")}) {
+    Clear();
+    Add(0, 0.25f, kFlat, speed);
+    newParticle& p = NewParticles[0];
+    for (int i = 0; i < 8 && p.active; ++i)
+      p.Process(0.1f);
+    EXPECT_EQ(p.active, 0) << speed;
+    EXPECT_FLOAT_EQ(p.currentScale, 1) << speed;
+  }
 }
 
 TEST_F(LifeParticlesTest, TheDelayHoldsMovementAndDrawingBack) {

@@ -180,6 +180,32 @@ TEST_F(PausePanelTest, ThePanelAnimatesWhilePlayIsFrozen) {
   ClearGameRects();
 }
 
+// The hero's picture in the panel, closed and with the specials open, at 0.8 of the character's own
+// drawing scale: the widths of characters 0 (0.48) and 4 (0.7) on a 100-px frame.
+TEST_F(PausePanelTest, TheHeroIsDrawnAtFourFifthsOfItsCharacterScale) {
+  Surface* frame = FakeSurface(100, 100);
+  g_character[0][0] = frame;
+  TriangleCapture capture;
+  for (float heroScale : {0.48f, 0.7f})
+    for (bool specials : {false, true}) {
+      GameRects[0].heroScale = heroScale;
+      g_paused = true;
+      pauseSpecialsEnabled = specials;
+      capture.Clear();
+      Frames(1);
+      int drawn = 0;
+      for (const CapturedBlit& b : capture.Blits())
+        if (b.source == frame->texture->bitmap) {
+          ++drawn;
+          EXPECT_NEAR(b.MaxX() - b.MinX(), 100 * 0.8 * heroScale, 1e-3)
+              << heroScale << " specials " << specials;
+        }
+      EXPECT_EQ(drawn, 1) << heroScale << " specials " << specials;
+    }
+  g_character[0][0] = nullptr;
+  delete frame;
+}
+
 TEST_F(PausePanelTest, MenuClearsTheButtonsAndResumesBeforeLeaving) {
   ButtonPause();
   Frames(1);

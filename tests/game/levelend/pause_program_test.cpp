@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 
@@ -58,7 +59,7 @@ TEST_F(PauseProgram, ThePauseButtonOpensNothingOverTheLevelEndsResult) {
   program_run::Run r = program_run::RunHeadless(dir.path(), journal, "--level 41 --character 0 --frames 420");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_NE(r.out.find("sprocklet: level 41 completed"), std::string::npos) << r.out;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 9})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{MODE_LOADER, MODE_PLAY})) << r.out;
 }
 
 TEST_F(PauseProgram, OptionsFromThePausePanelComeBackToTheRunAsItWas) {
@@ -69,7 +70,8 @@ TEST_F(PauseProgram, OptionsFromThePausePanelComeBackToTheRunAsItWas) {
       {{110, kPauseX, kPauseY}, {140, kOptionsX, kOptionsY}, {190, kBackX, kBackY}, {230, 455, 25}});
   program_run::Run r = program_run::RunHeadless(dir.path(), journal, "--level 41 --character 0 --frames 700");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 9, 2, 9})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{MODE_LOADER, MODE_PLAY, MODE_OPTIONS, MODE_PLAY}))
+      << r.out;
   EXPECT_EQ(Occurrences(r.out, "sprocklet: level 41 started"), 1) << r.out;
   EXPECT_EQ(Occurrences(r.out, "sprocklet: level 41 left"), 1) << r.out;
   EXPECT_NE(r.out.find("sprocklet: level 41 completed"), std::string::npos) << r.out;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 
@@ -42,7 +43,9 @@ TEST_F(LevelSelectionProgram, TheTutorialsFirstBoxLeadsFromTheMenuIntoLevel41) {
       dir.path(), journal,
       "--frames 330 --shot 170:menu.png --shot 195:map.png --shot 225:levels.png --shot 320:play.png");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, 9})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY}))
+      << r.out;
   // Play follows once the shutters have closed, not at the tap.
   int start = program_run::SwitchFrame(r.out, 11, 9);
   EXPECT_GE(start, kBoxTap + 2 + 10) << r.out;
@@ -71,7 +74,9 @@ TEST_F(LevelSelectionProgram, WorldOnesFirstBoxPlaysLevel1) {
       "--frames " + std::to_string(end) + " --shot " + std::to_string(mapTap - 2) + ":map.png --shot " +
           std::to_string(boxTap - 2) + ":levels.png --shot " + std::to_string(end - 5) + ":play.png");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, 9})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY}))
+      << r.out;
   EXPECT_NE(r.out.find("sprocklet: level 1 started"), std::string::npos) << "g_levelSelected is 1:\n"
                                                                          << r.out;
   for (const char* shot : {"map.png", "levels.png", "play.png"})
@@ -85,7 +90,7 @@ TEST_F(LevelSelectionProgram, AScreenLeftWhileTheShuttersCloseStartsNoLevel) {
   struct Case {
     const char* name;
     int x, y, mode;
-  } cases[] = {{"back", 31, 296, 1}, {"shop", 40, 10, 15}};
+  } cases[] = {{"back", 31, 296, MODE_WORLD_MAP}, {"shop", 40, 10, MODE_SHOP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int leave = kBoxTap + 6;
@@ -96,7 +101,9 @@ TEST_F(LevelSelectionProgram, AScreenLeftWhileTheShuttersCloseStartsNoLevel) {
       std::string journal = before + (tapped ? Tap(kBoxTap, 56, 80) : "") + Tap(leave, c.x, c.y);
       program_run::Run r = program_run::RunHeadless(dir.path(), journal, "--frames 300 --shot 295:left.png");
       ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, c.mode})) << r.out;
+      EXPECT_EQ(program_run::ModePath(r.out),
+                (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, c.mode}))
+          << r.out;
       EXPECT_EQ(r.out.find("started"), std::string::npos) << r.out;
       ASSERT_TRUE(ReadPng(dir.path() + "/left.png", &shot[tapped]));
     }

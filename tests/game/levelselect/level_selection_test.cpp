@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -31,6 +32,7 @@
 #include "progress_files.h"
 #include "running_game.h"
 #include "sound_log.h"
+#include "sound_table.h"
 #include "sprite_tables.h"
 #include "surface.h"
 #include "the_game.h"
@@ -38,9 +40,9 @@
 
 namespace {
 
-const std::pair<int, int> kBoxSound{47, 0};
-const std::pair<int, int> kStartSound{47, 1};
-const std::pair<int, int> kPageSound{38, 0};
+const std::pair<int, int> kBoxSound{SOUND_BUTTON, 0};
+const std::pair<int, int> kStartSound{SOUND_BUTTON, 1};
+const std::pair<int, int> kPageSound{SOUND_WORLD_SELECT, 0};
 
 class LevelSelection : public RunningGameTest {
 protected:
@@ -72,12 +74,12 @@ protected:
     StopGame();
   }
   void AfterCycle() override { sounds->Age(); }
-  levelSelection& Screen() { return *static_cast<levelSelection*>(GameModes[11]); }
+  levelSelection& Screen() { return *static_cast<levelSelection*>(GameModes[MODE_LEVEL_SELECTION]); }
   // Level selection entered on a world, past its input delay and the boxes' pop-in.
   void Enter(int world) {
     g_worldSelected = world;
-    SwitchMode(11);
-    ASSERT_EQ(g_currentMode, 11);
+    SwitchMode(MODE_LEVEL_SELECTION);
+    ASSERT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
     Cycles(20);
     ASSERT_EQ(Screen().popInActive, 0);
     sounds->system.playedEffects.clear();
@@ -87,9 +89,9 @@ protected:
   void TapBox(int k) { Tap(BoxX(k), BoxY(k)); }
   // True when the shutters started by the last tap led into play within a second.
   bool ReachesPlay() {
-    for (int i = 0; i < 60 && g_currentMode == 11; ++i)
+    for (int i = 0; i < 60 && g_currentMode == MODE_LEVEL_SELECTION; ++i)
       Cycles(1);
-    return g_currentMode == 9;
+    return g_currentMode == MODE_PLAY;
   }
   int Count(std::pair<int, int> sound) {
     int n = 0;
@@ -141,10 +143,10 @@ TEST_F(LevelSelection, BoxOneStartsTheFirstLevelBehindTheShutters) {
   TapBox(0);
   EXPECT_EQ(g_levelSelected, 1);
   EXPECT_EQ(Count(kStartSound), 1);
-  EXPECT_EQ(g_currentMode, 11) << "the shutters close first";
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION) << "the shutters close first";
   EXPECT_TRUE(ReachesPlay());
   EXPECT_EQ(g_levelSelected, 1);
-  EXPECT_EQ(g_previousMode, 11);
+  EXPECT_EQ(g_previousMode, MODE_LEVEL_SELECTION);
 }
 
 TEST_F(LevelSelection, TheTutorialsFirstBoxIsLevel41AndItsOnlySetNeverPages) {
@@ -233,7 +235,7 @@ TEST_F(LevelSelection, TheToggleSwitchesTheSetAndTheBoxesPopInAgain) {
   Cycles(2);
   EXPECT_NE(Record(71)[LEVEL_WORD_OPENED], 0);
   // The next entry of a two-set world opens on the set last shown.
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   Enter(2);
   EXPECT_EQ(g_setSelected, 1);
 }
@@ -249,7 +251,7 @@ TEST_F(LevelSelection, ADeveloperBuildStartsEveryBoxClosedOnesToo) {
 
 TEST_F(LevelSelection, ATouchWithinTheInputDelayIsIgnored) {
   g_worldSelected = 1;
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   Cycles(5); // 0.08 s
   Down(BoxX(0), BoxY(0));
   EXPECT_EQ(Screen().touchHeld, 0);
@@ -305,10 +307,10 @@ TEST_F(LevelSelection, BackLeavesForTheMapKeepingTheMenuSprites) {
   Enter(1);
   Surface* frame = levelFrame[0];
   Surface* back = select_buttons[0];
-  Screen().KeyboardEvent(6, 1);
-  EXPECT_EQ(g_currentMode, 11) << "back acts on release";
-  Screen().KeyboardEvent(6, 0);
-  EXPECT_EQ(g_currentMode, 1);
+  Screen().KeyboardEvent(GAME_KEY_BACK, 1);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION) << "back acts on release";
+  Screen().KeyboardEvent(GAME_KEY_BACK, 0);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(levelFrame[0], frame);
   EXPECT_EQ(select_buttons[0], back);
   EXPECT_NE(mainMenuAtlas, nullptr);
@@ -351,7 +353,7 @@ TEST_F(LevelSelection, StartingALevelFreesTheMenuSetButTheOptionsWhichStillDraw)
   EXPECT_LT(corner.r + corner.g + corner.b, 30) << "outside it the black fill";
 
   // The options screen opened from play, as the pause panel opens it, draws with those sprites.
-  SwitchMode(2);
+  SwitchMode(MODE_OPTIONS);
   Cycles(30);
   int optionsBlits = 0;
   {
@@ -364,10 +366,10 @@ TEST_F(LevelSelection, StartingALevelFreesTheMenuSetButTheOptionsWhichStillDraw)
   }
   EXPECT_GT(optionsBlits, 3);
   GoBack();
-  EXPECT_EQ(g_currentMode, 9);
+  EXPECT_EQ(g_currentMode, MODE_PLAY);
 
   // The menus load the set again on their next entry.
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   EXPECT_NE(levelFrame[0], nullptr);
   EXPECT_EQ(optionsAtlas, options);
 }
@@ -502,7 +504,7 @@ TEST_F(Picker, PickedCharacterThreeIsPlacedAt390AndSnapsTo399) {
   g_charactersUnlocked[3] = 1;
   GlobalData.characterIndex = 3;
   g_worldSelected = 1;
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   EXPECT_EQ(Screen().pickerOffset, -390);
   EXPECT_EQ(g_characterID, 3);
   EXPECT_EQ(currentCharacter, 3) << "loaded at entry";
@@ -512,9 +514,9 @@ TEST_F(Picker, PickedCharacterThreeIsPlacedAt390AndSnapsTo399) {
   EXPECT_EQ(Screen().centredCharacterUnlocked, 1);
   EXPECT_EQ(g_characterID, 3);
   // The back key closes the picker and stays.
-  Screen().KeyboardEvent(6, 0);
+  Screen().KeyboardEvent(GAME_KEY_BACK, 0);
   EXPECT_EQ(Screen().pickerOpen, 0);
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
 }
 
 TEST_F(Picker, DraggingPastLockedCharactersKeepsTheLastUnlockedOne) {
@@ -536,7 +538,7 @@ TEST_F(Picker, DraggingPastLockedCharactersKeepsTheLastUnlockedOne) {
   EXPECT_GE(Count(kPageSound), 1) << "the change of character ticks";
   Up(x, MAXY / 2);
   EXPECT_EQ(Screen().pickerOpen, 1) << "a drag is no tap";
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
 }
 
 TEST_F(Picker, ATapOnLockedCharacterFourOpensTheShop) {
@@ -547,7 +549,7 @@ TEST_F(Picker, ATapOnLockedCharacterFourOpensTheShop) {
   Open();
   EXPECT_EQ(Screen().centredCharacterUnlocked, 0);
   Tap(MAXX / 2, MAXY / 2);
-  EXPECT_EQ(g_currentMode, 15);
+  EXPECT_EQ(g_currentMode, MODE_SHOP);
 }
 
 TEST_F(Picker, ATapOnTheHiddenCharacterDoesNothing) {
@@ -557,7 +559,7 @@ TEST_F(Picker, ATapOnTheHiddenCharacterDoesNothing) {
   EXPECT_NEAR(Screen().pickerOffset, -931, 0.5f);
   Open();
   Tap(MAXX / 2, MAXY / 2);
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
   EXPECT_EQ(Screen().pickerOpen, 1);
   EXPECT_EQ(Screen().pickerTapPending, 0);
 }
@@ -586,7 +588,7 @@ TEST_F(Picker, ATapOnTheCentredUnlockedCharacterClosesThePickerAndLoadsIt) {
   EXPECT_EQ(Screen().pickerOpen, 0);
   EXPECT_EQ(currentCharacter, 1);
   EXPECT_EQ(Count(kStartSound), 1);
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
 }
 
 TEST_F(Picker, TheBackButtonWithALockedCharacterCentredGoesToTheMapNotTheShop) {
@@ -595,7 +597,7 @@ TEST_F(Picker, TheBackButtonWithALockedCharacterCentredGoesToTheMapNotTheShop) {
   Snap();
   Open();
   Tap(31, MAXY - 24);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the mini-game, whose screen shows its side gradients, the course on its line and its title.
 #include <string>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "screen_colours.h"
@@ -34,7 +35,7 @@ TEST(MiniGameProgram, TheMenusBoxAndItsMiniGameButtonOpenTheMiniGameWithItsArt) 
                                                   "--frames 480 --shot 335:menu.png --shot 470:minigame.png");
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<int> path = program_run::ModePath(run.out);
-  EXPECT_EQ(path, (std::vector<int>{18, 0, 14})) << run.out;
+  EXPECT_EQ(path, (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_MINI_GAME})) << run.out;
 
   Picture menu, shot;
   ASSERT_TRUE(ReadPng(dir.path() + "/menu.png", &menu));

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "app_ui.h"
 #include "buttons.h"
 #include "catalogue_data.h"
 #include "display.h"
@@ -59,7 +60,7 @@ protected:
     StopGame();
     g_missionCountHook = keepCount;
   }
-  miniGame* Mode() { return static_cast<miniGame*>(GameModes[14]); }
+  miniGame* Mode() { return static_cast<miniGame*>(GameModes[MODE_MINI_GAME]); }
   int OpenDialogs(const char* containing) {
     int n = 0;
     for (const helpDialog& d : HelpDialogs)
@@ -88,7 +89,7 @@ protected:
     hero.UpdateCoordinates();
     for (int frame = 1; frame <= 600; ++frame) {
       game->RunGameCycle();
-      if (g_currentMode != 14) return frame;
+      if (g_currentMode != MODE_MINI_GAME) return frame;
       if (hero.dead) return -1;
     }
     return -1;
@@ -101,7 +102,7 @@ protected:
 // The sides are the pack's own picture ("hidgame_background_gradient"): painted one colour and then
 // another, the screen's left edge, which the opaque part of the left side covers, shows each.
 TEST_F(MiniGame, TheSidesAreDrawnFromThePacksPicture) {
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   Cycles(5);
   ASSERT_TRUE(minBG1 && minBG1->texture && minBG1->texture->bitmap);
   auto edgeAfterPainting = [&](uint8_t r, uint8_t g, uint8_t b) {
@@ -124,7 +125,7 @@ TEST_F(MiniGame, TheSidesAreDrawnFromThePacksPicture) {
 }
 
 TEST_F(MiniGame, EntryLoadsLevel20WithCharacter7AndItsOwnSpritesWhichLeavingFrees) {
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   EXPECT_EQ(g_levelSelected, 20);
   EXPECT_EQ(g_characterID, 7);
   EXPECT_EQ(GameRects[0].characterId, 7);
@@ -152,8 +153,8 @@ TEST_F(MiniGame, EntryLoadsLevel20WithCharacter7AndItsOwnSpritesWhichLeavingFree
   EXPECT_EQ(GameRects[0].vx, 290.0f);
   EXPECT_GT(GameRects[0].x, g_levelCur.startX + 100);
 
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
-  EXPECT_EQ(g_currentMode, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(minBG1, nullptr);
   for (int t = 472; t <= 478; ++t)
     EXPECT_EQ(g_rects[t][0], nullptr) << t;
@@ -174,7 +175,7 @@ TEST_F(MiniGame, ATouchJumpsAndACornerJumpsBeforeItLeaves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " release " + std::to_string(c.release));
     g_finalRelease = c.release;
-    SwitchMode(14);
+    SwitchMode(MODE_MINI_GAME);
     Cycles(45); // appeared and standing on the line
     g_missionCounts.clear();
     ASSERT_EQ(GameRects[0].inAir, 0);
@@ -194,22 +195,22 @@ TEST_F(MiniGame, ATouchJumpsAndACornerJumpsBeforeItLeaves) {
       EXPECT_EQ(GameModes[c.to]->fadeActive, c.fade);
     }
     Up(c.x, c.y);
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
   // Key 3 jumps too.
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   Cycles(45);
-  game->m_pGameplayWindow->NotifyKeyEvent(3, 1);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_UP, 1);
   EXPECT_EQ(GameRects[0].jumped, 1);
 }
 
 TEST_F(MiniGame, AWinUnlocksCharacter7WithTheDialogOnceAndCountsTheMissionEveryTime) {
   g_charactersUnlocked[7] = 0;
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   int frames = WinFromPastTheEnd();
   // 255 at 50 a second: about 320 frames of fade.
   EXPECT_NEAR(frames, 320, 3);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(g_charactersUnlocked[7], 1);
   EXPECT_EQ(OpenDialogs("-Dav Overovav Aro-"), 1);
   EXPECT_EQ(g_missionCounts[15], 1.0f);
@@ -219,21 +220,21 @@ TEST_F(MiniGame, AWinUnlocksCharacter7WithTheDialogOnceAndCountsTheMissionEveryT
   KillDialogs();
 
   // The second visit fades again from the start, and shows no dialog.
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   EXPECT_EQ(victoryBlend, 0.0f);
   EXPECT_EQ(minigameBannerY, 0.0f);
   frames = WinFromPastTheEnd();
   EXPECT_NEAR(frames, 320, 3);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(OpenDialogs(""), 0);
   EXPECT_EQ(g_missionCounts[15], 2.0f);
   EXPECT_EQ(g_charactersUnlocked[7], 1);
 }
 
 TEST_F(MiniGame, TheFadeBehindTheMenusCrossFadeLeavesTheMenusLevelAlone) {
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   ASSERT_GT(WinFromPastTheEnd(), 0);
-  ASSERT_EQ(GameModes[0]->fadeActive, 1);
+  ASSERT_EQ(GameModes[MODE_MAIN_MENU]->fadeActive, 1);
   // Level 0 runs one step a frame, and its hero is not pushed into the mini-game's run.
   int before = g_levelCurrentData.frames;
   Cycles(10);
@@ -243,7 +244,7 @@ TEST_F(MiniGame, TheFadeBehindTheMenusCrossFadeLeavesTheMenusLevelAlone) {
 }
 
 TEST_F(MiniGame, TheDeathBannerShowsForTwoSecondsAfterADeathThenSlidesAway) {
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   g_levelCurrentData.sinceRespawn = 10; // long past the last respawn
   Cycles(32);
   EXPECT_EQ(minigameBannerY, -50.0f) << "away after half a second";
@@ -254,7 +255,7 @@ TEST_F(MiniGame, TheDeathBannerShowsForTwoSecondsAfterADeathThenSlidesAway) {
   EXPECT_EQ(minigameBannerY, 0.0f) << "in within half a second";
   Cycles(85); // nearly 2 s after the death
   EXPECT_EQ(minigameBannerY, 0.0f) << "still shown";
-  EXPECT_EQ(g_currentMode, 14) << "a death restarts the run in the mini-game";
+  EXPECT_EQ(g_currentMode, MODE_MINI_GAME) << "a death restarts the run in the mini-game";
   EXPECT_EQ(GameRects[0].dead, 0);
   GameRects[0].shieldTimer = 10; // no second death at the first spike
   Cycles(40);
@@ -264,12 +265,12 @@ TEST_F(MiniGame, TheDeathBannerShowsForTwoSecondsAfterADeathThenSlidesAway) {
 // Taps whenever the hero stands before a wall or a hazard close ahead, as a player would.
 TEST_F(MiniGame, ARunThatJumpsWhereTheCourseNeedsItReachesTheVictory) {
   g_charactersUnlocked[7] = 0;
-  SwitchMode(14);
+  SwitchMode(MODE_MINI_GAME);
   gameRect& hero = GameRects[0];
   const float start = hero.x;
   int taps = 0, frame = 0;
   bool down = false;
-  for (; frame < 60 * 40 && g_currentMode == 14; ++frame) {
+  for (; frame < 60 * 40 && g_currentMode == MODE_MINI_GAME; ++frame) {
     bool standing = !hero.inAir && hero.contactFloor > -3;
     bool ahead = false;
     for (int i = 1; i < GAME_RECTS; ++i) {
@@ -289,7 +290,7 @@ TEST_F(MiniGame, ARunThatJumpsWhereTheCourseNeedsItReachesTheVictory) {
     game->RunGameCycle();
     ASSERT_EQ(hero.dead, 0) << "died at x " << hero.x - start << " after " << taps << " taps";
   }
-  EXPECT_EQ(g_currentMode, 0) << "the hero stopped at x " << hero.x - start;
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU) << "the hero stopped at x " << hero.x - start;
   EXPECT_GE(taps, 10);
   EXPECT_EQ(g_charactersUnlocked[7], 1);
   EXPECT_EQ(g_missionCounts[15], 1.0f);

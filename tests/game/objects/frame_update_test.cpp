@@ -170,8 +170,10 @@ TEST_F(PathTest, ALegWithRespawnJumpsBackToTheStart) {
   EXPECT_NEAR(o.x, 5000 + 31 * 1.6f, 1e-2) << "no turn: it keeps its orientation";
   Frames(1);
   EXPECT_FLOAT_EQ(o.x, 5000);
+  EXPECT_NEAR(o.pathX, 5000 + 31 * 1.6f, 1e-2) << "only the object goes back, not its path point";
   Frames(10);
   EXPECT_NEAR(o.x, 5016, 1e-2) << "and sets off the same way";
+  EXPECT_NEAR(o.pathX, 5000 + 41 * 1.6f, 1e-2);
 }
 
 TEST_F(PathTest, APauseHoldsTheObjectBetweenLegs) {

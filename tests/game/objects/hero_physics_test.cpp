@@ -214,7 +214,7 @@ TEST_P(AirJumpTest, AJumpLongAfterTheLastContactSpinsAndSpendsTheAllowance) {
     EXPECT_EQ(h.jumpAllowance, -9);
     EXPECT_FLOAT_EQ(h.spin, h.spinFloor + 2 * (float)M_PI);
     EXPECT_FLOAT_EQ(h.spinDirection, -1);
-    EXPECT_EQ(PlayedSounds().at(0).first, 1) << "the spent jump's sound";
+    EXPECT_EQ(PlayedSounds().at(0).first, SOUND_DOUBLE_JUMP) << "the spent jump's sound";
     // No third jump.
     HeroUpdates(3);
     float hold = h.jumpHoldTimer;
@@ -223,7 +223,7 @@ TEST_P(AirJumpTest, AJumpLongAfterTheLastContactSpinsAndSpendsTheAllowance) {
   } else {
     EXPECT_EQ(h.jumpAllowance, 1);
     EXPECT_EQ(h.spin, spinBefore);
-    EXPECT_EQ(PlayedSounds().at(0).first, 0);
+    EXPECT_EQ(PlayedSounds().at(0).first, SOUND_JUMP);
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(HeroTest, TheShieldTakesOneDeathAndGivesTwoSecondsOfImmunity) {
   EXPECT_EQ(h.dead, 0);
   EXPECT_EQ(h.shield, 0);
   EXPECT_FLOAT_EQ(h.shieldTimer, 2);
-  EXPECT_EQ(PlayedSounds().back(), std::make_pair(8, 0));
+  EXPECT_EQ(PlayedSounds().back(), (std::pair<int, int>(SOUND_DEATH, 0)));
   h.Die();
   EXPECT_EQ(h.dead, 0) << "immune right after";
   Frames(124);
@@ -376,8 +376,9 @@ TEST_P(DeathTest, EachKindOfDeathHasItsRowSoundAndDebris) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeathTest,
-                         ::testing::Values(DeathCase{0, 14, 7, 12}, DeathCase{1, 15, 9, 0},
-                                           DeathCase{2, 16, 10, 0}));
+                         ::testing::Values(DeathCase{0, 14, SOUND_DEATH_LIGHT, 12},
+                                           DeathCase{1, 15, SOUND_DEATH_ELECTRIC, 0},
+                                           DeathCase{2, 16, SOUND_DEATH_FIRE, 0}));
 
 struct GroundRowCase {
   int character;
@@ -452,7 +453,7 @@ TEST_F(HeroTest, AFallEndsInTheLandingRowWithItsSoundAndDust) {
   ASSERT_GE(landed, 0);
   EXPECT_EQ(h.animation, 5);
   EXPECT_EQ(h.inAir, 0);
-  ASSERT_EQ(Count(PlayedSounds(), 5), 1);
+  ASSERT_EQ(Count(PlayedSounds(), SOUND_LAND), 1);
   int dust = 0;
   for (const particle& p : Particles)
     dust += p.active && p.row == 4;
@@ -475,7 +476,7 @@ TEST_F(HeroTest, FlyingIntoAWallLandsOnItAndThenHoldsIt) {
     if (h.contactSide > -6) rowAtContact = h.animation;
   }
   EXPECT_EQ(rowAtContact, 8) << "the wall landing";
-  EXPECT_EQ(Count(PlayedSounds(), 4), 1);
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_STICK_WALL), 1);
   Frames(15); // four frames at 20 fps
   EXPECT_EQ(h.animation, 7);
 }
@@ -484,13 +485,13 @@ TEST_F(HeroTest, ALongFallScreamsOnceAfterASecond) {
   gameRect& h = Hero(5000, 4100);
   ClearSounds();
   Frames(62); // 0.992 s
-  EXPECT_EQ(Count(PlayedSounds(), 35), 0);
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_CHARACTER_FALL), 0);
   Frames(2);
-  EXPECT_EQ(Count(PlayedSounds(), 35), 1);
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_CHARACTER_FALL), 1);
   EXPECT_EQ(h.screamPlayed, 1);
   ClearSounds();
   Frames(30);
-  EXPECT_EQ(Count(PlayedSounds(), 35), 0) << "once per fall";
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_CHARACTER_FALL), 0) << "once per fall";
 }
 
 TEST_F(HeroTest, FootstepsSoundEveryTwentySeventhOfASecondOnTheRunRows) {
@@ -505,7 +506,7 @@ TEST_F(HeroTest, FootstepsSoundEveryTwentySeventhOfASecondOnTheRunRows) {
     ProcessAllRects(kFrame);
     ProcessSounds(kFrame);
   }
-  EXPECT_EQ(Count(PlayedSounds(), 6), 10);
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_RUN_SOLID), 10);
   h.inputSpeed = 0;
   Frames(30); // standing
   ClearSounds();
@@ -513,7 +514,7 @@ TEST_F(HeroTest, FootstepsSoundEveryTwentySeventhOfASecondOnTheRunRows) {
     ProcessAllRects(kFrame);
     ProcessSounds(kFrame);
   }
-  EXPECT_EQ(Count(PlayedSounds(), 6), 0);
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_RUN_SOLID), 0);
 }
 
 TEST_F(HeroTest, AHeldJumpClingsToACeilingUntilReleased) {
@@ -554,9 +555,9 @@ TEST_P(BlastTest, AnExplodingShotKillsTheHeroWithinItsBlast) {
   EXPECT_EQ(shot.firstFrame, 2);
   EXPECT_EQ(shot.frameCount, 16);
   EXPECT_EQ(shot.fps, 20);
-  EXPECT_EQ(PlayedSounds().at(0), std::make_pair(12, 0));
+  EXPECT_EQ(PlayedSounds().at(0), (std::pair<int, int>(SOUND_EXPLOSION, 0)));
   shot.Die();
-  EXPECT_EQ(Count(PlayedSounds(), 12), 1) << "explodes once";
+  EXPECT_EQ(Count(PlayedSounds(), SOUND_EXPLOSION), 1) << "explodes once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, BlastTest,

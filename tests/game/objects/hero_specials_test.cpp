@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scenario.h"
+#include "sound_table.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_P(SpecialTest, EachCharacterHasItsOwnSpecial) {
   std::vector<std::pair<int, int>> played = PlayedSounds();
   EXPECT_EQ(played.size(), soundExpected ? 1u : 0u);
   if (soundExpected && !played.empty()) {
-    EXPECT_EQ(played[0], std::make_pair(8, 2));
+    EXPECT_EQ(played[0], (std::pair<int, int>(SOUND_DEATH, 2)));
   }
 }
 

@@ -36,7 +36,7 @@ protected:
     g_paused = false;
     g_playingRecording = false;
     g_characterID = 0;
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     jumpButtonPressed = false;
     g_levelCurrentData = levelCurrentData();
     g_levelCurrentData.levelBottom = 6000;
@@ -51,7 +51,7 @@ protected:
   void TearDown() override {
     ResetObjectTable();
     g_characterID = 0;
-    g_currentMode = -1;
+    g_currentMode = MODE_NONE;
     sounds.reset();
     g_pGame = nullptr;
   }

@@ -429,12 +429,12 @@ INSTANTIATE_TEST_SUITE_P(Characters, HeroBlockTest,
 
 TEST_F(TypeDefaultsTest, TheMiniGameHeroIsSmallerInPlayThanInMenus) {
   g_characterID = 7;
-  g_currentMode = 0;
+  g_currentMode = MODE_MAIN_MENU;
   gameRect& menu = Hero(5000, 5000, false);
   EXPECT_EQ(menu.width, 20);
   EXPECT_EQ(menu.height, 15);
   EXPECT_EQ(menu.gravity, 3900);
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   gameRect& play = Hero(5000, 5000, false);
   EXPECT_EQ(play.width, 13);
   EXPECT_EQ(play.height, 8);

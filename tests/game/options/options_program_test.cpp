@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "options_art.h"
 #include "program_run.h"
@@ -65,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Route{"FromTheMainMenu",
                             "",
                             program_run::Tap(2, 240, 160) + program_run::Tap(190, 109, 286),
-                            {18, 0, 2, 0}},
+                            {MODE_LOADER, MODE_MAIN_MENU, MODE_OPTIONS, MODE_MAIN_MENU}},
                       Route{"FromThePausePanel",
                             "--level 1",
                             program_run::Tap(2, 240, 160) + program_run::Tap(190, 462, 18) +
                                 program_run::Tap(225, 303, 286),
-                            {18, 9, 2, 9}}),
+                            {MODE_LOADER, MODE_PLAY, MODE_OPTIONS, MODE_PLAY}}),
     [](const ::testing::TestParamInfo<Route>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "frontend.h"
@@ -30,6 +31,7 @@
 #include "running_game.h"
 #include "sound_log.h"
 #include "sound_table.h"
+#include "sprite_tables.h"
 #include "surface.h"
 #include "texture2d.h"
 #include "the_game.h"
@@ -45,7 +47,7 @@ using program_run::Slurp;
 
 // The option globals as a run starts; every test leaves them so.
 struct Settings {
-  int muteSound = 0, muteMusic = 0, control = 1;
+  int muteSound = 0, muteMusic = 0, control = CONTROL_TILT;
   float sensitivity = 2000.0f, zoom = 0.8f;
   u8 ghost = 1;
   int finalRelease = 1;
@@ -71,7 +73,7 @@ protected:
   void TearDown() override {
     if (sounds) {
       // Its handles mean nothing to the game's own sound system.
-      SwitchSoundtrack(10, true, false);
+      SwitchSoundtrack(TRACK_SILENCE, true, false);
       sounds.reset();
     }
     g_paused = false;
@@ -92,7 +94,7 @@ protected:
   // The sound system logs from here on, with the menu's theme loaded in it.
   void Listen() {
     sounds.reset(new SoundLog(*game));
-    SwitchSoundtrack(0, true, false);
+    SwitchSoundtrack(TRACK_THEME, true, false);
     sounds->system.music.clear();
   }
   // Plays of the switches' click.
@@ -102,12 +104,12 @@ protected:
       n += p == std::make_pair(47, 0) ? 1 : 0;
     return n;
   }
-  options* Options() { return static_cast<options*>(GameModes[2]); }
+  options* Options() { return static_cast<options*>(GameModes[MODE_OPTIONS]); }
   // The menu's options button; the panel has grown in after the frames.
   void OpenFromMenu() {
     Cycles(10); // past the menu's input delay
     Tap(Buttons[51].x, Buttons[51].y);
-    ASSERT_EQ(g_currentMode, 2);
+    ASSERT_EQ(g_currentMode, MODE_OPTIONS);
     Cycles(60);
     ASSERT_EQ(Options()->appear, 1.0f);
     ASSERT_NEAR(Options()->pageOffset, 0, 0.5f);
@@ -115,7 +117,7 @@ protected:
   // Level 1 played, then paused.
   void Pause() {
     g_levelSelected = 1;
-    SwitchMode(9);
+    SwitchMode(MODE_PLAY);
     Cycles(5);
     Tap(MAXX - 18, 18);
     ASSERT_TRUE(g_paused);
@@ -125,7 +127,7 @@ protected:
   void OpenFromPause() {
     Pause();
     Tap(Buttons[PAUSE_SLOT_OPTIONS].x, Buttons[PAUSE_SLOT_OPTIONS].y);
-    ASSERT_EQ(g_currentMode, 2);
+    ASSERT_EQ(g_currentMode, MODE_OPTIONS);
     Cycles(60);
   }
   // Swiped to page 2 and settled there.
@@ -255,7 +257,7 @@ TEST_F(OptionsScreen, TheZoomTakesOnlyStepsOf005From050To100) {
 
 TEST_F(OptionsScreen, ASensitivityBelow1000IsRaisedOnTheFirstFrame) {
   g_accelerometerSensitivity = 500.0f;
-  SwitchMode(2);
+  SwitchMode(MODE_OPTIONS);
   EXPECT_EQ(g_accelerometerSensitivity, 500.0f) << "not on entry";
   Cycles(1);
   EXPECT_EQ(g_accelerometerSensitivity, 1000.0f);
@@ -272,9 +274,9 @@ TEST_F(OptionsScreen, TheSwitchesChangeTheGlobalsAndASaveWritesThem) {
   Tap(ox + 88, oy + 196); // arrow buttons
   EXPECT_EQ(g_muteSound, 1);
   EXPECT_EQ(g_muteMusic, 1);
-  EXPECT_EQ(g_accelerometerControl, 10);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_ARROWS);
   Tap(ox + 88, oy + 248);
-  EXPECT_EQ(g_accelerometerControl, 0);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
   ToPage2();
   Tap(MAXX + Ox() + 94, oy + 202); // ghost off
   EXPECT_EQ(g_ghostMode, 0);
@@ -305,7 +307,7 @@ TEST_F(OptionsScreen, TheSwitchesChangeTheGlobalsAndASaveWritesThem) {
   ASSERT_EQ(LoadOptions(), 1);
   EXPECT_EQ(g_muteSound, 1);
   EXPECT_EQ(g_muteMusic, 1);
-  EXPECT_EQ(g_accelerometerControl, 0);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
   EXPECT_EQ(g_accelerometerSensitivity, (200 - 74) * 9 + 1000);
   EXPECT_EQ(g_iphoneCustomZoom, zoom);
   EXPECT_EQ(g_ghostMode, 0);
@@ -318,7 +320,8 @@ TEST_F(OptionsScreen, EachSwitchClicksAndTheRadioRowsChooseOneScheme) {
   struct Row {
     int y, scheme;
   };
-  for (const Row& r : {Row{146, 1}, Row{196, 10}, Row{248, 0}, Row{146, 1}}) {
+  for (const Row& r :
+       {Row{146, CONTROL_TILT}, Row{196, CONTROL_ARROWS}, Row{248, CONTROL_STICK}, Row{146, CONTROL_TILT}}) {
     sounds->Age();
     const int before = Clicks();
     Tap(ox + 88, oy + r.y);
@@ -330,14 +333,14 @@ TEST_F(OptionsScreen, EachSwitchClicksAndTheRadioRowsChooseOneScheme) {
   const int before = Clicks();
   Tap(ox + 88, oy + 290);
   Tap(ox + 170, oy + 176);
-  EXPECT_EQ(g_accelerometerControl, 1);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_TILT);
   EXPECT_EQ(Clicks(), before);
 }
 
 TEST_F(OptionsScreen, TheMusicSwitchForcesSilenceOrTheThemeFromItsStart) {
   OpenFromMenu();
   Listen();
-  ASSERT_EQ(GetCurrentTrackID(), 0) << "the menu's theme";
+  ASSERT_EQ(GetCurrentTrackID(), TRACK_THEME) << "the menu's theme";
   const int handle = g_prev_music_stream;
   ASSERT_GE(handle, 0);
   Tap(Ox() + 252, Oy() + 76);
@@ -355,7 +358,7 @@ TEST_F(OptionsScreen, TheMusicSwitchForcesSilenceOrTheThemeFromItsStart) {
   EXPECT_NE(sounds->system.music[0].find("sprocklet_theme.ogg"), std::string::npos)
       << sounds->system.music[0];
   EXPECT_EQ(sounds->system.music[1], "play " + std::to_string(g_prev_music_stream));
-  EXPECT_EQ(GetCurrentTrackID(), 0);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_THEME);
 }
 
 TEST_F(OptionsScreen, FromTheMenuTheThemeIsKeptWhenItPlaysAndStartedWhenNot) {
@@ -364,12 +367,12 @@ TEST_F(OptionsScreen, FromTheMenuTheThemeIsKeptWhenItPlaysAndStartedWhenNot) {
   EXPECT_TRUE(sounds->system.music.empty()) << "the theme went on";
   EXPECT_GE(GetCurrentTrackPlayingTime(), 10000.0f) << "counted as long played";
   Tap(Buttons[OPTIONS_SLOT_BACK].x, Buttons[OPTIONS_SLOT_BACK].y);
-  ASSERT_EQ(g_currentMode, 0);
+  ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
   // Another track, then options from the menu: the theme.
-  SwitchSoundtrack(3, true, false);
+  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 1, true, false);
   sounds->system.music.clear();
   OpenFromMenu();
-  EXPECT_EQ(GetCurrentTrackID(), 0);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_THEME);
   ASSERT_FALSE(sounds->system.music.empty());
   EXPECT_NE(sounds->system.music.back().find("play "), std::string::npos);
 }
@@ -377,25 +380,25 @@ TEST_F(OptionsScreen, FromTheMenuTheThemeIsKeptWhenItPlaysAndStartedWhenNot) {
 TEST_F(OptionsScreen, FromThePausePanelTheLevelsMusicPlaysOnAndStaysWhenPlayResumes) {
   Listen();
   Pause();
-  ASSERT_EQ(GetCurrentTrackID(), 1) << "a gameplay track";
+  ASSERT_EQ(GetCurrentTrackID(), TRACK_GAMEPLAY) << "a gameplay track";
   const std::vector<std::string> level = sounds->system.music;
   ASSERT_FALSE(level.empty());
   const int stream = g_prev_music_stream;
   Tap(Buttons[PAUSE_SLOT_OPTIONS].x, Buttons[PAUSE_SLOT_OPTIONS].y);
-  ASSERT_EQ(g_currentMode, 2);
-  EXPECT_EQ(g_previousMode, 9);
+  ASSERT_EQ(g_currentMode, MODE_OPTIONS);
+  EXPECT_EQ(g_previousMode, MODE_PLAY);
   Cycles(20);
   EXPECT_EQ(sounds->system.music, level);
   // The pause panel's buttons stay under the screen but no longer react.
   EXPECT_EQ(Buttons[PAUSE_SLOT_RESUME].active, 1);
   Tap(Buttons[PAUSE_SLOT_RESUME].x, Buttons[PAUSE_SLOT_RESUME].y);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
   // The back key returns to play, and the same music goes on.
-  EXPECT_EQ(game->m_pGameplayWindow->NotifyKeyEvent(6, 0), 1);
-  ASSERT_EQ(g_currentMode, 9);
+  EXPECT_EQ(game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0), 1);
+  ASSERT_EQ(g_currentMode, MODE_PLAY);
   Cycles(10);
   EXPECT_EQ(sounds->system.music, level);
-  EXPECT_EQ(GetCurrentTrackID(), 1);
+  EXPECT_EQ(GetCurrentTrackID(), TRACK_GAMEPLAY);
   EXPECT_EQ(g_prev_music_stream, stream);
   // Back at the pause panel over the same run, whose buttons react again.
   EXPECT_TRUE(g_paused);
@@ -412,28 +415,47 @@ TEST_F(OptionsScreen, TheBackButtonAndTheBackKeyReturnAndLeavingFreesTheArrowAnd
   EXPECT_EQ(back.y, 50);
   EXPECT_EQ(Buttons[51].disabled, 1) << "the menu's buttons stay and no longer react";
   Tap(Buttons[51].x, Buttons[51].y);
-  EXPECT_EQ(g_currentMode, 2);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS);
   Tap(back.x, back.y);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(opt_arrow, nullptr);
   EXPECT_EQ(Buttons[OPTIONS_SLOT_BACK].active, 0);
   // Leaving fades the panel out over the menu without a fault.
   Cycles(20);
   EXPECT_EQ(Options()->appear, 0.0f);
   OpenFromMenu();
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 1);
-  EXPECT_EQ(g_currentMode, 2) << "back acts when released";
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
-  EXPECT_EQ(g_currentMode, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 1);
+  EXPECT_EQ(g_currentMode, MODE_OPTIONS) << "back acts when released";
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
+}
+
+// The page arrows come right after the page dots, under the panel's darkening and its texts.
+TEST_F(OptionsScreen, TheArrowsLieBetweenThePageDotsAndTheDarkening) {
+  OpenFromMenu();
+  ASSERT_TRUE(opt_arrow && opt_arrow->texture && OptSurf[1] && OptSurf[1]->texture);
+  const IDibBitmap* arrow = opt_arrow->texture->bitmap;
+  const IDibBitmap* page = OptSurf[1]->texture->bitmap; // the options atlas's page
+  TriangleCapture capture;
+  Options()->Draw(0.016f);
+  const std::vector<CapturedBlit>& blits = capture.Blits();
+  size_t first = 0;
+  while (first < blits.size() && blits[first].source != arrow)
+    ++first;
+  ASSERT_GE(first, 2u) << "the arrows are drawn, after the dots";
+  ASSERT_LT(first + 2, blits.size()) << "something is drawn over the arrows";
+  EXPECT_EQ(blits[first - 1].source, page) << "a page dot just before";
+  EXPECT_EQ(blits[first + 1].source, arrow) << "the two arrows together";
+  EXPECT_EQ(blits[first + 2].source, page) << "the darkening just after";
 }
 
 TEST_F(OptionsScreen, EnteringAgainStartsOnPage1SlidingIn) {
   OpenFromMenu();
   ToPage2();
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
   Cycles(30);
   Tap(Buttons[51].x, Buttons[51].y);
-  ASSERT_EQ(g_currentMode, 2);
+  ASSERT_EQ(g_currentMode, MODE_OPTIONS);
   Cycles(1);
   EXPECT_GT(Options()->appear, 0.0f);
   EXPECT_LT(Options()->appear, 1.0f);
@@ -478,7 +500,7 @@ TEST_F(OptionsScreen, Page2NamesTheSensitivityOfTheChosenScheme) {
   OpenFromMenu();
   ToPage2();
   int edge[3];
-  const int schemes[3] = {1, 0, 10};
+  const int schemes[3] = {CONTROL_TILT, CONTROL_STICK, CONTROL_ARROWS};
   for (int i = 0; i < 3; ++i) {
     g_accelerometerControl = schemes[i];
     Cycles(1);
@@ -532,7 +554,7 @@ TEST_P(OptionsScreenShot, ThePanelItsSwitchesAndTheArrowShow) {
     OpenFromPause();
   else
     OpenFromMenu();
-  EXPECT_EQ(g_previousMode, GetParam().fromPause ? 9 : 0);
+  EXPECT_EQ(g_previousMode, GetParam().fromPause ? MODE_PLAY : MODE_MAIN_MENU);
   GLES_FlushBuffer();
   shot = gl.ReadRGBA();
   const int ox = Ox(), oy = Oy();

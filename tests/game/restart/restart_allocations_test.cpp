@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "alloc_count.h"
+#include "game_modes.h"
 #include "game_rect.h"
 #include "level_data.h"
 #include "recordings.h"
@@ -73,8 +74,8 @@ TEST_F(RestartAllocations, RestartsInPlayWithAGhostAllocateNothing) {
   Cycles(60);
   SaveRecording();
   WriteLevel(DeadlyStart());
-  SwitchMode(9);
-  ASSERT_EQ(g_currentMode, 9);
+  SwitchMode(MODE_PLAY);
+  ASSERT_EQ(g_currentMode, MODE_PLAY);
   ASSERT_TRUE(shadowRecordingLoaded) << "the ghost of the first run";
   const int deaths = g_levelCurrentData.deaths;
   for (int n = 1; n <= 3; ++n) {
@@ -127,8 +128,8 @@ protected:
 
 TEST_F(MiniGameRestart, RestartsOnTheCourseAllocateNothing) {
   if (!Running()) return;
-  SwitchMode(14);
-  ASSERT_EQ(g_currentMode, 14);
+  SwitchMode(MODE_MINI_GAME);
+  ASSERT_EQ(g_currentMode, MODE_MINI_GAME);
   Cycles(120);
   for (int n = 1; n <= 3; ++n) {
     const int deaths = g_levelCurrentData.deaths;
@@ -142,7 +143,7 @@ TEST_F(MiniGameRestart, RestartsOnTheCourseAllocateNothing) {
     ASSERT_TRUE(restarted) << "death " << n;
     Cycles(10);
     EXPECT_EQ(g_levelCurrentData.deaths, deaths + 1);
-    EXPECT_EQ(g_currentMode, 14);
+    EXPECT_EQ(g_currentMode, MODE_MINI_GAME);
     ExpectNoAllocations(mark.Own(), n);
   }
 }

@@ -63,7 +63,7 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
   game.Add("levels\\level1.txt", test_levels::FileBytes(floor, 5100));
   ASSERT_TRUE(game.OpenPack());
   g_finalRelease = 0;
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   g_levelSelected = 1;
   g_characterID = 0;
   char ghost[64];
@@ -84,7 +84,7 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
     EXPECT_NE(said.find("data/" + name + " is a named pipe, not a regular file"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
   ResetObjectTable();
-  g_currentMode = -1;
+  g_currentMode = MODE_NONE;
 }
 
 TEST_F(GameFiles, AReadStopsAtItsLimit) {

@@ -42,13 +42,15 @@ class GameModesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetDrawingState();
+    MAXX = 480;
+    MAXY = 320;
     display = &d;
     g_log.clear();
     InitGameModes();
   }
   void TearDown() override {
     DeInitGameModes();
-    g_currentMode = g_previousMode = -1;
+    g_currentMode = g_previousMode = MODE_NONE;
     display = nullptr;
     ClearButtons();
   }
@@ -65,36 +67,38 @@ protected:
 
 TEST_F(GameModesTest, StartUpCreatesTheModesAndEntersTheLoaderWithoutAFade) {
   for (int id = 0; id < GAME_MODES; ++id)
-    EXPECT_EQ(GameModes[id] != nullptr, id <= 18 && id != 6) << id;
-  EXPECT_NE(dynamic_cast<loader*>(GameModes[18]), nullptr);
-  EXPECT_NE(dynamic_cast<questGame*>(GameModes[9]), nullptr);
-  EXPECT_NE(dynamic_cast<level_editor*>(GameModes[10]), nullptr);
-  EXPECT_EQ(g_currentMode, 18);
-  EXPECT_EQ(g_previousMode, -1);
-  EXPECT_EQ(GameModes[18]->fadeActive, 0);
+    EXPECT_EQ(GameModes[id] != nullptr,
+              id <= MODE_INSTRUCTIONS || (id >= MODE_INTER_LEVEL && id <= MODE_LOADER))
+        << id;
+  EXPECT_NE(dynamic_cast<loader*>(GameModes[MODE_LOADER]), nullptr);
+  EXPECT_NE(dynamic_cast<questGame*>(GameModes[MODE_PLAY]), nullptr);
+  EXPECT_NE(dynamic_cast<level_editor*>(GameModes[MODE_LEVEL_EDITOR]), nullptr);
+  EXPECT_EQ(g_currentMode, MODE_LOADER);
+  EXPECT_EQ(g_previousMode, MODE_NONE);
+  EXPECT_EQ(GameModes[MODE_LOADER]->fadeActive, 0);
   EXPECT_EQ(lastBlendA, 255);
 }
 
 TEST_F(GameModesTest, SwitchLeavesEntersAndStartsTheFade) {
-  Record({9, 11});
-  g_currentMode = 11;
-  SwitchMode(9);
-  EXPECT_EQ(g_previousMode, 11);
-  EXPECT_EQ(g_currentMode, 9);
-  EXPECT_EQ(g_switchingTo, 9);
-  EXPECT_EQ(GameModes[9]->fadeActive, 1);
-  EXPECT_EQ(GameModes[9]->fadeAlpha, 1.0f);
+  Record({MODE_PLAY, MODE_LEVEL_SELECTION});
+  g_currentMode = MODE_LEVEL_SELECTION;
+  SwitchMode(MODE_PLAY);
+  EXPECT_EQ(g_previousMode, MODE_LEVEL_SELECTION);
+  EXPECT_EQ(g_currentMode, MODE_PLAY);
+  EXPECT_EQ(g_switchingTo, MODE_PLAY);
+  EXPECT_EQ(GameModes[MODE_PLAY]->fadeActive, 1);
+  EXPECT_EQ(GameModes[MODE_PLAY]->fadeAlpha, 1.0f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 11", "init 9"}));
   g_log.clear();
-  SwitchMode(9);
-  EXPECT_EQ(g_previousMode, 9);
+  SwitchMode(MODE_PLAY);
+  EXPECT_EQ(g_previousMode, MODE_PLAY);
   EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 9", "init 9"}));
 }
 
 TEST_F(GameModesTest, SwitchToAMissingModeIsRefusedWithOneLine) {
-  Record({2});
-  g_currentMode = 2;
-  g_previousMode = 0;
+  Record({MODE_OPTIONS});
+  g_currentMode = MODE_OPTIONS;
+  g_previousMode = MODE_MAIN_MENU;
   for (int id : {6, 19, 24, 25, -1, 1000}) {
     g_log.clear();
     testing::internal::CaptureStderr();
@@ -102,17 +106,17 @@ TEST_F(GameModesTest, SwitchToAMissingModeIsRefusedWithOneLine) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << id;
     EXPECT_NE(err.find(std::to_string(id)), std::string::npos) << err;
-    EXPECT_EQ(g_currentMode, 2);
-    EXPECT_EQ(g_previousMode, 0);
+    EXPECT_EQ(g_currentMode, MODE_OPTIONS);
+    EXPECT_EQ(g_previousMode, MODE_MAIN_MENU);
     EXPECT_TRUE(g_log.empty());
   }
 }
 
 TEST_F(GameModesTest, ReleaseLeavesEveryModeInOrderThroughItsOwnDestructor) {
-  Record({3, 12});
+  Record({MODE_CREDITS, MODE_MISSIONS_LIST});
   DeInitGameModes();
   EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 3", "delete 3", "deinit 12", "delete 12"}));
-  EXPECT_EQ(g_switchingTo, 9);
+  EXPECT_EQ(g_switchingTo, MODE_PLAY);
   for (gamemode* m : GameModes)
     EXPECT_EQ(m, nullptr);
 }
@@ -124,7 +128,7 @@ TEST_F(GameModesTest, BaseModesPassTouchesToTheButtons) {
   ClearButtons();
   g_presses = 0;
   AddButtonCustom(100, 100, 40, 40, 0, "", nullptr, nullptr, Press);
-  gamemode* mode = GameModes[3]; // credits keeps the base stylus operations
+  gamemode* mode = GameModes[MODE_CREDITS]; // credits keeps the base stylus operations
   myPoint at[10] = {myPoint(101.7f, 99.2f)};
   mode->StylusDown(at, 1);
   EXPECT_TRUE(Buttons[0].pressed);
@@ -172,22 +176,22 @@ TEST_F(GameModesTest, StartUpStageLoadsLevelsFontsAndFixesTheZoom) {
 }
 
 TEST_F(GameModesTest, FirstModeIsTheRequestedLevelOrTheMenu) {
-  Record({0, 9});
+  Record({MODE_MAIN_MENU, MODE_PLAY});
   g_hostGameOptions.level = 37;
   g_hostGameOptions.character = 5;
   StartFirstMode();
-  EXPECT_EQ(g_currentMode, 9);
-  EXPECT_EQ(g_previousMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_PLAY);
+  EXPECT_EQ(g_previousMode, MODE_LOADER);
   EXPECT_EQ(g_levelSelected, 37);
   EXPECT_EQ(g_characterID, 5);
   g_hostGameOptions = HostGameOptions();
   StartFirstMode();
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   g_levelSelected = g_characterID = 0;
 }
 
 TEST_F(GameModesTest, ARequestedLevelSelectsItsWorldAndSetAsTheMapWould) {
-  Record({9});
+  Record({MODE_PLAY});
   const struct {
     int level;
     int world, set, listShift;

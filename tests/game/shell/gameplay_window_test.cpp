@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "catalogue.h"
@@ -136,8 +137,8 @@ TEST(GameplayWindowShape, LogicalScreenSetsTheShapeFlags) {
 }
 
 TEST_F(GameplayWindowTest, FramesAdvanceTheClocksAndStepMissionsEveryTenth) {
-  EXPECT_EQ(g_currentMode, 18);
-  EXPECT_EQ(g_previousMode, -1);
+  EXPECT_EQ(g_currentMode, MODE_LOADER);
+  EXPECT_EQ(g_previousMode, MODE_NONE);
   // Past the splash: the loader runs the start-up on its first frame.
   loadingBlend = loadingBlend2 = 300.0f;
   const int frames = 45;
@@ -165,16 +166,16 @@ TEST_F(GameplayWindowTest, FramesAdvanceTheClocksAndStepMissionsEveryTenth) {
     EXPECT_NEAR(steps[i].second, 0.096f, 1e-5);
   }
   // The loader ran the start-up on its first frame and left for the menu.
-  EXPECT_EQ(g_currentMode, 0);
-  EXPECT_EQ(g_previousMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
+  EXPECT_EQ(g_previousMode, MODE_LOADER);
   EXPECT_NE(FontSTD, nullptr);
 }
 
 TEST_F(GameplayWindowTest, CrossFadeDrawsThePreviousModeSixteenFramesFadingToNothing) {
-  WatchMode* from = Watch(2);
-  Watch(3);
-  g_currentMode = 2;
-  SwitchMode(3);
+  WatchMode* from = Watch(MODE_OPTIONS);
+  Watch(MODE_CREDITS);
+  g_currentMode = MODE_OPTIONS;
+  SwitchMode(MODE_CREDITS);
   for (int i = 0; i < 30; ++i)
     window->Draw();
   ASSERT_EQ(from->draws.size(), 16u);
@@ -206,15 +207,15 @@ TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
     }
     int draws = 0, switchTo = -1;
   };
-  delete GameModes[11];
+  delete GameModes[MODE_LEVEL_SELECTION];
   ActingMode* leaving = new ActingMode();
-  GameModes[11] = leaving;
-  Watch(1);
-  Watch(9);
-  g_currentMode = 11;
+  GameModes[MODE_LEVEL_SELECTION] = leaving;
+  Watch(MODE_WORLD_MAP);
+  Watch(MODE_PLAY);
+  g_currentMode = MODE_LEVEL_SELECTION;
   ClearEffectAnimators();
   EffectAnimators[2].Init(nullptr, 0, 0, 10, 10, 0, 0.5f, 1, 1, 255, 255, 0, 0, 0, 0);
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   EXPECT_EQ(EffectAnimators[2].active, 0) << "the screen left keeps its animators";
 
   EffectAnimators[2].Init(nullptr, 0, 0, 10, 10, 0, 0.5f, 1, 1, 255, 255, 0, 0, 0, 0);
@@ -222,7 +223,7 @@ TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
   for (int i = 0; i < 20; ++i)
     window->Draw();
   EXPECT_EQ(leaving->draws, 16);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(EffectAnimators[2].time, 0.0f) << "the screen fading out ran an animator";
   EXPECT_FALSE(g_fadingOutDraw);
   ClearEffectAnimators();
@@ -232,8 +233,10 @@ TEST_F(GameplayWindowTest, CrossFadeIsSuppressedInPlayTheEditorAndOnLeavingPlay)
   struct {
     int from, to;
     bool fades;
-  } cases[] = {{11, 9, false}, {0, 10, false}, {9, 11, false}, {9, 1, false},
-               {3, 11, true},  {3, 1, true},   {11, 2, true}};
+  } cases[] = {{MODE_LEVEL_SELECTION, MODE_PLAY, false},   {MODE_MAIN_MENU, MODE_LEVEL_EDITOR, false},
+               {MODE_PLAY, MODE_LEVEL_SELECTION, false},   {MODE_PLAY, MODE_WORLD_MAP, false},
+               {MODE_CREDITS, MODE_LEVEL_SELECTION, true}, {MODE_CREDITS, MODE_WORLD_MAP, true},
+               {MODE_LEVEL_SELECTION, MODE_OPTIONS, true}};
   for (auto& c : cases) {
     WatchMode* from = Watch(c.from);
     Watch(c.to);
@@ -248,10 +251,10 @@ TEST_F(GameplayWindowTest, CrossFadeIsSuppressedInPlayTheEditorAndOnLeavingPlay)
 TEST_F(GameplayWindowTest, EveryModeIsEnteredAndDrawnWithNothingLoaded) {
   // The loader's splash lasts longer than the 20 frames drawn here, so the start-up stage that
   // would load the sprites and fonts does not run.
-  ASSERT_NE(dynamic_cast<loader*>(GameModes[18]), nullptr);
+  ASSERT_NE(dynamic_cast<loader*>(GameModes[MODE_LOADER]), nullptr);
   ASSERT_EQ(g_commonAtlas, nullptr);
-  for (int id = 0; id <= 18; ++id) {
-    if (id == 6) continue;
+  for (int id = MODE_MAIN_MENU; id <= MODE_LOADER; ++id) {
+    if (!GameModes[id]) continue; // the id without a screen
     SwitchMode(id);
     for (int frame = 0; frame < 20; ++frame) // past the cross-fade that draws the previous mode
       window->Draw();
@@ -259,21 +262,21 @@ TEST_F(GameplayWindowTest, EveryModeIsEnteredAndDrawnWithNothingLoaded) {
     // A tap and back may lead elsewhere (a screen that leaves on them); wherever they go draws too.
     window->NotifyPointerEvent(240, 160, 1);
     window->NotifyPointerEvent(240, 160, 2);
-    window->NotifyKeyEvent(6, 0);
+    window->NotifyKeyEvent(GAME_KEY_BACK, 0);
     for (int frame = 0; frame < 20; ++frame)
       window->Draw();
   }
 }
 
 TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
-  Watch(5);
-  g_currentMode = 5;
+  Watch(MODE_INSTRUCTIONS);
+  g_currentMode = MODE_INSTRUCTIONS;
   window->NotifyPointerEvent(10, 20, 1);
   window->NotifyMultiTouchPointerEvent(11, 21, 2, 3); // finger 2 moves
   window->NotifyPointerEvent(12, 22, 4);
   window->NotifyPointerEvent(13, 23, 2);
   window->NotifyPointerEvent(13, 23, 7);
-  window->NotifyKeyEvent(2, 1);
+  window->NotifyKeyEvent(GAME_KEY_RIGHT, 1);
   EXPECT_EQ(g_events, (std::vector<std::string>{"down 10,20 x1", "move 11,21 x1", "hover 12,22 x1",
                                                 "up 13,23 x1", "key 2 1"}));
   g_events.clear();
@@ -282,11 +285,11 @@ TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
   g_bExitDlgOn = 1;
   window->NotifyPointerEvent(10, 20, 1);
   window->NotifyPointerEvent(10, 20, 2);
-  window->NotifyKeyEvent(2, 0);
-  window->NotifyKeyEvent(6, 1);
+  window->NotifyKeyEvent(GAME_KEY_RIGHT, 0);
+  window->NotifyKeyEvent(GAME_KEY_BACK, 1);
   EXPECT_TRUE(g_events.empty());
   EXPECT_TRUE(HelpDialogs[1].active);
-  window->NotifyKeyEvent(6, 0);
+  window->NotifyKeyEvent(GAME_KEY_BACK, 0);
   EXPECT_FALSE(HelpDialogs[0].active);
   EXPECT_FALSE(HelpDialogs[1].active);
   EXPECT_EQ(g_bExitDlgOn, 0);
@@ -296,8 +299,8 @@ TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
 // A key's tap presses the button of a dialog that has only one; a dialog of two buttons, or two
 // dialogs, leave it nothing to press; without a dialog the mode answers, and this one expects none.
 TEST_F(GameplayWindowTest, AKeysTapPressesTheOnlyButtonOfAnOpenDialog) {
-  Watch(5);
-  g_currentMode = 5;
+  Watch(MODE_INSTRUCTIONS);
+  g_currentMode = MODE_INSTRUCTIONS;
   int x = -1, y = -1;
   EXPECT_FALSE(window->KeyTouchPoint(false, &x, &y));
   ASSERT_EQ(AddDialogByID(3, nullptr), 0); // "not enough mushrooms": OK only
@@ -316,8 +319,8 @@ TEST_F(GameplayWindowTest, AKeysTapPressesTheOnlyButtonOfAnOpenDialog) {
 }
 
 TEST_F(GameplayWindowTest, TiltSteersTheHeroInPlay) {
-  g_currentMode = 9;
-  g_accelerometerControl = 1;
+  g_currentMode = MODE_PLAY;
+  g_accelerometerControl = CONTROL_TILT;
   g_accelerometerSensitivity = 2000;
   gameRect& hero = GameRects[0];
   // The record's constructor leaves it alone: a zero-filled one is what program start gives.
@@ -347,7 +350,8 @@ TEST_F(GameplayWindowTest, TiltSteersTheHeroInPlay) {
   }
   g_displayOrientation = 0;
   // Other schemes and modes leave the hero alone.
-  for (auto scheme_mode : {std::make_pair(10, 9), std::make_pair(1, 11)}) {
+  for (auto scheme_mode :
+       {std::make_pair(CONTROL_ARROWS, MODE_PLAY), std::make_pair(CONTROL_TILT, MODE_LEVEL_SELECTION)}) {
     hero = blank;
     g_accelerometerControl = scheme_mode.first;
     g_currentMode = scheme_mode.second;
@@ -355,13 +359,13 @@ TEST_F(GameplayWindowTest, TiltSteersTheHeroInPlay) {
     EXPECT_EQ(hero.steerable, 0);
     EXPECT_EQ(hero.inputSpeed, 0);
   }
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   hero = blank;
 }
 
 TEST_F(GameplayWindowTest, PausePressesThePauseButtonOnlyWhilePlaying) {
   g_paused = false;
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   GameRects[0].levelFinished = 1;
   window->Pause();
   EXPECT_FALSE(g_paused);
@@ -371,7 +375,7 @@ TEST_F(GameplayWindowTest, PausePressesThePauseButtonOnlyWhilePlaying) {
   window->Pause();
   EXPECT_TRUE(g_paused);
   g_paused = false;
-  g_currentMode = 0;
+  g_currentMode = MODE_MAIN_MENU;
   window->Pause();
   EXPECT_FALSE(g_paused);
 }
@@ -415,8 +419,8 @@ TEST_F(GameplayWindowTest, ReleaseSavesResetsAndFreesEveryGlobal) {
   for (gamemode* m : GameModes)
     EXPECT_EQ(m, nullptr);
   EXPECT_EQ(gameInitialized, 0);
-  EXPECT_EQ(g_currentMode, -1);
-  EXPECT_EQ(g_previousMode, -1);
+  EXPECT_EQ(g_currentMode, MODE_NONE);
+  EXPECT_EQ(g_previousMode, MODE_NONE);
   EXPECT_EQ(currentCharacter, -1);
   EXPECT_EQ(curBGSprite, -1);
   EXPECT_EQ(g_characterID, 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game_modes.h"
 #include "game_rect.h"
 #include "game_test_support.h"
 #include "level_complete.h"
@@ -88,7 +89,7 @@ class NextLevelMessages : public RunningGameTest {};
 TEST_F(NextLevelMessages, TheLevelLeftIsTheOnePlayed) {
   ToTheMenu();
   g_levelSelected = 1;
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
   Cycles(10);
   testing::internal::CaptureStdout();
   NextLevel();

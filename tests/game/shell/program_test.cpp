@@ -1,14 +1,19 @@
 // The sprocklet program end to end: the game object on a fresh runtime root with its pack from the
 // build's data directory or the one given, through the loader, saving its progress at the end; a
 // missing pack and the options' help text.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_test_support.h"
 #include "program_run.h"
@@ -94,6 +99,101 @@ TEST(SprockletProgram, MissingPackStopsTheStartUpWithOneLine) {
                                           dir.path() + "/empty'");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find(dir.path() + "/empty/_game_bb.pak"), std::string::npos) << r.err;
+}
+
+// Level 1 played to its door from a fresh root with its stdout into a pipe that this test reads line
+// by line; stderr goes to err.txt. until(line) is asked of every line read: once it answers true the
+// test closes its end, as `| head -1` or a pager quit early does, and the run goes on writing into a
+// closed pipe. The exit status, or -1.
+int PlayLevel1IntoAPipe(const std::string& dir, const std::function<bool(const std::string&)>& until) {
+  std::string journal = "40 tilt -0.2 0 0\n";
+  for (int f = 40; f < 1500; f += 20)
+    journal +=
+        std::to_string(f) + " touch down 0 240 200\n" + std::to_string(f + 15) + " touch up 0 240 200\n";
+  std::ofstream(dir + "/j.txt") << journal;
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<std::string> args = {SPROCKLET_PROGRAM, "--headless",
+                                   "--display",       "480x320",
+                                   "--level",         "1",
+                                   "--character",     "0",
+                                   "--frames",        "1500",
+                                   "--journal",       dir + "/j.txt",
+                                   "--record",        dir + "/rec.txt",
+                                   "--root",          dir + "/root",
+                                   "--data",          SPROCKLET_DATA_DIR};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return -1;
+  }
+  std::string line;
+  char c;
+  while (read(out[0], &c, 1) == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (until(line)) break;
+    line.clear();
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int32_t Completions(const std::string& root, int level) {
+  std::string levels = Slurp(root + "/data/allinfo.dat");
+  int32_t v = 0;
+  if (levels.size() == 153600u) memcpy(&v, levels.data() + (96 * level + 20) * 4, 4);
+  return v;
+}
+
+// A pipe closed after the first line (`sprocklet ... | head -1`) does not end the run: the lines it
+// cannot take are dropped, the finished level is saved and the journal recorded as ever.
+TEST(SprockletProgram, APipeClosedAfterTheFirstLineCostsNoSave) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string first;
+  int status = PlayLevel1IntoAPipe(dir.path(), [&](const std::string& line) {
+    first = line;
+    return true;
+  });
+  EXPECT_EQ(status, 0) << Slurp(dir.path() + "/err.txt");
+  EXPECT_NE(first.find("level 1 started"), std::string::npos) << first;
+  EXPECT_EQ(Completions(dir.path() + "/root", 1), 1) << "the finished level is booked";
+  EXPECT_NE(Slurp(dir.path() + "/rec.txt").find(" nav exit\n"), std::string::npos)
+      << "the journal is recorded";
+}
+
+// What a line reports is saved before the line is said: whoever reads "level 1 completed" finds the
+// level booked in the progress file at that moment.
+TEST(SprockletProgram, TheLevelIsSavedBeforeItsCompletionIsSaid) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  int32_t booked = -1;
+  int status = PlayLevel1IntoAPipe(dir.path(), [&](const std::string& line) {
+    if (line.find("level 1 completed") == std::string::npos) return false;
+    booked = Completions(dir.path() + "/root", 1);
+    return true;
+  });
+  EXPECT_EQ(status, 0) << Slurp(dir.path() + "/err.txt");
+  EXPECT_EQ(booked, 1) << "read at the moment the line came";
 }
 
 TEST(SprockletProgram, HelpListsTheGameOptions) {

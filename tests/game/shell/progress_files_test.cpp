@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "file_size_limit.h"
+#include "fresh_progress.h"
 #include "game_test_support.h"
 #include "mission_table.h"
 #include "progress_files.h"
@@ -23,36 +24,13 @@ void SetWord(Bytes& b, int i, s32 v) { memcpy(&b[4 * i], &v, 4); }
 
 void SetFloatWord(Bytes& b, int i, float f) { memcpy(&b[4 * i], &f, 4); }
 
-// Every progress global back to its start value.
-void ResetProgress() {
-  g_muteSound = g_muteMusic = 0;
-  g_accelerometerControl = 1;
-  g_accelerometerSensitivity = 2000.0f;
-  g_iphoneCustomZoom = 0.8f;
-  g_ghostMode = 1;
-  memset(g_ratemeShownOrCompleted, 0, sizeof g_ratemeShownOrCompleted);
-  g_worldSelected = 0;
-  memset(OptionsSaved, 0, sizeof OptionsSaved);
-  const int worlds[WORLDS] = {1, 1, 0, 0, 1, 1, 1, 1, 1, 1};
-  for (int i = 0; i < 15; ++i)
-    g_charactersUnlocked[i] = i == 0;
-  memcpy(g_worldsUnlocked, worlds, sizeof worlds);
-  memset(g_superItemsUnlocked, 0, sizeof g_superItemsUnlocked);
-  memset(g_purchasesCount, 0, sizeof g_purchasesCount);
-  memset(ImportantDataSaved, 0, sizeof ImportantDataSaved);
-  memset(g_levelAchievements, 0, sizeof g_levelAchievements);
-  memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-  for (mission& m : Missions)
-    m = mission();
-}
-
 class ProgressFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetProgress();
+    FreshProgress();
     std::filesystem::create_directories("data");
   }
-  void TearDown() override { ResetProgress(); }
+  void TearDown() override { FreshProgress(); }
   PackGame game; // its save directory is "data/" in a fresh working directory
 };
 
@@ -97,21 +75,21 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
     float sensitivity, zoom;
     int world;
   } cases[] = {
-      {"sensitivity 500", 3, 0, true, 500.0f, 1, 2000, 0.8f, 0},
-      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, 1, 1500, 0.8f, 0},
-      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), 1, 2000, 0.8f, 0},
-      {"zoom 0.4", 4, 0, true, 0.4f, 1, 2000, 0.8f, 0},
-      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), 1, 2000, 0.8f, 0},
-      {"zoom 0.6 kept", 4, 0, true, 0.6f, 1, 2000, 0.6f, 0},
-      {"world -3", 10, -3, false, 0, 1, 2000, 0.8f, 0},
-      {"world 25 refused", 10, 25, false, 0, 1, 2000, 0.8f, 0},
-      {"world 7", 10, 7, false, 0, 1, 2000, 0.8f, 7},
-      {"scheme 10", 2, 10, false, 0, 10, 2000, 0.8f, 0},
-      {"scheme 7 refused", 2, 7, false, 0, 1, 2000, 0.8f, 0},
-      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, 1, 2000, 0.8f, 0},
+      {"sensitivity 500", 3, 0, true, 500.0f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity 1500 kept", 3, 0, true, 1500.0f, CONTROL_TILT, 1500, 0.8f, 0},
+      {"sensitivity NaN", 3, 0, true, std::numeric_limits<float>::quiet_NaN(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.4", 4, 0, true, 0.4f, CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom infinite", 4, 0, true, std::numeric_limits<float>::infinity(), CONTROL_TILT, 2000, 0.8f, 0},
+      {"zoom 0.6 kept", 4, 0, true, 0.6f, CONTROL_TILT, 2000, 0.6f, 0},
+      {"world -3", 10, -3, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 25 refused", 10, 25, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"world 7", 10, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 7},
+      {"scheme 10", 2, CONTROL_ARROWS, false, 0, CONTROL_ARROWS, 2000, 0.8f, 0},
+      {"scheme 7 refused", 2, 7, false, 0, CONTROL_TILT, 2000, 0.8f, 0},
+      {"sensitivity -3 read as the default", 3, 0, true, -3.0f, CONTROL_TILT, 2000, 0.8f, 0},
   };
   for (auto& c : cases) {
-    ResetProgress();
+    FreshProgress();
     Bytes file = base;
     if (c.isFloat)
       SetFloatWord(file, c.word, c.floatValue);
@@ -127,7 +105,7 @@ TEST_F(ProgressFiles, OptionRulesApplyOnLoading) {
 }
 
 TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_worldSelected = 4;
   g_globalAchievements[2] = 77;
   g_levelAchievements[5][20] = 3;
@@ -157,14 +135,14 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
       {"missions.cfg", Bytes(missions.begin(), missions.end() - 1), LoadMissions},
   };
   for (auto& c : cases) {
-    ResetProgress();
+    FreshProgress();
     WriteFileBytes(std::string("data/") + c.name, c.data);
     testing::internal::CaptureStderr();
     EXPECT_EQ(c.load(), 1) << c.name;
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
     EXPECT_NE(err.find(c.name), std::string::npos) << err;
-    EXPECT_EQ(g_accelerometerControl, 1) << c.name;
+    EXPECT_EQ(g_accelerometerControl, CONTROL_TILT) << c.name;
     EXPECT_EQ(g_worldSelected, 0) << c.name;
     EXPECT_EQ(g_globalAchievements[2], 0) << c.name;
     EXPECT_EQ(g_levelAchievements[5][20], 0) << c.name;
@@ -190,7 +168,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
 
 TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_muteMusic = 1;
-  g_accelerometerControl = 0;
+  g_accelerometerControl = CONTROL_STICK;
   g_accelerometerSensitivity = 3100.5f;
   g_iphoneCustomZoom = 0.65f;
   g_ghostMode = 0;
@@ -213,10 +191,10 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   Missions[30].active = 1;
   Missions[2].accumulator = -1234.5f;
   SaveAllData();
-  ResetProgress();
+  FreshProgress();
   EXPECT_EQ(LoadOptions() + LoadImportantData() + LoadGlobalData() + LoadAllLevelsInfo() + LoadMissions(), 5);
   EXPECT_EQ(g_muteMusic, 1);
-  EXPECT_EQ(g_accelerometerControl, 0);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
   EXPECT_EQ(g_accelerometerSensitivity, 3100.5f);
   EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_EQ(g_ghostMode, 0);
@@ -253,7 +231,7 @@ TEST_F(ProgressFiles, NumbersGoneWrongInPlayAreNotSavedAsWhatTheReadersRefuse) {
   Missions[3].bannerTimer = -std::numeric_limits<float>::infinity();
   Missions[4].counter = 7;
   SaveAllData();
-  ResetProgress();
+  FreshProgress();
   EXPECT_EQ(LoadAllLevelsInfo(), 1);
   EXPECT_EQ(LoadMissions(), 1);
   EXPECT_EQ(GetLevelBestTime(5, 0), 30.5f);

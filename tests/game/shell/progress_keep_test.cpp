@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "fresh_progress.h"
 #include "game_test_support.h"
 #include "mission_table.h"
 #include "progress_files.h"
@@ -21,19 +22,10 @@ size_t Lines(const std::string& s) { return (size_t)std::count(s.begin(), s.end(
 class ProgressKeep : public ::testing::Test {
 protected:
   void SetUp() override {
-    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
-    memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-    for (mission& m : Missions)
-      m = mission();
+    FreshProgress();
     std::filesystem::create_directories("data");
   }
-  void TearDown() override {
-    ReleaseProgressSaves();
-    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
-    memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-    for (mission& m : Missions)
-      m = mission();
-  }
+  void TearDown() override { FreshProgress(); }
   PackGame game; // its save directory is "data/" in a fresh working directory
 };
 
@@ -155,6 +147,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = 9;
   Missions[4].counter = 6;
   g_charactersUnlocked[3] = 0;
+  g_iphoneCustomZoom = 0.65f;
   WriteFileBytes(std::string("data/") + c.name, file);
   testing::internal::CaptureStderr();
   EXPECT_EQ(c.load(), 1);
@@ -166,7 +159,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 9);
   EXPECT_EQ(Missions[4].counter, 6);
   EXPECT_EQ(g_charactersUnlocked[3], 0);
-  EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
+  EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_TRUE(std::filesystem::exists(std::string("data/") + c.name + ".damaged"));
 }
 
@@ -306,7 +299,7 @@ TEST_F(ProgressKeep, TheEdgesOfEveryRangeLoad) {
 // (a switch turned, a slider a hair further); every other one is refused in a line, the file kept
 // aside, the options left at their defaults.
 TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
-  g_accelerometerControl = 10;
+  g_accelerometerControl = CONTROL_ARROWS;
   g_accelerometerSensitivity = 3100.5f;
   g_iphoneCustomZoom = 0.65f;
   g_worldSelected = 12;
@@ -319,7 +312,7 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
       Bytes file = saved;
       file[at] ^= flip;
       WriteFileBytes("data/options.cfg", file);
-      g_accelerometerControl = 1;
+      g_accelerometerControl = CONTROL_TILT;
       g_accelerometerSensitivity = 2000.0f;
       g_iphoneCustomZoom = 0.8f;
       g_worldSelected = 0;
@@ -330,8 +323,8 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
       ++tried;
       if (err.empty()) {
         ++taken;
-        EXPECT_TRUE(g_accelerometerControl == 0 || g_accelerometerControl == 1 ||
-                    g_accelerometerControl == 10 || g_accelerometerControl == 11);
+        EXPECT_TRUE(g_accelerometerControl == CONTROL_STICK || g_accelerometerControl == CONTROL_TILT ||
+                    g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS);
         EXPECT_TRUE(g_accelerometerSensitivity >= SENSITIVITY_MIN &&
                     g_accelerometerSensitivity <= SENSITIVITY_MAX);
         EXPECT_TRUE(g_iphoneCustomZoom >= 0.45f && g_iphoneCustomZoom <= ZOOM_MAX);
@@ -341,7 +334,7 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
         continue;
       }
       ASSERT_EQ(Lines(err), 1u) << err;
-      EXPECT_EQ(g_accelerometerControl, 1);
+      EXPECT_EQ(g_accelerometerControl, CONTROL_TILT);
       EXPECT_EQ(g_iphoneCustomZoom, 0.8f);
       EXPECT_EQ(g_worldSelected, 0);
       for (const auto& entry : std::filesystem::directory_iterator("data"))

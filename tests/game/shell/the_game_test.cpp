@@ -16,6 +16,7 @@
 #include "loader.h"
 #include "progress_files.h"
 #include "sound_log.h"
+#include "sound_table.h"
 #include "startup_pack.h"
 #include "the_game.h"
 
@@ -82,7 +83,7 @@ TEST_F(Purchases, ACreditedPackAddsItsMushroomsSavesAndPlaysTheSound) {
   g_globalAchievements[2] = 7;
   game.OnInAppPurchaseResult("DUNMARROW_GOOD_SPROCKLET_800MUSHROOMS", 0);
   EXPECT_EQ(g_globalAchievements[2], 807);
-  EXPECT_EQ(sounds->Played(), (std::vector<std::pair<int, int>>{{2, 0}}));
+  EXPECT_EQ(sounds->Played(), (std::vector<std::pair<int, int>>{{SOUND_JUMP_VOICE, 0}}));
   for (const char* f : {"options.cfg", "date.cfg", "missions.cfg", "global.cfg", "allinfo.dat"})
     EXPECT_TRUE(std::filesystem::exists(std::string("data/") + f)) << f;
   g_globalAchievements[2] = 0;
@@ -134,19 +135,19 @@ TEST_F(TheGameStarted, InitRunsTheChainAndTheWindowEntersTheLoader) {
   EXPECT_NE(game->GetDebugFont(), nullptr);
   EXPECT_NE(game->GetSpriteSetManager(), nullptr);
   EXPECT_NE(game->m_pPurchaseEngine, nullptr);
-  EXPECT_EQ(g_currentMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_LOADER);
   EXPECT_EQ(MAXX, 546);
   EXPECT_EQ(g_ratio_is_more_1_5, 1);
   loadingBlend = loadingBlend2 = 300.0f; // past the splash
   game->RunGameCycle();
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_NE(g_white, nullptr);
   for (int i = 0; i < 20; ++i)
     game->RunGameCycle();
   // Message 600 is swallowed; 1002 makes the window again, which starts afresh in the loader.
   EXPECT_EQ(game->OnMessage(nullptr, 600, 0, 0), 1);
   EXPECT_EQ(game->OnMessage(nullptr, 1002, 0, 0), 1);
-  EXPECT_EQ(g_currentMode, 18);
+  EXPECT_EQ(g_currentMode, MODE_LOADER);
   EXPECT_FALSE(game->IsFinished());
   game.reset();
   EXPECT_TRUE(std::filesystem::exists("data/allinfo.dat"));
@@ -161,7 +162,7 @@ TEST_F(TheGameStarted, TouchesReachTheCurrentModeThroughTheWindow) {
   loadingBlend = loadingBlend2 = 300.0f; // past the splash
   game->RunGameCycle();
   g_pressed = 0;
-  g_currentMode = 3; // a mode with the base touch handling: the buttons
+  g_currentMode = MODE_CREDITS; // a mode with the base touch handling: the buttons
   AddButtonCustom(500, 300, 40, 40, 0, "", nullptr, nullptr, Pressed);
   game->NotifyPointerEvent(500, 300, 1);
   game->NotifyPointerEvent(500, 300, 2);
@@ -179,7 +180,7 @@ TEST_F(TheGameStarted, RequestedLevelIsEnteredAfterTheStartUp) {
   ASSERT_TRUE(game->Init(546, 320));
   loadingBlend = loadingBlend2 = 300.0f; // past the splash
   game->RunGameCycle();
-  EXPECT_EQ(g_currentMode, 9);
+  EXPECT_EQ(g_currentMode, MODE_PLAY);
   EXPECT_EQ(g_levelSelected, 12);
   EXPECT_EQ(g_characterID, 3);
   g_levelSelected = 0;

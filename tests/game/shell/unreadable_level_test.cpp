@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "startup_pack.h"
@@ -32,6 +33,29 @@ protected:
   ScopedTempDir dir;
 };
 
+// A page of the level's world atlas cut short is found where the level loads its sprites: one line
+// names it and the program ends before the level is said to have started.
+TEST_F(UnreadableLevel, ADamagedPageOfTheLevelsWorldAtlasEndsTheStartBeforePlay) {
+  std::filesystem::create_directories(dir.path() + "/pack/images");
+  ASSERT_TRUE(CopySamplePack(dir.path() + "/pack/_game_bb.pak"));
+  const std::string entry = "images\\doodle_world0.png"; // the first world's atlas, level 1's
+  Bytes page = PngBytes(256, 256, [](int x, int y) {
+    return Rgba{(uint8_t)(x * 7 ^ y * 13), (uint8_t)(x * y), (uint8_t)(x + y * 3), 255};
+  });
+  page.resize(page.size() / 2); // its header whole, its pixels cut
+  WriteFileBytes(dir.path() + "/pack/" + entry, page);
+  const std::string command = "cd '" + dir.path() + "/pack' && zip -q _game_bb.pak '" + entry + "'";
+  ASSERT_EQ(system(command.c_str()), 0);
+
+  program_run::Run r =
+      program_run::RunHeadless(dir.path(), "", "--frames 30 --level 1 --data '" + dir.path() + "/pack'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.err), 1u) << r.err;
+  EXPECT_NE(r.err.find("sprocklet: cannot load the atlas page"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("doodle_world0.png"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("level 1 started"), std::string::npos) << r.out;
+}
+
 TEST_F(UnreadableLevel, StartingInALevelThatCannotBeReadIsRefusedInOneLine) {
   program_run::Run r = program_run::RunHeadless(dir.path(), "", "--frames 30 --level 300");
   EXPECT_EQ(r.status, 1);
@@ -56,7 +80,10 @@ TEST_F(UnreadableLevel, ALevelOfThePackThatCannotBeReadLeadsBackToLevelSelection
   program_run::Run r =
       program_run::RunHeadless(dir.path(), journal, "--frames 330 --data '" + dir.path() + "/pack'");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(program_run::ModePath(r.out), (std::vector<int>{18, 0, 1, 11, 9, 11})) << r.out;
+  EXPECT_EQ(program_run::ModePath(r.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY,
+                              MODE_LEVEL_SELECTION}))
+      << r.out;
   int start = program_run::SwitchFrame(r.out, 11, 9), back = program_run::SwitchFrame(r.out, 9, 11);
   EXPECT_EQ(back, start + 1) << r.out;
   EXPECT_EQ(r.out.find("level 41 started"), std::string::npos) << r.out;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "progress_files.h"
@@ -85,7 +86,7 @@ protected:
   }
   // The run went from the loader through the menu to the shop, at its frame.
   void CheckTheWay(const std::string& log) {
-    EXPECT_EQ(program_run::ModePath(log), (std::vector<int>{18, 0, 15})) << log;
+    EXPECT_EQ(program_run::ModePath(log), (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_SHOP})) << log;
     for (const program_run::ModeSwitch& m : program_run::ModeSwitches(log)) {
       if (m.to != 15) continue;
       EXPECT_NEAR(m.frame, kShopFrame, 2);

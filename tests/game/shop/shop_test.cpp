@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app_ui.h"
 #include "atlas.h"
 #include "buttons.h"
 #include "display.h"
@@ -106,11 +107,11 @@ protected:
   }
   // From the main menu into the shop, past its cross-fade.
   void EnterShop() {
-    SwitchMode(15);
-    ASSERT_EQ(g_currentMode, 15);
+    SwitchMode(MODE_SHOP);
+    ASSERT_EQ(g_currentMode, MODE_SHOP);
     Cycles(20);
   }
-  shop* Mode() { return static_cast<shop*>(GameModes[15]); }
+  shop* Mode() { return static_cast<shop*>(GameModes[MODE_SHOP]); }
   s32& Balance() { return g_globalAchievements[GLOBAL_WORD_MUSHROOMS]; }
   // Scrolls the list as far as it goes towards the row's resting at the first row's place, and
   // lets it settle there.
@@ -248,7 +249,7 @@ TEST_F(Shop, TheTableHoldsItsEighteenItemsWithTheirIconsAndTheSpritesGoWithTheSh
   for (int slot : {2, 3, 10, 11, 19, 20, 21, 22})
     EXPECT_EQ(shopItems[slot], nullptr) << slot;
 
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
   EXPECT_EQ(shopAtlas, nullptr);
   EXPECT_EQ(shopBG, nullptr);
   EXPECT_EQ(shopLine, nullptr);
@@ -315,7 +316,7 @@ TEST_F(Shop, EachRowIsSoldOutExactlyWhenItsUnlockIsOwned) {
     c.own();
     EnterShop();
     EXPECT_EQ(ShopItems[c.id].soldOut, c.soldOut ? 1 : 0);
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
   // For the unlocks the rule only ever sets the flag.
   g_charactersUnlocked[1] = 1;
@@ -439,7 +440,7 @@ TEST_F(Shop, ABalanceEqualToThePriceAsksAndOneBelowSaysNotEnough) {
       EXPECT_EQ(Balance(), c.balance);
     }
     KillDialogs();
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
 }
 
@@ -464,10 +465,10 @@ TEST_F(Shop, ADragOfSixMovesNeitherAsksNorFiresAButton) {
   for (int i = 1; i <= 6; ++i)
     Move(back.x + (i % 2), back.y);
   Up(back.x, back.y);
-  EXPECT_EQ(g_currentMode, 15);
+  EXPECT_EQ(g_currentMode, MODE_SHOP);
   EXPECT_EQ(back.pressed, 0);
   Tap(back.x, back.y);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 TEST_F(Shop, OnlyTheBuyButtonOfARowInSightIsLive) {
@@ -523,7 +524,7 @@ TEST_F(Shop, BoughtUnlocksShowTheSoldMarkAtOnce) {
     EXPECT_FALSE(Shows(after, shopBuy[1], x + 190, y));
     TapBuy(row);
     EXPECT_TRUE(Dialogs().empty()) << "a sold row is not for sale";
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
   }
 }
 
@@ -613,10 +614,10 @@ TEST_F(Shop, PackButtonsAskTheStoreInAReleaseBuildAndAreAbsentOtherwise) {
     ASSERT_EQ(g_requests.GetSize(), before + 1) << "the store is asked";
     EXPECT_STREQ(g_requests.GetAt(before).sku, packs[i].sku);
     EXPECT_EQ(Balance(), 7) << "nothing is credited before the store answers";
-    EXPECT_EQ(g_currentMode, 15);
+    EXPECT_EQ(g_currentMode, MODE_SHOP);
   }
   EXPECT_EQ(Buttons[0].action, ShopGoBack);
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
   g_finalRelease = 0;
   EnterShop();
   int live = 0;
@@ -628,14 +629,14 @@ TEST_F(Shop, PackButtonsAskTheStoreInAReleaseBuildAndAreAbsentOtherwise) {
 
 TEST_F(Shop, TheBackKeyAndTheBackButtonReturnToTheScreenBefore) {
   EnterShop();
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 1);
-  EXPECT_EQ(g_currentMode, 15) << "a key goes back when released";
-  game->m_pGameplayWindow->NotifyKeyEvent(6, 0);
-  EXPECT_EQ(g_currentMode, 0);
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 1);
+  EXPECT_EQ(g_currentMode, MODE_SHOP) << "a key goes back when released";
+  game->m_pGameplayWindow->NotifyKeyEvent(GAME_KEY_BACK, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EnterShop();
-  EXPECT_EQ(g_previousMode, 0);
+  EXPECT_EQ(g_previousMode, MODE_MAIN_MENU);
   Tap(Buttons[0].x, Buttons[0].y);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 } // namespace

@@ -58,13 +58,13 @@ protected:
   // From the loader past the splash and the start-up loading into the main menu, or from any
   // other mode switched there.
   void ToTheMenu() {
-    if (g_currentMode == 18) {
+    if (g_currentMode == MODE_LOADER) {
       loadingBlend = loadingBlend2 = 300.0f;
       game->RunGameCycle();
     } else {
-      SwitchMode(0);
+      SwitchMode(MODE_MAIN_MENU);
     }
-    ASSERT_EQ(g_currentMode, 0);
+    ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
   }
   // Started and taken into the main menu.
   void StartInTheMenu() {

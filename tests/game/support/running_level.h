@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files.h"
+#include "game_modes.h"
 #include "program_run.h"
 #include "running_game.h"
 #include "test_levels.h"
@@ -35,8 +36,8 @@ protected:
         DiskPathFromEnginePath((g_pGame->GetSaveDirectory() + name.c_str()).c_str()).c_str();
     std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
     g_levelSelected = kLevel;
-    SwitchMode(9);
-    ASSERT_EQ(g_currentMode, 9);
+    SwitchMode(MODE_PLAY);
+    ASSERT_EQ(g_currentMode, MODE_PLAY);
   }
   // What the screen shows now.
   program_run::Picture Shot() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dib_bitmap.h"
-#include "gl_renderer.h"
+#include "gl_direct.h"
 #include "texture_data.h"
 
 // The texels x0..x1, y0..y1 (x1, y1 excluded) of the bitmap's logical picture, on every tile they
@@ -36,7 +36,7 @@ inline bool PaintTexels(IDibBitmap* bitmap, int x0, int y0, int x1, int y1, uint
       const int a1 = std::min(x1 - ox, t.texWidth), b1 = std::min(y1 - oy, t.texHeight);
       if (a0 >= a1 || b0 >= b1) continue;
       const size_t n = (size_t)(a1 - a0) * (size_t)(b1 - b0);
-      glBindTexture(GL_TEXTURE_2D, t.name);
+      GLC_BindTexture(t.name);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (type == GL_UNSIGNED_BYTE) {
         std::vector<uint8_t> texels(n * 4);
@@ -46,16 +46,15 @@ inline bool PaintTexels(IDibBitmap* bitmap, int x0, int y0, int x1, int y1, uint
           texels[i * 4 + 2] = b;
           texels[i * 4 + 3] = a;
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, a0, b0, a1 - a0, b1 - b0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        GLC_TexSubImage2D(a0, b0, a1 - a0, b1 - b0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
       } else if (type == GL_UNSIGNED_SHORT_4_4_4_4) {
         const uint16_t v = (uint16_t)((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | a >> 4);
         const std::vector<uint16_t> texels(n, v);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, a0, b0, a1 - a0, b1 - b0, GL_RGBA, type, texels.data());
+        GLC_TexSubImage2D(a0, b0, a1 - a0, b1 - b0, GL_RGBA, type, texels.data());
       } else {
         const uint16_t v = (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
         const std::vector<uint16_t> texels(n, v);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, a0, b0, a1 - a0, b1 - b0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                        texels.data());
+        GLC_TexSubImage2D(a0, b0, a1 - a0, b1 - b0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels.data());
       }
     }
   GLES_RestoreCachingSupport();

@@ -39,7 +39,6 @@ protected:
     noUpdateRect = resetColor = 0;
     killObjectFrom = killObjectTo = maxKilled = dummy = 0;
     currentGUIDBinding = updatingRectID = lastSelectedObjectID = 0;
-    g_ipad = false;
   }
   valueEditor& Row(int slot) { return ValueList.editors[slot]; }
   // A touch-down at dx pixels into the row, then one move to dxMove.
@@ -124,16 +123,6 @@ TEST_F(EditorPanels, SetupPanelBindsTheSwitchesHeaderAndEditorSettings) {
   // Rows write straight into the level header.
   Tap(18, 100);
   EXPECT_EQ(l.startX, 5500);
-}
-
-TEST_F(EditorPanels, TabletRowsAreSmaller) {
-  g_ipad = true;
-  InitKillObject();
-  EXPECT_EQ(valueEditorSizeX, 140);
-  EXPECT_EQ(valueEditorSizeY, 17);
-  EXPECT_EQ(ValueList.w, 185);
-  EXPECT_EQ(Row(0).w, 140);
-  EXPECT_EQ(Row(0).h, 17);
 }
 
 TEST_F(EditorPanels, EditPanelBindsThePickedObject) {

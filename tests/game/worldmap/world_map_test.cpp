@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "app_ui.h"
 #include "buttons.h"
 #include "frontend.h"
 #include "game_globals.h"
@@ -20,23 +21,24 @@
 #include "game_test_support.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
-#include <standin/headless_gl.h>
 #include "help_dialogs.h"
 #include "main_menu.h"
 #include "png_file_writer.h"
 #include "progress_files.h"
 #include "running_game.h"
 #include "sound_log.h"
+#include "sound_table.h"
 #include "surface.h"
 #include "the_game.h"
 #include "world_map.h"
+#include <standin/headless_gl.h>
 
 namespace {
 
 using Sounds = std::vector<std::pair<int, int>>;
 
-const std::pair<int, int> kTapSound{47, 1};
-const std::pair<int, int> kSelectSound{38, 0};
+const std::pair<int, int> kTapSound{SOUND_BUTTON, 1};
+const std::pair<int, int> kSelectSound{SOUND_WORLD_SELECT, 0};
 const std::pair<int, int> kApplause{30, 0};
 
 int Count(const Sounds& played, std::pair<int, int> sound) {
@@ -73,14 +75,14 @@ protected:
     memcpy(savedLevels, g_levelAchievements, sizeof(savedLevels));
     sounds = std::make_unique<SoundLog>(*game);
     g_probeButtonFired = 0;
-    selection = GameModes[11];
-    GameModes[11] = &probe;
+    selection = GameModes[MODE_LEVEL_SELECTION];
+    GameModes[MODE_LEVEL_SELECTION] = &probe;
     opened = true;
   }
   void TearDown() override {
     if (opened) {
-      if (g_currentMode == 11) SwitchMode(0);
-      GameModes[11] = selection;
+      if (g_currentMode == MODE_LEVEL_SELECTION) SwitchMode(MODE_MAIN_MENU);
+      GameModes[MODE_LEVEL_SELECTION] = selection;
       memcpy(g_worldsUnlocked, savedUnlocks, sizeof(savedUnlocks));
       memcpy(g_levelAchievements, savedLevels, sizeof(savedLevels));
     }
@@ -92,13 +94,13 @@ protected:
     StopGame();
   }
   void AfterCycle() override { sounds->Age(); }
-  newGame& Map() { return *static_cast<newGame*>(GameModes[1]); }
+  newGame& Map() { return *static_cast<newGame*>(GameModes[MODE_WORLD_MAP]); }
   // The map entered on a world, past the cross-fade and with the carousel at rest.
   void Settle(int world, int listShift = 0) {
     newGameCurrentListShift = listShift;
     g_worldSelected = world;
-    SwitchMode(1);
-    ASSERT_EQ(g_currentMode, 1);
+    SwitchMode(MODE_WORLD_MAP);
+    ASSERT_EQ(g_currentMode, MODE_WORLD_MAP);
     Cycles(60);
     ASSERT_EQ(Map().currentItem, world - listShift);
     ASSERT_NEAR(Map().scrollPos, Map().scrollTarget, 0.5f);
@@ -150,11 +152,11 @@ TEST_P(WorldMapDrag, OnlyAMoveOfUnderTwentyPixelsIsATap) {
   Settle(1);
   Drag(GetParam().dx, MAXY / 2, 1);
   if (GetParam().taps) {
-    EXPECT_EQ(g_currentMode, 11);
+    EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
     EXPECT_EQ(probe.world, 1);
     EXPECT_EQ(Count(sounds->Played(), kTapSound), 1);
   } else {
-    EXPECT_EQ(g_currentMode, 1);
+    EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
     EXPECT_EQ(Count(sounds->Played(), kTapSound), 0);
     EXPECT_EQ(Map().touching, 0);
     EXPECT_EQ(Map().pressedCentre, 0);
@@ -182,7 +184,7 @@ TEST_P(WorldMapSnap, TheReleaseSnapsToAPictureInsideTheList) {
   const SnapCase& c = GetParam();
   Settle(c.start);
   Drag(c.dx, MAXY / 2 - 60, c.framesPerStep);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(Map().scrollTarget, -160.0f * c.world);
   EXPECT_EQ(g_worldSelected, c.world);
   EXPECT_EQ(Map().momentum, 0);
@@ -213,7 +215,7 @@ TEST_F(WorldMap, MovesInTheButtonRowDoNotDragTheCarousel) {
   EXPECT_EQ(Map().scrollPos, rest - 10);
   Up(MAXX / 2 - 160, MAXY - 56);
   EXPECT_EQ(g_worldSelected, 2);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
 }
 
 TEST_F(WorldMap, ALockedWorldTappedOnlyPlaysTheTapSound) {
@@ -221,7 +223,7 @@ TEST_F(WorldMap, ALockedWorldTappedOnlyPlaysTheTapSound) {
   Settle(2);
   const float target = Map().scrollTarget;
   TapCentre();
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(g_worldSelected, 2);
   EXPECT_EQ(Map().scrollTarget, target);
   EXPECT_EQ(g_worldsUnlocked[2], 0);
@@ -229,7 +231,7 @@ TEST_F(WorldMap, ALockedWorldTappedOnlyPlaysTheTapSound) {
   // An unlocked one opens its level selection.
   g_worldsUnlocked[2] = 1;
   TapCentre();
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
   EXPECT_EQ(g_worldSelected, 2);
 }
 
@@ -252,7 +254,7 @@ TEST_P(WorldMapUnlock, WorldTwoOpensOnceEitherHalfOfWorldOneIsCompleted) {
   // second from when it becomes current.
   newGameCurrentListShift = 0;
   g_worldSelected = 2;
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   int current = -1, unlocked = -1;
   for (int frame = 0; frame < 200 && unlocked < 0; ++frame) {
     Cycles(1);
@@ -291,16 +293,39 @@ TEST_F(WorldMap, AWorldOpensOnlyWhileItIsTheCurrentOne) {
   Settle(1);
   Cycles(200);
   EXPECT_EQ(g_worldsUnlocked[2], 0) << "world 1 current";
-  Map().KeyboardEvent(2, 1); // next
+  Map().KeyboardEvent(GAME_KEY_RIGHT, 1); // next
   for (int frame = 0; frame <= 61 && !g_worldsUnlocked[2]; ++frame)
     Cycles(1);
   EXPECT_EQ(g_worldsUnlocked[2], 1);
 }
 
+// The unlock test runs on every 60th frame that a locked world 2-4 is current, counted from the
+// map's entry: world 1 completed while world 2 stands current opens world 2 on the next such
+// frame, not before and not after.
+TEST_F(WorldMap, ALockedWorldIsTestedOnEverySixtiethFrameItIsCurrent) {
+  Settle(2);
+  ASSERT_EQ(g_worldsUnlocked[2], 0);
+  for (int wait : {7, 60 + 23}) {
+    Cycles(wait); // the frame counted at the completion falls elsewhere in the cycle each time
+    g_worldsUnlocked[2] = 0;
+    CompleteLevels(1, 18);
+    const int counted = Map().unlockCounter;
+    const int due = 60 - counted % 60; // frames until a count whose value before it is 59 mod 60
+    int frames = 0;
+    while (!g_worldsUnlocked[2] && frames < 200) {
+      Cycles(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, due) << "counted " << counted << " before the completion";
+    EXPECT_EQ(Map().unlockCounter % 60, 0);
+    memset(g_levelAchievements, 0, sizeof g_levelAchievements);
+  }
+}
+
 TEST_F(WorldMap, TheBonusEntryOpensTheBonusListAndBackReturnsToItCentred) {
   Settle(4);
   TapCentre();
-  ASSERT_EQ(g_currentMode, 1);
+  ASSERT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(Map().listShift, 10);
   EXPECT_EQ(g_worldSelected, 10);
   for (int k = 10; k < 16; ++k) {
@@ -313,14 +338,14 @@ TEST_F(WorldMap, TheBonusEntryOpensTheBonusListAndBackReturnsToItCentred) {
   // A locked bonus world does nothing; an unlocked one opens level selection.
   ASSERT_EQ(g_worldsUnlocked[10], 0);
   TapCentre();
-  EXPECT_EQ(g_currentMode, 1);
-  Map().KeyboardEvent(2, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
+  Map().KeyboardEvent(GAME_KEY_RIGHT, 1);
   EXPECT_EQ(g_worldSelected, 11);
   Cycles(60);
   EXPECT_EQ(Map().currentItem, 1);
 
   EXPECT_TRUE(game->OnGraffitiChar(8)); // the back key reaches the map as key 6
-  ASSERT_EQ(g_currentMode, 1);
+  ASSERT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_EQ(Map().listShift, 0);
   EXPECT_EQ(newGameCurrentListShift, 0);
   EXPECT_EQ(g_worldSelected, 4);
@@ -331,40 +356,40 @@ TEST_F(WorldMap, TheBonusEntryOpensTheBonusListAndBackReturnsToItCentred) {
   EXPECT_NE(newGameItems[4], nullptr);
   // Back from the main list leaves for the main menu.
   EXPECT_TRUE(game->OnGraffitiChar(8));
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 TEST_F(WorldMap, TheKeysStepWithinTheListAndConfirmEntersTheCurrentWorld) {
   Settle(1);
-  Map().KeyboardEvent(1, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
   EXPECT_EQ(g_worldSelected, 0);
-  Map().KeyboardEvent(1, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
   EXPECT_EQ(g_worldSelected, 0) << "not before the first";
   for (int i = 0; i < 8; ++i)
-    Map().KeyboardEvent(2, 1);
+    Map().KeyboardEvent(GAME_KEY_RIGHT, 1);
   EXPECT_EQ(g_worldSelected, 5) << "not after the last";
   EXPECT_EQ(Map().scrollTarget, -800);
   Cycles(60);
   // The coming-soon picture sets the eyes circling; no sound for a key.
   sounds->system.playedEffects.clear();
-  Map().KeyboardEvent(5, 1);
+  Map().KeyboardEvent(GAME_KEY_ENTER, 1);
   EXPECT_EQ(eyesMovement, 1);
-  EXPECT_EQ(g_currentMode, 1);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP);
   EXPECT_TRUE(sounds->Played().empty());
-  Map().KeyboardEvent(1, 1);
-  Map().KeyboardEvent(1, 1);
-  Map().KeyboardEvent(1, 1);
-  Map().KeyboardEvent(1, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
+  Map().KeyboardEvent(GAME_KEY_LEFT, 1);
   Cycles(60);
-  Map().KeyboardEvent(5, 1);
-  EXPECT_EQ(g_currentMode, 11);
+  Map().KeyboardEvent(GAME_KEY_ENTER, 1);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
   EXPECT_EQ(g_worldSelected, 1);
 }
 
 TEST_F(WorldMap, TheSlideOnEntryPlaysTheSelectSoundForEachPictureItReaches) {
   newGameCurrentListShift = 0;
   g_worldSelected = 3;
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   EXPECT_EQ(Map().scrollPos, 0);
   EXPECT_EQ(Map().scrollTarget, -480);
   Cycles(60);
@@ -373,7 +398,7 @@ TEST_F(WorldMap, TheSlideOnEntryPlaysTheSelectSoundForEachPictureItReaches) {
   // A bonus world selected centres world 1 in the main list; the first release clamps.
   newGameCurrentListShift = 0;
   g_worldSelected = 12;
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   EXPECT_EQ(Map().scrollTarget, -160);
 }
 
@@ -393,7 +418,7 @@ TEST_P(WorldMapEasing, ATapWhileTheCarouselEasesEntersTheTappedWorld) {
   g_worldsUnlocked[2] = 1;
   Settle(1);
   if (GetParam().byKey) {
-    Map().KeyboardEvent(2, 1);
+    Map().KeyboardEvent(GAME_KEY_RIGHT, 1);
   } else {
     Drag(-60, MAXY / 2 - 60, 0);
   }
@@ -402,7 +427,7 @@ TEST_P(WorldMapEasing, ATapWhileTheCarouselEasesEntersTheTappedWorld) {
   Cycles(GetParam().frames);
   ASSERT_EQ(Map().currentItem, 1) << "world 1 is still the centre picture";
   TapCentre();
-  EXPECT_EQ(g_currentMode, 11);
+  EXPECT_EQ(g_currentMode, MODE_LEVEL_SELECTION);
   EXPECT_EQ(probe.entries, 1);
   EXPECT_EQ(probe.world, 1) << "level selection entered on the tapped world, " << GetParam().how;
   EXPECT_EQ(g_worldSelected, 1) << "and it stays selected";

@@ -1,0 +1,58 @@
+// A level's route: what a player feeds the program, frame by frame, to take the hero from the start
+// to the door, kept as a journal (docs/journal.md) under the default control scheme: the device's
+// lean as tilt readings and each jump as a touch down and up inside a 480 x 320 screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim.h"
+
+namespace levelgen {
+
+// One jump: the touch goes down in frame 'press' of play and up 'hold' frames later.
+struct Tap {
+  int press = 0, hold = 1;
+};
+// A lean held from frame 'from' of play on.
+struct LeanFrom {
+  int from = 0;
+  Lean lean = Lean::Right;
+};
+
+struct Route {
+  std::vector<LeanFrom> leans; // in order of frames; the first from frame 0
+  std::vector<Tap> taps;       // in order of presses, none pressed before the one before it is up
+  int frames = 0;              // frames of play it lasts
+  // What frame 'f' of play is given.
+  Controls At(int f) const;
+};
+
+// How a route's play ended.
+struct Outcome {
+  bool finished = false, dead = false;
+  int frames = 0;      // frames played
+  float levelTime = 0; // the level's clock at the end
+  int deaths = 0;
+};
+
+// Plays the route from the level's start on the simulation, up to 'limit' frames of play past
+// the route's own; stops at the finish or a death.
+Outcome Play(Sim& sim, const Route& route, int limit = 120);
+
+// The journal of a route for the program started on the level ("--level N"): frame numbers are the
+// program's. The mini-game's course is reached from the main menu: its journal opens the mini-game
+// first, and its frames of play follow on from the mini-game's first frame.
+std::string JournalOf(const Route& route, int level, const std::string& comment);
+// Reads a route back from its journal; false (why) when the text is no route's journal.
+bool RouteOfJournal(const std::string& text, int level, Route* route, std::string* why);
+
+// The mini-game's way in from a fresh start of the program: taps on the main menu's box and on its
+// mini-game button (at a 480 x 320 display), and the program frame of the mini-game's first frame.
+struct MiniGameDoor {
+  int boxTap, buttonTap, firstFrame;
+  int x1, y1, x2, y2;
+};
+const MiniGameDoor& MiniGameWay();
+
+} // namespace levelgen

@@ -1,0 +1,334 @@
+// The route search and the timing windows.
+#include "route_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace levelgen {
+
+namespace {
+
+// What each frame of play of a route is given, for 'frames' frames.
+std::vector<Controls> Timeline(const Route& route, int frames) {
+  std::vector<Controls> t(frames);
+  size_t lean = 0;
+  Lean now = Lean::Right;
+  for (int f = 0; f < frames; ++f) {
+    while (lean < route.leans.size() && route.leans[lean].from <= f)
+      now = route.leans[lean++].lean;
+    t[f].lean = now;
+  }
+  for (const Tap& tap : route.taps) {
+    if (tap.press >= 0 && tap.press < frames) t[tap.press].down = true;
+    if (tap.press + tap.hold >= 0 && tap.press + tap.hold < frames) t[tap.press + tap.hold].up = true;
+  }
+  return t;
+}
+
+// Taps that do not overlap: each pressed after the one before is up, and up before the next.
+bool Apart(const std::vector<Tap>& taps) {
+  for (size_t i = 0; i < taps.size(); ++i) {
+    if (taps[i].press < 0 || taps[i].hold < 1) return false;
+    if (i > 0 && taps[i].press <= taps[i - 1].press + taps[i - 1].hold) return false;
+  }
+  return true;
+}
+
+struct Node {
+  int parent = -1;
+  Lean lean = Lean::Right;
+  int press = -1, hold = 0;   // the tap pressed at this step, if any
+  int releaseAt = -1;         // the frame the touch held goes up
+  float score = 0, climb = 0; // progress toward the door, and that with the height gained
+  int taps = 0;               // taps on the way here: of two ways alike, the one with fewer jumps is kept
+  bool grounded = false;
+};
+
+// States that play on much alike: the hero's place to 3 px, his motion, and how he stands.
+uint64_t Coarse(const gameRect& h, bool touching, int releaseIn) {
+  uint64_t k = 0;
+  auto put = [&k](int64_t v) { k = (k ^ (uint64_t)v) * 1099511628211ull; };
+  put((int64_t)std::floor(h.x / 3)), put((int64_t)std::floor(h.y / 3));
+  put((int64_t)std::floor(h.vx / 30)), put((int64_t)std::floor(h.vy / 40));
+  put(h.inAir), put(h.jumpAllowance > 0), put(h.contactWall > -7), put(h.contactFloor > -3);
+  put(h.jumpHoldTimer > 0), put(h.small), put(h.waterCounter > 0), put((int64_t)h.kickX / 100);
+  put(touching ? releaseIn : -1);
+  return k;
+}
+
+} // namespace
+
+namespace {
+
+// The search's layers: each node a step of play from a node of the layer before.
+struct Layers {
+  std::vector<std::vector<Node>> nodes;
+  // The route to node i of the last layer (or to 'last', a node one layer further).
+  Route RouteTo(int i, const Node* last, int step, int startFrame) const {
+    std::vector<const Node*> path;
+    if (last) path.push_back(last);
+    int at = last ? last->parent : i;
+    for (int l = (int)nodes.size() - 1; l > 0; --l) {
+      path.push_back(&nodes[l][at]);
+      at = nodes[l][at].parent;
+    }
+    std::reverse(path.begin(), path.end());
+    Route r;
+    int frame = startFrame;
+    for (const Node* p : path) {
+      if (r.leans.empty() || r.leans.back().lean != p->lean) r.leans.push_back({frame, p->lean});
+      if (p->press >= 0) r.taps.push_back({p->press, p->hold});
+      frame += step;
+    }
+    r.frames = frame;
+    return r;
+  }
+};
+
+} // namespace
+
+SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
+  SearchResult result;
+  const int start = sim.FrameCount();
+  const float startY = sim.Hero().y;
+  // Progress is toward the door: past it, or off its height near it, is no way to it.
+  float doorX = 1e9f, doorY = 0;
+  for (int i = 1; i < GAME_RECTS; ++i)
+    if (GameRects[i].active && GameRects[i].door) doorX = GameRects[i].centerX, doorY = GameRects[i].centerY;
+  auto progress = [&](const gameRect& h) {
+    float p = h.centerX <= doorX ? h.centerX : 2 * doorX - h.centerX;
+    if (std::fabs(h.centerX - doorX) < 400) p -= std::fabs(h.centerY - doorY);
+    return p;
+  };
+  Layers layers;
+  layers.nodes.assign(1, std::vector<Node>(1));
+  layers.nodes[0][0].releaseAt = goal.releaseAt;
+  std::vector<Sim::State> states(1), next;
+  sim.Save(&states[0]);
+  float best = -1e9f;
+  int bestAt = 0;
+  std::vector<Lean> leans = {Lean::Right, Lean::Still};
+  if (o.leanLeft) leans.push_back(Lean::Left);
+  for (int layer = 0;; ++layer) {
+    const int first = start + layer * o.step;
+    const std::vector<Node>& beam = layers.nodes.back();
+    // The horizon reached: the best way there.
+    if (layer * o.step >= goal.horizon) {
+      result.route = layers.RouteTo(0, nullptr, o.step, start);
+      result.survives = true;
+      result.frames = layer * o.step;
+      break;
+    }
+    std::vector<Node> children;
+    std::vector<Sim::State> childStates;
+    std::unordered_map<uint64_t, int> seen;
+    for (int n = 0; n < (int)beam.size(); ++n) {
+      const bool touching = beam[n].releaseAt >= 0;
+      for (Lean lean : leans)
+        for (int t = 0; t <= (touching ? 0 : (int)o.holds.size()); ++t) {
+          sim.Restore(states[n]);
+          Node c;
+          c.parent = n;
+          c.lean = lean;
+          c.releaseAt = beam[n].releaseAt;
+          c.taps = beam[n].taps + (t > 0 ? 1 : 0);
+          if (t > 0) {
+            c.press = first;
+            c.hold = o.holds[t - 1];
+            c.releaseAt = first + c.hold;
+          }
+          bool dead = false, done = false;
+          for (int f = first; f < first + o.step && !dead && !done; ++f) {
+            Controls in;
+            in.lean = lean;
+            in.down = f == c.press;
+            in.up = f == c.releaseAt;
+            if (in.up) c.releaseAt = -1;
+            sim.Frame(in);
+            dead = sim.Dead();
+            done = sim.Finished() || (goal.frontier > 0 && sim.Hero().x >= goal.frontier);
+          }
+          if (dead) continue;
+          if (done) {
+            result.route = layers.RouteTo(-1, &c, o.step, start);
+            result.route.frames = sim.FrameCount() - start;
+            result.frames = result.route.frames;
+            result.reached = result.survives = true;
+            return result;
+          }
+          const gameRect& h = sim.Hero();
+          c.grounded = !h.inAir && h.contactFloor > -3;
+          c.score = progress(h) - 2.0f * (float)c.taps;
+          c.climb = c.score + 0.5f * (startY - h.y);
+          const uint64_t key = Coarse(h, c.releaseAt >= 0, c.releaseAt - sim.FrameCount());
+          auto it = seen.find(key);
+          if (it != seen.end()) {
+            if (children[it->second].score >= c.score) continue;
+            children[it->second] = c;
+            sim.Save(&childStates[it->second]);
+            continue;
+          }
+          seen[key] = (int)children.size();
+          children.push_back(c);
+          childStates.emplace_back();
+          sim.Save(&childStates.back());
+        }
+    }
+    if (children.empty()) {
+      // Every way dies: the one that lived longest, if any step was taken.
+      result.frames = layer * o.step;
+      if (layer > 0) result.route = layers.RouteTo(0, nullptr, o.step, start);
+      result.why = "every way dies by frame " + std::to_string(first + o.step);
+      break;
+    }
+    // The best by progress, a third as many by progress and height gained, and as many again of
+    // those standing on something.
+    std::vector<int> order(children.size()), byClimb;
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = (int)i;
+    byClimb = order;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return children[a].score > children[b].score; });
+    std::stable_sort(byClimb.begin(), byClimb.end(),
+                     [&](int a, int b) { return children[a].climb > children[b].climb; });
+    std::vector<int> keep;
+    std::vector<bool> taken(children.size());
+    for (int i : order)
+      if ((int)keep.size() < o.beam / 3) keep.push_back(i), taken[i] = true;
+    for (int i : byClimb)
+      if ((int)keep.size() < 2 * o.beam / 3 && !taken[i]) keep.push_back(i), taken[i] = true;
+    for (int i : order)
+      if ((int)keep.size() < o.beam && !taken[i] && children[i].grounded) keep.push_back(i), taken[i] = true;
+    for (int i : order)
+      if ((int)keep.size() < o.beam && !taken[i]) keep.push_back(i), taken[i] = true;
+    std::vector<Node> kept;
+    next.resize(keep.size());
+    for (size_t i = 0; i < keep.size(); ++i) {
+      kept.push_back(children[keep[i]]);
+      std::swap(next[i], childStates[keep[i]]);
+    }
+    std::swap(states, next);
+    layers.nodes.push_back(std::move(kept));
+    if (children[order[0]].score > best + 1) {
+      best = children[order[0]].score;
+      bestAt = layer;
+    }
+    if ((layer - bestAt) * o.step > goal.stall) {
+      result.frames = (layer + 1) * o.step;
+      result.route = layers.RouteTo(0, nullptr, o.step, start);
+      result.survives = true;
+      result.why =
+          "no way on past x " + std::to_string((int)best) + " for " + std::to_string(goal.stall) + " frames";
+      break;
+    }
+  }
+  return result;
+}
+
+bool FindRoute(Sim& sim, const SearchOptions& o, Route* route, std::string* why) {
+  sim.Restart();
+  SearchGoal goal;
+  goal.horizon = o.most;
+  const SearchResult r = Search(sim, o, goal);
+  if (!r.reached) {
+    *why = r.why.empty() ? "the level was not finished within " + std::to_string(o.most) + " frames" : r.why;
+    return false;
+  }
+  *route = r.route;
+  return true;
+}
+
+RouteTrial::RouteTrial(Sim& sim, const Route& route) : sim_(sim), route_(route) {
+  sim_.Restart();
+  const int limit = route_.frames + 120;
+  const std::vector<Controls> t = Timeline(route_, limit);
+  for (int f = 0; f < limit; ++f) {
+    if (f % kSaveEvery == 0) {
+      saved_.emplace_back();
+      sim_.Save(&saved_.back());
+    }
+    sim_.Frame(t[f]);
+    prints_.push_back(sim_.Fingerprint());
+    if (sim_.Dead() || sim_.Finished()) break;
+  }
+  outcome_.frames = sim_.FrameCount();
+  outcome_.dead = sim_.Dead();
+  outcome_.finished = sim_.Finished() && !outcome_.dead;
+  outcome_.levelTime = g_levelCurrentData.levelTime;
+  finished_ = outcome_.finished;
+}
+
+bool RouteTrial::FinishesShifted(int i, int shift) {
+  std::vector<Tap> taps = route_.taps;
+  const Tap was = taps[i];
+  taps[i].press += shift;
+  if (!Apart(taps)) return false;
+  // Both touches are up after the later one's release.
+  return FinishesWith(taps, std::min(was.press, taps[i].press),
+                      std::max(was.press, taps[i].press) + was.hold);
+}
+
+bool RouteTrial::FinishesWithout(int i) {
+  std::vector<Tap> taps = route_.taps;
+  const Tap was = taps[i];
+  taps.erase(taps.begin() + i);
+  return FinishesWith(taps, was.press, was.press + was.hold);
+}
+
+bool RouteTrial::FinishesWith(const std::vector<Tap>& taps, int from, int alike) {
+  Route moved = route_;
+  moved.taps = taps;
+  const int limit = route_.frames + 120;
+  const std::vector<Controls> t = Timeline(moved, limit);
+  const int save = std::min(from / kSaveEvery, (int)saved_.size() - 1);
+  sim_.Restore(saved_[save]);
+  for (int f = save * kSaveEvery; f < limit; ++f) {
+    sim_.Frame(t[f]);
+    if (sim_.Dead()) return false;
+    if (sim_.Finished()) return true;
+    // Back on the route's own play: the rest plays as the route does.
+    if (f > alike && f < (int)prints_.size() && sim_.Fingerprint() == prints_[f]) return finished_;
+  }
+  return false;
+}
+
+Window RouteTrial::WindowOf(int i, int most) {
+  Window w;
+  while (w.early < most && FinishesShifted(i, -(w.early + 1)))
+    ++w.early;
+  while (w.late < most && FinishesShifted(i, w.late + 1))
+    ++w.late;
+  return w;
+}
+
+std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most) {
+  RouteTrial trial(sim, route);
+  std::vector<Window> out;
+  for (size_t i = 0; i < route.taps.size(); ++i)
+    out.push_back(trial.Finishes() ? trial.WindowOf((int)i, most) : Window());
+  return out;
+}
+
+void DropNeedlessTaps(Sim& sim, Route* route) {
+  for (int i = (int)route->taps.size() - 1; i >= 0; --i) {
+    RouteTrial trial(sim, *route);
+    if (!trial.Finishes()) return;
+    if (trial.FinishesWithout(i)) route->taps.erase(route->taps.begin() + i);
+  }
+}
+
+void CentreTaps(Sim& sim, Route* route, int most) {
+  for (size_t i = 0; i < route->taps.size(); ++i) {
+    RouteTrial trial(sim, *route);
+    if (!trial.Finishes()) return;
+    const Window w = trial.WindowOf((int)i, most);
+    const int shift = (w.late - w.early) / 2;
+    if (shift == 0) continue;
+    route->taps[i].press += shift;
+    RouteTrial moved(sim, *route);
+    if (!moved.Finishes()) route->taps[i].press -= shift;
+  }
+}
+
+} // namespace levelgen

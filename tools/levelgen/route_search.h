@@ -1,0 +1,88 @@
+// Finding a level's route by search over the game's own simulation, and measuring how much a
+// person's timing may stray from it: how many frames each jump's press can come earlier or later,
+// alone, with the route still finishing without a death.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "route.h"
+#include "sim.h"
+
+namespace levelgen {
+
+struct SearchOptions {
+  int beam = 16;                    // states kept at each step
+  int step = 4;                     // frames between two choices
+  int most = 3600;                  // frames of play at most (the level's clock stops at a minute)
+  std::vector<int> holds = {5, 14}; // the ways a jump is held: a tap, to the full
+  bool leanLeft = true;             // the hero may be turned back
+};
+
+// Where a search stops: after 'horizon' frames of play (the best way so far), at the level's finish,
+// or once the hero passes x 'frontier' (when above 0); without progress for 'stall' frames.
+struct SearchGoal {
+  int horizon = 3600;
+  float frontier = 0;
+  int stall = 1200;
+  int releaseAt = -1; // the frame a touch already down goes up
+};
+struct SearchResult {
+  bool reached = false;  // the finish or the frontier
+  bool survives = false; // the way found lives to its end (the horizon, the stall or the goal)
+  Route route;           // its frames those of the simulation
+  int frames = 0;        // frames of play the way takes
+  std::string why;
+};
+// A beam search from the state the simulation is in: at each step a lean and maybe a jump, held for
+// one of the holds; states that play on much alike are kept once; the best by progress (and, besides,
+// those standing on something) go on. When every way dies, the one that lived longest.
+SearchResult Search(Sim& sim, const SearchOptions& options, const SearchGoal& goal);
+
+// The search from the level's start (Sim::Start done) to its finish: the route it finds reaches the
+// finish without a death. False (why) when none is found.
+bool FindRoute(Sim& sim, const SearchOptions& options, Route* route, std::string* why);
+
+// How far a jump's press may move, alone, with the route still finishing without a death: 'early'
+// frames earlier and 'late' frames later (each counted up to 'most').
+struct Window {
+  int early = 0, late = 0;
+  int Narrowest() const { return early < late ? early : late; }
+};
+
+// The play of a route, frame by frame, kept so that the route can be played again from any frame
+// with one press moved.
+class RouteTrial {
+public:
+  RouteTrial(Sim& sim, const Route& route);
+  bool Finishes() const { return finished_; }
+  const Outcome& Result() const { return outcome_; }
+  // The route with tap 'i' pressed 'shift' frames later (earlier when negative), all else alike:
+  // whether it finishes without a death.
+  bool FinishesShifted(int i, int shift);
+  // The route without tap 'i'.
+  bool FinishesWithout(int i);
+  Window WindowOf(int i, int most);
+
+private:
+  // The route with these taps, which differ from its own from frame 'from' on and not after frame
+  // 'alike'.
+  bool FinishesWith(const std::vector<Tap>& taps, int from, int alike);
+  Sim& sim_;
+  Route route_;
+  bool finished_ = false;
+  Outcome outcome_;
+  std::vector<uint64_t> prints_;  // the fingerprint after each frame of play
+  std::vector<Sim::State> saved_; // the state before every kSaveEvery-th frame
+  static const int kSaveEvery = 16;
+};
+
+// The windows of every jump of a route.
+std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
+// Leaves out each jump the route finishes without, latest first.
+void DropNeedlessTaps(Sim& sim, Route* route);
+// Moves each press of the route, in turn, to the middle of the frames it may come at, so that a
+// person's timing has as much room either side as the level gives. The route still finishes.
+void CentreTaps(Sim& sim, Route* route, int most);
+
+} // namespace levelgen
