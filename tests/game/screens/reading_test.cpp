@@ -79,7 +79,7 @@ TEST_F(Reading, TheWorldCardsCountsRead) {
 
 TEST_F(Reading, TheOptionsMuteNoteReads) {
   Tap(Buttons[51].x, Buttons[51].y);
-  ASSERT_EQ(g_currentMode, 2);
+  ASSERT_EQ(g_currentMode, MODE_OPTIONS);
   Cycles(60);
   const std::string read = Read({86, 91, 396, 105}, ocr::kLine);
   EXPECT_GE(ocr::Likeness(read, "(check the mute switch if you can't hear any sound)"), 0.8) << read;
