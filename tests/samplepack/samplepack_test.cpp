@@ -341,6 +341,8 @@ TEST(SamplePack, TwoBuildsGiveByteIdenticalPacks) {
       std::string("'") + SAMPLEPACK_PROGRAM + "' --out '" + files.string() + "' --font '" + SAMPLEPACK_FONT +
           "'",
       std::string("'") + LEVELGEN_PROGRAM + "' --out '" + levels.string() + "/levels'",
+      std::string("'") + LEVELGEN_PROGRAM + "' --routes '" + LEVELGEN_ROUTES + "' --routes-out '" +
+          levels.string() + "/routes'",
       std::string("'") + SOUNDGEN_PROGRAM + "' --out '" + sounds.string() + "' --oggenc '" +
           SAMPLEPACK_OGGENC + "'",
       std::string("'") + SPROCKPACK_PROGRAM + "' -o '" + firstPack + "' " + sources,
