@@ -14,7 +14,7 @@ namespace {
 // scene in the driver, and each frame's opaque background drops what the frames before it drew
 // there: only the last frame of a group is rasterised in full. Until it is drawn, a group holds
 // about one and a half megabytes a frame of 1024 x 600 in the driver, and two groups are queued:
-// 16 frames a group keeps that under 50 MiB (32 took the menu past 300 MiB), fewer on larger
+// 16 frames a group keeps that at about 50 MiB (32 took the menu past 300 MiB), fewer on larger
 // displays.
 const int kFramesPerGroup = 16;
 const double kGroupPixels = kFramesPerGroup * 1024.0 * 600;
