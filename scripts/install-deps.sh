@@ -11,8 +11,9 @@ packages=(
   # GL and windowing: real EGL + GLES 1.1 from Mesa, SDL2 for the desktop window
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
   # tools: fonts and drawing for the sample pack, audio fixtures, zip, a virtual display for
-  # window tests (xdotool types into them)
+  # window tests (xdotool types into them), OCR to read the screens' small texts as a person would
   libfreetype-dev libcairo2-dev fonts-dejavu-core vorbis-tools sox zip xvfb xauth xdotool
+  tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

@@ -18,11 +18,6 @@ int navigator_request_events(int /*flags*/) {
   return BPS_SUCCESS;
 }
 
-int navigator_stop_events(int /*flags*/) {
-  S().navigatorEvents = false;
-  return BPS_SUCCESS;
-}
-
 int navigator_rotation_lock(bool locked) {
   S().navigator.rotationLocked = locked;
   return BPS_SUCCESS;

@@ -163,11 +163,6 @@ int paymentservice_request_events(int /*flags*/) {
   return BPS_SUCCESS;
 }
 
-int paymentservice_stop_events(int /*flags*/) {
-  S().paymentEvents = false;
-  return BPS_SUCCESS;
-}
-
 int paymentservice_set_connection_mode(bool local) {
   S().localConnection = local;
   return BPS_SUCCESS;

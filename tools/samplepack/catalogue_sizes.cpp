@@ -163,12 +163,14 @@ const ArtSize kSizes[] = {
     {"loading", 890, 500}, // at MAXY / 500 of its size: 570 x 320, or 640 x 360
     {"white", 16, 16},
     // --- The main menu: the bar and its wide-screen ends, its buttons (hit boxes 110 x 66 and
-    // 55 x 55, the round ones drawn smaller, so a sub-menu's labels under them stay clear of the
-    // next button) and the sub-menus' column, stretched up to 1.28 of its height.
+    // 55 x 55, the round ones drawn smaller, the sub-menus' smaller still, so that the label the
+    // menu writes 26 px below each one's centre stays clear of it and of the next button) and the
+    // sub-menus' column, stretched up to 1.28 of its height and as wide as the widest label
+    // ("more games", centred 6 px left of the column's middle).
     {"menu_yellow_pod", 960, 100},
     {"menu_yellow_pod_x5l", 120, 120}, // placed 5 px above the bar: reaching the screen's bottom
     {"menu_yellow_pod_x5r", 120, 120},
-    {"menu_long_pan", 100, 560},
+    {"menu_long_pan", 150, 560},
     {"menu_ball_small", 20, 20}, // page dots, 16 apart
     {"menu_ball_big", 28, 28},
     {"menu_button_play_pas", 220, 132},
@@ -177,14 +179,14 @@ const ArtSize kSizes[] = {
     {"menu_button_1_options", 100, 100},
     {"menu_button_1_box", 100, 100},
     {"menu_button_world", 100, 100},
-    {"menu_button_credits", 100, 100},
-    {"menu_button_tavenmoor", 100, 100},
-    {"menu_button_help", 100, 100},
-    {"menu_button_video", 100, 100},
-    {"menu_button_shop", 100, 100},
-    {"menu_button_achievements", 100, 100},
-    {"menu_button_items", 100, 100},
-    {"menu_button_secretgame", 100, 100},
+    {"menu_button_credits", 84, 84},
+    {"menu_button_tavenmoor", 84, 84},
+    {"menu_button_help", 84, 84},
+    {"menu_button_video", 84, 84},
+    {"menu_button_shop", 84, 84},
+    {"menu_button_achievements", 84, 84},
+    {"menu_button_items", 84, 84},
+    {"menu_button_secretgame", 84, 84},
     {"menu_button_gift", 100, 100},
     {"menu_button_gamecenter", 100, 100},
     {"menu_button_about", 100, 100},

@@ -27,7 +27,7 @@ FontStyle StyleOf(catalogue::FontId id) {
     // which at these sizes would fill them in.
     return {24, 0, 0.5f, true};
   case catalogue::FontId::STD:
-    return {40, 3, 0.3f, false};
+    return {40, 2, 0.3f, false};
   case catalogue::FontId::Shroom:
     return {32, 3, 0.48f, false}; // balances: 999 on the counters, 9999 in the shop and the pause panel
   }

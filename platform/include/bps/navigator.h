@@ -27,7 +27,6 @@ extern "C" {
 
 int navigator_get_domain(void);
 int navigator_request_events(int flags);
-int navigator_stop_events(int flags);
 int navigator_rotation_lock(bool locked);
 // Opens the URL with the desktop's opener; *err (when given) is set to null.
 int navigator_invoke(const char* url, char** err);

@@ -39,7 +39,6 @@ extern "C" {
 
 int paymentservice_get_domain(void);
 int paymentservice_request_events(int flags);
-int paymentservice_stop_events(int flags);
 // true: local test mode (no real money); the simulated store answers the same either way.
 int paymentservice_set_connection_mode(bool local);
 int paymentservice_purchase_request(const char* digital_good_id, const char* digital_good_sku,

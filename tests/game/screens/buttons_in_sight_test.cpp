@@ -110,7 +110,7 @@ protected:
 
 TEST_P(ButtonsInSight, OnTheMenusTheMapTheLevelsTheShopAndTheLists) {
   ExpectScreenInSight("main menu");
-  mainMenu& menu = *static_cast<mainMenu*>(GameModes[0]);
+  mainMenu& menu = *static_cast<mainMenu*>(GameModes[MODE_MAIN_MENU]);
   for (int sub : {0, 2, 3}) {
     menu.ActivateSubmenu(sub);
     Cycles(40);
@@ -118,11 +118,11 @@ TEST_P(ButtonsInSight, OnTheMenusTheMapTheLevelsTheShopAndTheLists) {
     menu.ActivateSubmenu(sub);
     Cycles(40);
   }
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   Cycles(30);
   ExpectScreenInSight("world map");
   g_worldSelected = 1;
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   Cycles(30);
   ExpectScreenInSight("level selection");
   for (int mode : {15, 12, 13}) {
@@ -130,7 +130,7 @@ TEST_P(ButtonsInSight, OnTheMenusTheMapTheLevelsTheShopAndTheLists) {
     Cycles(30);
     ExpectScreenInSight("mode " + std::to_string(mode));
   }
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
   Cycles(30);
   const int quit = AddDialogByID(7, nullptr);
   ASSERT_GE(quit, 0);
@@ -140,9 +140,9 @@ TEST_P(ButtonsInSight, OnTheMenusTheMapTheLevelsTheShopAndTheLists) {
 
 TEST_P(ButtonsInSight, OnThePausePanelAndItsSpecials) {
   g_levelSelected = 41;
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
   Cycles(60);
-  ASSERT_EQ(g_currentMode, 9);
+  ASSERT_EQ(g_currentMode, MODE_PLAY);
   ButtonPause();
   Cycles(40);
   ExpectScreenInSight("pause panel");

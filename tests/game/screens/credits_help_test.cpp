@@ -27,9 +27,9 @@ std::vector<double> LineGlyphYs(const std::vector<CapturedBlit>& blits) {
 using Credits = ScreensTest;
 
 TEST_F(Credits, TheLinesRiseAt70PixelsASecondAndTheFirstShowsAfterAThirdOfASecond) {
-  SwitchMode(3);
-  ASSERT_EQ(g_currentMode, 3);
-  credits& screen = *static_cast<credits*>(GameModes[3]);
+  SwitchMode(MODE_CREDITS);
+  ASSERT_EQ(g_currentMode, MODE_CREDITS);
+  credits& screen = *static_cast<credits*>(GameModes[MODE_CREDITS]);
   ASSERT_EQ(screen.scrollY, 330);
   ASSERT_NE(creditsBG, nullptr);
   // Frame by frame: row 0 is still at y 308 after 19 frames, where its scale is 0.
@@ -61,24 +61,24 @@ TEST_F(Credits, TheLinesRiseAt70PixelsASecondAndTheFirstShowsAfterAThirdOfASecon
   EXPECT_EQ(BlitsOf(blits, creditsBG).size(), 1u);
   EXPECT_EQ(BlitsOf(blits, creditsPanExtra).size(), 1u);
   EXPECT_FALSE(BlitsOf(blits, FontSTD->page).empty()) << "the version";
-  EXPECT_EQ(g_currentMode, 3) << "the scroll never ends by itself";
+  EXPECT_EQ(g_currentMode, MODE_CREDITS) << "the scroll never ends by itself";
 }
 
 TEST_F(Credits, BackOrATapTopRightReturnsToTheMenuAndATapElsewhereDoesNothing) {
-  Enter(3);
+  Enter(MODE_CREDITS);
   Tap(100, MAXY - 70);
   Tap(MAXX - 190, 100);
-  EXPECT_EQ(g_currentMode, 3);
+  EXPECT_EQ(g_currentMode, MODE_CREDITS);
   Tap(MAXX - 20, 20);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(creditsBG, nullptr) << "freed on leaving";
   EXPECT_EQ(select_bg[0], nullptr);
-  Enter(3);
+  Enter(MODE_CREDITS);
   Tap(MAXX - 170, 150); // the corner of the box
-  EXPECT_EQ(g_currentMode, 0);
-  Enter(3);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
+  Enter(MODE_CREDITS);
   Back();
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 // A 480 x 320 display: the level frame maps onto (62.25, 37.5)-(422.25, 277.5).
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(Help, TheLevelIsDrawnScaledIntoTheTelevisionAndTheTelevisionIsNot) {
-  Enter(16);
+  Enter(MODE_HELP);
   EXPECT_EQ(g_levelSelected, 19);
   EXPECT_TRUE(g_playingRecording) << "the demo run drives the hero";
   ASSERT_NE(helpTV, nullptr);
@@ -117,16 +117,16 @@ TEST_F(Help, TheLevelIsDrawnScaledIntoTheTelevisionAndTheTelevisionIsNot) {
 TEST_F(Help, ATapAnywhereOrBackReturnsToTheMenu) {
   const int points[][2] = {{2, 2}, {MAXX - 2, MAXY - 2}, {MAXX / 2, MAXY / 2}, {MAXX - 2, 2}};
   for (const auto& p : points) {
-    Enter(16);
+    Enter(MODE_HELP);
     Down(p[0], p[1]);
-    EXPECT_EQ(g_currentMode, 16) << "the press alone stays";
+    EXPECT_EQ(g_currentMode, MODE_HELP) << "the press alone stays";
     Up(p[0], p[1]);
-    EXPECT_EQ(g_currentMode, 0) << p[0] << ", " << p[1];
+    EXPECT_EQ(g_currentMode, MODE_MAIN_MENU) << p[0] << ", " << p[1];
   }
   EXPECT_EQ(helpTV, nullptr);
-  Enter(16);
+  Enter(MODE_HELP);
   Back();
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 // 4:3: a 480 x 360 logical screen, 20 px above and below the picture's band.
@@ -139,7 +139,7 @@ protected:
 TEST_F(HelpNarrow, TheAreasAboveAndBelowThePictureAreBlack) {
   ASSERT_EQ(MAXY, 360);
   ASSERT_TRUE(g_ratio_is_less_1_5);
-  Enter(16);
+  Enter(MODE_HELP);
   // Two black fills over whatever the level drew there, then the picture between them.
   std::vector<CapturedBlit> blits = FrameBlits();
   std::vector<size_t> tv = IndicesOf(blits, helpTV);

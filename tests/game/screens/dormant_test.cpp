@@ -111,13 +111,13 @@ protected:
 
 TEST_F(Dormant, HiscoresTakeTheCompletedFlagAndScrollNoFurtherThanTheirStart) {
   g_gameCompleted = 1;
-  SwitchMode(4);
-  ASSERT_EQ(g_currentMode, 4);
+  SwitchMode(MODE_HISCORES);
+  ASSERT_EQ(g_currentMode, MODE_HISCORES);
   EXPECT_EQ(g_mustShowTextField, 1);
   EXPECT_EQ(g_gameCompleted, 0);
   EXPECT_EQ(ActiveButtons(), 0);
   Draw();
-  hiscores& screen = *static_cast<hiscores*>(GameModes[4]);
+  hiscores& screen = *static_cast<hiscores*>(GameModes[MODE_HISCORES]);
   Down(200, 200);
   Move(180, 150);
   EXPECT_EQ(screen.scrollY, -50);
@@ -130,13 +130,13 @@ TEST_F(Dormant, HiscoresTakeTheCompletedFlagAndScrollNoFurtherThanTheirStart) {
   Up(260, 260);
   EXPECT_EQ(screen.dragging, 0);
   Back();
-  EXPECT_EQ(g_currentMode, 4) << "every key is ignored";
-  SwitchMode(0);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_HISCORES) << "every key is ignored";
+  SwitchMode(MODE_MAIN_MENU);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 TEST_F(Dormant, InstructionsLoadTheirPagesPickOneByItsButtonAndFreeThemOnLeaving) {
-  Enter(5);
+  Enter(MODE_INSTRUCTIONS);
   for (Surface* page : g_instructions) {
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->texture, nullptr);
@@ -147,12 +147,12 @@ TEST_F(Dormant, InstructionsLoadTheirPagesPickOneByItsButtonAndFreeThemOnLeaving
     EXPECT_EQ(instructID, i);
   }
   Draw();
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
   for (Surface* page : g_instructions)
     EXPECT_EQ(page, nullptr);
-  Enter(5);
+  Enter(MODE_INSTRUCTIONS);
   EXPECT_NE(g_instructions[4], nullptr) << "made again on the next entry";
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
 }
 
 TEST_F(Dormant, InterLevelAndMapModeStartWithoutTheButtonsOfTheScreenBefore) {
@@ -166,23 +166,23 @@ TEST_F(Dormant, InterLevelAndMapModeStartWithoutTheButtonsOfTheScreenBefore) {
     Draw();
     Tap(MAXX / 2, MAXY - 56); // where the menu's play button was
     EXPECT_EQ(g_currentMode, mode);
-    SwitchMode(0);
-    ASSERT_EQ(g_currentMode, 0);
+    SwitchMode(MODE_MAIN_MENU);
+    ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
     Cycles(10);
   }
 }
 
 TEST_F(Dormant, MapModeHoldsTheLoadProgressHookOnlyWhileItIsShown) {
   ASSERT_EQ(g_loadUpdateFunction, nullptr);
-  SwitchMode(8);
+  SwitchMode(MODE_MAP);
   EXPECT_EQ(g_loadUpdateFunction, LoadUpdateFuction);
   Draw();
-  SwitchMode(0);
+  SwitchMode(MODE_MAIN_MENU);
   EXPECT_EQ(g_loadUpdateFunction, nullptr);
 }
 
 TEST_F(Dormant, AboutShowsItsPanelAndLeavesByItsCornerOrBack) {
-  Enter(17);
+  Enter(MODE_ABOUT);
   ASSERT_NE(aboutBG, nullptr);
   for (Surface* s : aboutButton)
     EXPECT_NE(s, nullptr);
@@ -195,21 +195,21 @@ TEST_F(Dormant, AboutShowsItsPanelAndLeavesByItsCornerOrBack) {
   for (Surface* s : aboutButton)
     EXPECT_TRUE(BlitsOf(blits, s).empty()) << "loaded, not drawn";
   Tap(MAXX / 2, MAXY / 2);
-  EXPECT_EQ(g_currentMode, 17);
+  EXPECT_EQ(g_currentMode, MODE_ABOUT);
   Tap(MAXX / 2 + 200, 30);
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
   EXPECT_EQ(aboutBG, nullptr);
   EXPECT_EQ(select_bg[0], nullptr);
-  Enter(17);
+  Enter(MODE_ABOUT);
   Back();
-  EXPECT_EQ(g_currentMode, 0);
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
 }
 
 TEST_F(Dormant, GoAboutCountsTheVisitForItsMission) {
   Missions[19].active = 1;
   const int before = Missions[19].counter;
   GoAbout();
-  EXPECT_EQ(g_currentMode, 17);
+  EXPECT_EQ(g_currentMode, MODE_ABOUT);
   EXPECT_EQ(Missions[19].counter, before + 1);
   Missions[19].counter = before;
   Missions[19].active = 0;
@@ -217,10 +217,11 @@ TEST_F(Dormant, GoAboutCountsTheVisitForItsMission) {
 
 // The store page has no mode slot; put into the empty slot 6 it works like the others.
 TEST_F(Dormant, TheStorePageLaysOutItsFourStoresAndGoesBackWhereItCameFrom) {
-  ASSERT_EQ(GameModes[6], nullptr);
+  const int kEmptySlot = 6; // the one id between the screens that has none
+  ASSERT_EQ(GameModes[kEmptySlot], nullptr);
   GetMobileScreen* page = new GetMobileScreen();
-  GameModes[6] = page; // released with the other modes
-  Enter(6);
+  GameModes[kEmptySlot] = page; // released with the other modes
+  Enter(kEmptySlot);
   ASSERT_NE(page->picture, nullptr);
   ASSERT_NE(page->button, nullptr);
   ASSERT_NE(mainmenuBottom[0], nullptr) << "the common menu set is there";
@@ -237,16 +238,16 @@ TEST_F(Dormant, TheStorePageLaysOutItsFourStoresAndGoesBackWhereItCameFrom) {
     EXPECT_EQ(b.h, page->button->GetHeight() / 2);
   }
   Tap(Buttons[2].x, Buttons[2].y);
-  EXPECT_EQ(g_currentMode, 6) << "the store links lead nowhere";
+  EXPECT_EQ(g_currentMode, kEmptySlot) << "the store links lead nowhere";
   Draw();
   Back();
-  EXPECT_EQ(g_currentMode, 0) << "entered from the main menu";
+  EXPECT_EQ(g_currentMode, MODE_MAIN_MENU) << "entered from the main menu";
   EXPECT_EQ(page->picture, nullptr);
-  SwitchMode(1);
-  Enter(6);
+  SwitchMode(MODE_WORLD_MAP);
+  Enter(kEmptySlot);
   Tap(31, 24);
-  EXPECT_EQ(g_currentMode, 1) << "entered from the world map";
-  SwitchMode(0);
+  EXPECT_EQ(g_currentMode, MODE_WORLD_MAP) << "entered from the world map";
+  SwitchMode(MODE_MAIN_MENU);
 }
 
 } // namespace

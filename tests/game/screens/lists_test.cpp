@@ -51,8 +51,8 @@ TEST_F(Lists, WithEveryMissionCompletedTheOtherMissionsStartOneRowDownAndShowOpe
   Cycles(10); // the mission processing finds none current
   for (int i = 0; i < 40; ++i)
     ASSERT_EQ(Missions[i].active, 0) << i;
-  Enter(12);
-  missionsList& list = *static_cast<missionsList*>(GameModes[12]);
+  Enter(MODE_MISSIONS_LIST);
+  missionsList& list = *static_cast<missionsList*>(GameModes[MODE_MISSIONS_LIST]);
   ASSERT_EQ(list.offset, 30);
   ASSERT_EQ(list.appear, 1.0f);
   std::vector<CapturedBlit> blits = FrameBlits(0);
@@ -85,8 +85,8 @@ TEST_F(Lists, OpenMissionsAreCoveredWithAFadedIconAndTheCurrentOnesComeFirst) {
   Missions[5].completed = 1; // done, not current
   Cycles(10);
   ASSERT_EQ(Missions[0].active + Missions[1].active + Missions[2].active, 3);
-  Enter(12);
-  missionsList& list = *static_cast<missionsList*>(GameModes[12]);
+  Enter(MODE_MISSIONS_LIST);
+  missionsList& list = *static_cast<missionsList*>(GameModes[MODE_MISSIONS_LIST]);
   std::vector<CapturedBlit> blits = FrameBlits(0);
   std::vector<CapturedBlit> covers = BlitsOf(blits, mList_panel[0]);
   std::vector<CapturedBlit> open = BlitsOf(blits, mList_panel[1]);
@@ -117,8 +117,8 @@ TEST_F(Lists, OpenMissionsAreCoveredWithAFadedIconAndTheCurrentOnesComeFirst) {
 TEST_F(Lists, SecretCellsOpenForFoundItemsAndTheListSpringsBackWithinThreePixels) {
   g_globalAchievements[GLOBAL_WORD_SECRETS + 5] = 1;
   g_globalAchievements[GLOBAL_WORD_SECRETS + 30] = 1;
-  Enter(13);
-  secretsList& list = *static_cast<secretsList*>(GameModes[13]);
+  Enter(MODE_SECRETS_LIST);
+  secretsList& list = *static_cast<secretsList*>(GameModes[MODE_SECRETS_LIST]);
   ASSERT_EQ(list.offset, 0);
   std::vector<CapturedBlit> blits = FrameBlits(0);
   EXPECT_EQ(BlitsOf(blits, sList_panel[0]).size(), 30u);
@@ -156,7 +156,7 @@ TEST_F(Lists, SecretCellsOpenForFoundItemsAndTheListSpringsBackWithinThreePixels
   Cycles(60);
   EXPECT_LE(list.offset, 3);
   EXPECT_GE(list.offset, -3);
-  EXPECT_EQ(g_currentMode, 13) << "dragging pressed no button";
+  EXPECT_EQ(g_currentMode, MODE_SECRETS_LIST) << "dragging pressed no button";
 }
 
 TEST_F(Lists, BackButtonAndKeyReturnToTheScreenBeforeAndAnOpenDialogTakesTheTap) {
@@ -168,18 +168,18 @@ TEST_F(Lists, BackButtonAndKeyReturnToTheScreenBeforeAndAnOpenDialogTakesTheTap)
     EXPECT_EQ(g_currentMode, mode) << "the dialog took the tap";
     KillDialogs();
     Tap(35, MAXY - 25);
-    EXPECT_EQ(g_currentMode, 0);
+    EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
     Enter(mode);
     Back();
-    EXPECT_EQ(g_currentMode, 0);
+    EXPECT_EQ(g_currentMode, MODE_MAIN_MENU);
     EXPECT_EQ(mList_BG, nullptr) << "the pictures go with the screen";
     EXPECT_EQ(sList_panel[1], nullptr);
   }
   // Back to where it came from: the secrets list from the missions list returns there.
-  Enter(12);
-  Enter(13);
+  Enter(MODE_MISSIONS_LIST);
+  Enter(MODE_SECRETS_LIST);
   Back();
-  EXPECT_EQ(g_currentMode, 12);
+  EXPECT_EQ(g_currentMode, MODE_MISSIONS_LIST);
 }
 
 } // namespace
@@ -215,9 +215,9 @@ void ExpectBottomBar(int mode, Surface* (&bar)[2], bool wide) {
 
 TEST_F(Lists, OnAWideScreenTheBottomBarMovesRightAndPiecesFillTheLeft) {
   ASSERT_TRUE(g_ratio_is_more_1_5);
-  Enter(12);
+  Enter(MODE_MISSIONS_LIST);
   ExpectBottomBar(12, mList_bottom, true);
-  Enter(13);
+  Enter(MODE_SECRETS_LIST);
   ExpectBottomBar(13, sList_bottom, true);
 }
 
@@ -228,9 +228,9 @@ protected:
 
 TEST_F(ListsAtThreeToTwo, TheBottomBarIsCentredWithoutPieces) {
   ASSERT_FALSE(g_ratio_is_more_1_5);
-  Enter(12);
+  Enter(MODE_MISSIONS_LIST);
   ExpectBottomBar(12, mList_bottom, false);
-  Enter(13);
+  Enter(MODE_SECRETS_LIST);
   ExpectBottomBar(13, sList_bottom, false);
 }
 

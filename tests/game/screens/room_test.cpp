@@ -132,6 +132,17 @@ TEST(PanelText, StandsOutFromThePanelUnderIt) {
       {"options_pan", "option", 0x000000, -120, -40, 120, 40, 4.5},
       {"options_pan", "option note", 0x646464, -120, -40, 120, 40, 4.5},
       {"options_pan", "options title", 0xb06416, -120, -40, 120, 40, 3.0},
+      // The options' mute note, opaque, 52 px above the panel's centre.
+      {"options_pan", "mute note", 0x671414, -150, -56, 150, -48, 4.5},
+      // The world cards' star and mushroom counts, black, 111 px above a card's centre.
+      {"global_map_world_1", "star count", 0x000000, -53, -117, -28, -105, 4.5},
+      {"global_map_world_1", "mushroom count", 0x000000, 43, -117, 68, -105, 4.5},
+      // The main menu's labels under the sub-menus' buttons, on their column.
+      {"menu_long_pan", "sub-menu label", 0x3c3c3c, -30, -100, 18, 100, 4.5},
+      // The balances: on the pause bar's pod, from 32 px of the screen, and on the counters.
+      {"gui_pause_panel", "balance", 0xffffff, -208, 4, -150, 16, 4.5},
+      {"fxend_mushroom_pan", "balance", 0xffffff, 2, -12, 40, 0, 4.5},
+      {"fxend_mushroom_pan2", "balance", 0xffffff, -12, -12, 18, 0, 4.5},
   };
   for (const OnPanel& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + ": " + c.text);
@@ -142,6 +153,85 @@ TEST(PanelText, StandsOutFromThePanelUnderIt) {
     ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= p.width && y1 <= p.height) << "the text's box leaves the picture";
     const unsigned ground = screen_colours::Fill(p, x0, y0, x1, y1, screen_colours::Counted::Opaque);
     EXPECT_GE(Contrast(c.colour, ground), c.least) << std::hex << c.colour << " on " << ground;
+  }
+}
+
+// What looks pressable lies where a tap lands. The balance's counter opens the shop from its box,
+// 100 x 72 around its centre on the world map (at w - 44, 17) and in level selection (at 40, 17);
+// the level end's shop link is a box of 50 x 25 on the counter drawn 1 px above it. The counters'
+// shop tabs (below the first, 17 px lower, or 16 at the level end; right of the second, 50 px
+// further) show nothing outside those boxes. The options' swipe arrows and the shop's sold mark,
+// where nothing answers a tap, have no plate: under half their box is drawn, as against a button.
+TEST(Pressable, ShopTabsLieInTheCountersBoxAndHintsHaveNoPlate) {
+  const Picture counter = Art("fxend_mushroom_pan"), tab = Art("fxend_mushroom_pan_shop1"),
+                counter2 = Art("fxend_mushroom_pan2"), tab2 = Art("fxend_mushroom_pan_shop2");
+  struct Case {
+    const char* what;
+    const Picture& picture;
+    double x, y;                 // where it is drawn, centred, at half size
+    double cx, cy, halfW, halfH; // the box a tap on it lands in
+  };
+  std::vector<Case> cases;
+  for (int w : kWidths) {
+    const double x = w - 44, y = 17;
+    cases.push_back({"the world map's counter", counter, x, y, x, y, 50, 36});
+    cases.push_back({"the world map's shop tab", tab, x, y + 17, x, y, 50, 36});
+    const double lx = w - 45, ly = 16; // the level end's link
+    cases.push_back({"the level end's shop tab", tab, lx, ly + 16, lx, ly, 25, 12.5});
+  }
+  cases.push_back({"level selection's counter", counter2, 40, 17, 40, 17, 50, 36});
+  cases.push_back({"level selection's shop tab", tab2, 90, 17, 40, 17, 50, 36});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string((int)c.x));
+    if (art_boxes::OpaqueBox(c.picture).empty()) continue; // nothing drawn
+    const Placed p = Place(c.picture, c.x, c.y, 0.5);
+    EXPECT_GE(p.left, c.cx - c.halfW - 0.5);
+    EXPECT_LE(p.right, c.cx + c.halfW + 0.5);
+    EXPECT_GE(p.top, c.cy - c.halfH - 0.5);
+    EXPECT_LE(p.bottom, c.cy + c.halfH + 0.5);
+  }
+  // The second tab shows beyond its counter's end: a sign of the shop where the tap goes.
+  EXPECT_GT(Place(tab2, 90, 17, 0.5).right, Place(counter2, 40, 17, 0.5).right + 10);
+
+  auto drawnShare = [](const Picture& p) {
+    int drawn = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        drawn += p.At(x, y)[3] > 128;
+    return (double)drawn / (p.width * p.height);
+  };
+  for (const char* hint : {"options_arrow_r", "shop_button_sold"})
+    EXPECT_LT(drawnShare(Art(hint)), 0.5) << hint;
+  for (const char* buttonPicture : {"menu_button_help", "shop_button_buy_pas"})
+    EXPECT_GT(drawnShare(Art(buttonPicture)), 0.5) << buttonPicture;
+}
+
+// The pause panel writes the balance from 32 px and "Level:" from 100 px at every width, 10 px below
+// its bar's middle, while its left side piece lies 45 px (3:2), 90 px (narrower) or a quarter of
+// its width (wider) from the screen's left edge: the bar itself, drawn at 240, holds the balance's
+// pod, dark under the white number to four digits and ending before "Level:", and the piece draws
+// nothing over either of them wherever it lies.
+TEST_F(Room, ThePausePanelsBalanceStaysOnItsPodAndLevelOffItAtEveryWidth) {
+  ASSERT_NE(FontShroom, nullptr);
+  ASSERT_NE(FontSTD, nullptr);
+  const Picture bar = Art("gui_pause_panel"), piece = Art("pause_panmushroom");
+  const double balanceEnd = 32 + Width(FontShroom, 0.48f, "9999"), level = 100,
+               levelEnd = level + Width(FontSTD, 0.3f, "Level:");
+  // The bar's pixels in a band of the screen (logical x0..x1, 4 to 16 px below the middle).
+  auto barFill = [&](double x0, double x1) {
+    return screen_colours::Fill(bar, (int)(bar.width / 2 + 2 * (x0 - 240)), bar.height / 2 + 8,
+                                (int)(bar.width / 2 + 2 * (x1 - 240)), bar.height / 2 + 32,
+                                screen_colours::Counted::Opaque);
+  };
+  const unsigned pod = barFill(34, balanceEnd), plain = barFill(level + 2, levelEnd);
+  EXPECT_GE(Contrast(0xffffff, pod), 4.5) << std::hex << pod;
+  EXPECT_NE(pod, plain) << "no pod under the balance";
+  EXPECT_EQ(barFill(34, 60), barFill(balanceEnd - 20, balanceEnd)) << "the pod ends under the balance";
+  for (double centre : {45.0, 90.0, piece.width / 4.0}) {
+    SCOPED_TRACE(centre);
+    if (art_boxes::OpaqueBox(piece).empty()) continue;
+    const Placed p = Place(piece, centre, 0, 0.5);
+    EXPECT_TRUE(p.right <= 32 || p.left >= levelEnd) << "the piece lies under the balance or \"Level:\"";
   }
 }
 

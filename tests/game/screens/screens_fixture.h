@@ -36,8 +36,8 @@ protected:
   }
 
   void Back() {
-    Key(6, 1);
-    Key(6, 0);
+    Key(GAME_KEY_BACK, 1);
+    Key(GAME_KEY_BACK, 0);
   }
   // The mode entered from the main menu, past its cross-fade.
   void Enter(int mode) {

@@ -41,6 +41,7 @@ protected:
     ASSERT_TRUE(CopySamplePack("app/native/assets/_game_bb.pak"));
     if (!gl.Open(Width(), Height())) SKIP_OR_FAIL_WITHOUT_GL(gl);
     GLES_ResetStateCache();
+    g_screenScale = 1.0f; // as a fresh program has it: only a wide device's window raises it
     game.reset(new CTheGame());
     g_pGame = game.get();
     if (!asHost) {
