@@ -44,6 +44,7 @@ int g_displayW = 1024, g_displayH = 600;
 int g_depth = 16;
 bool g_both = false;
 int g_bothOnly = -1; // with --both=NAME: only that speed-up off in the second half
+int g_without = -1;  // with --without=NAME: that speed-up off all along
 
 // --- the frame: the swap ends the game's update and batching; the driver then finishes it ---
 double g_cpuAtSwap = 0, g_wallAfterFinish = 0;
@@ -444,9 +445,19 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--plain")
       SetPlainDraw(true);
-    else if (a == "--both")
+    else if (a == "--without=background" || a == "--without=hold" || a == "--without=occlusion" ||
+             a == "--without=changed") {
+      // The whole walk without one speed-up: runs with and without it, taken in turns, compare the
+      // same frames (--both's halves are different frames of a screen that moves on).
+      g_without = (int)(a == "--without=hold"        ? SpeedUp::FrameHold
+                        : a == "--without=occlusion" ? SpeedUp::Occlusion
+                        : a == "--without=changed"   ? SpeedUp::ChangedArea
+                                                     : SpeedUp::OpaqueBackground);
+      SetSpeedUpOff((SpeedUp)g_without, true);
+    } else if (a == "--both")
       g_both = true;
-    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion" || a == "--both=changed") {
+    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion" ||
+             a == "--both=changed") {
       g_both = true;
       g_bothOnly = (int)(a == "--both=hold"        ? SpeedUp::FrameHold
                          : a == "--both=occlusion" ? SpeedUp::Occlusion
@@ -456,7 +467,8 @@ int main(int argc, char** argv) {
       fprintf(
           stderr,
           "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both | --both=background | --both=hold | --both=occlusion | --both=changed]\n",
+          "       [--plain | --both | --both=background | --both=hold | --both=occlusion | --both=changed\n"
+          "        | --without=background | --without=hold | --without=occlusion | --without=changed]\n",
           argv[0]);
       return 2;
     }
@@ -477,12 +489,16 @@ int main(int argc, char** argv) {
   // Start-up, each in a fresh process: the median of the runs.
   printf("screens: %dx%d headless, %s, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured%s\n",
          g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
-         g_bothOnly == (int)SpeedUp::FrameHold          ? ", then as many without the frame hold"
-         : g_bothOnly == (int)SpeedUp::Occlusion        ? ", then as many without occlusion"
-         : g_bothOnly == (int)SpeedUp::ChangedArea      ? ", then as many without drawing where frames changed"
+         g_bothOnly == (int)SpeedUp::FrameHold     ? ", then as many without the frame hold"
+         : g_bothOnly == (int)SpeedUp::Occlusion   ? ", then as many without occlusion"
+         : g_bothOnly == (int)SpeedUp::ChangedArea ? ", then as many without drawing where frames changed"
          : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
          : g_both                                       ? ", then as many plain"
          : PlainDraw()                                  ? ", plain"
+         : g_without == (int)SpeedUp::FrameHold         ? ", without the frame hold"
+         : g_without == (int)SpeedUp::Occlusion         ? ", without occlusion"
+         : g_without == (int)SpeedUp::ChangedArea       ? ", without drawing where frames changed"
+         : g_without == (int)SpeedUp::OpaqueBackground  ? ", without unblended backgrounds"
                                                         : "");
   for (int level : {-1, 1}) {
     if (startups == 0) break;

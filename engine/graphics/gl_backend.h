@@ -1,4 +1,4 @@
-// The back end: the one place that draws on GL. It executes the command lists the batcher records
+// The back end: the one place that draws the batcher's commands on GL. It executes the lists it records
 // (gl_renderer.h): at the end of a frame through the speed-ups' passes (frame_hold.h, which runs the
 // occlusion pass and the comparison of where a frame changed), and otherwise, or under
 // SPROCKLET_PLAIN_DRAW=1, as recorded, each command whole and in order. It sends each command's
@@ -23,7 +23,7 @@ struct GLES_CallCounts {
   u32 texEnvs;         // glTexEnv* (mode and colour)
   u32 textureBinds;    // glBindTexture
   u32 textureSwitches; // glEnable / glDisable of GL_TEXTURE_2D
-  u32 textureUploads;  // glTexImage2D and glCompressedTexImage2D
+  u32 textureUploads;  // glTexImage2D, glTexSubImage2D and glCompressedTexImage2D
   u32 texturesCreated;
   u32 texturesDeleted;
   u32 pieceDraws; // of the draws, those beyond a batch's first: a batch drawn in pieces (occlusion.h)

@@ -13,8 +13,10 @@ namespace {
 // A pbuffer's swap neither shows nor flushes anything, so the frames between two flushes build one
 // scene in the driver, and each frame's opaque background drops what the frames before it drew
 // there: only the last frame of a group is rasterised in full. Until it is drawn, a group holds
-// about a megabyte a frame of 1024 x 600 in the driver: 32 frames, and fewer on larger displays.
-const int kFramesPerGroup = 32;
+// about one and a half megabytes a frame of 1024 x 600 in the driver, and two groups are queued:
+// 16 frames a group keeps that at about 50 MiB (32 took the menu past 300 MiB), fewer on larger
+// displays.
+const int kFramesPerGroup = 16;
 const double kGroupPixels = kFramesPerGroup * 1024.0 * 600;
 
 struct FrameGroups {

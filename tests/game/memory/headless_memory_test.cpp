@@ -1,6 +1,8 @@
 // Headless runs that draw as fast as they can keep their memory flat: the menu left alone and a
-// level, each for thousands of frames, stay within a fixed resident size. A loop that let the
-// driver queue undrawn frames grew by hundreds of megabytes in these runs.
+// level in play, each for 30,000 frames on a 1024x600 display, stay within a fixed resident size. A
+// loop that let the driver queue undrawn frames grew by hundreds of megabytes in these runs. Each
+// run must also have been where it is measured all along: on the menu, or in the level with the
+// hero alive, as the program's own account of its screens says.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,6 +24,8 @@ namespace {
 struct MemoryCase {
   const char* name;
   std::vector<std::string> args;
+  // What the program's account of the run (--verbose) holds, and what it must not.
+  std::vector<std::string> said, notSaid;
   friend void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -57,22 +61,33 @@ TEST_P(HeadlessMemory, StaysFlatOverThousandsOfFrames) {
 #endif
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  std::vector<std::string> args = {
-      SPROCKLET_PROGRAM, "--headless",         "--display", "480x320",         "--frames", "2500",
-      "--root",          dir.path() + "/root", "--data",    SPROCKLET_DATA_DIR};
+  std::vector<std::string> args = {SPROCKLET_PROGRAM,    "--headless", "--verbose",       "--display",
+                                   "1024x600",           "--frames",   "30000",           "--root",
+                                   dir.path() + "/root", "--data",     SPROCKLET_DATA_DIR};
   for (const std::string& a : GetParam().args)
     args.push_back(a);
   int status = -1;
   long peak = 0;
   ASSERT_TRUE(RunMeasured(args, dir.path(), &status, &peak));
   EXPECT_EQ(status, 0) << program_run::Slurp(dir.path() + "/err.txt");
-  // About 200 MiB is the program with its textures and the driver; undrawn frames added over
-  // 300 MiB a thousand frames.
+  const std::string said =
+      program_run::Slurp(dir.path() + "/out.txt") + program_run::Slurp(dir.path() + "/err.txt");
+  for (const std::string& s : GetParam().said)
+    EXPECT_NE(said.find(s), std::string::npos) << "the run never said \"" << s << "\":\n" << said;
+  for (const std::string& s : GetParam().notSaid)
+    EXPECT_EQ(said.find(s), std::string::npos) << "the run left what it measures:\n" << said;
+  // About 240 MiB is the program in a level with its textures and the driver, 270 MiB on the menu
+  // (its pictures and the demo level's); undrawn frames added over 300 MiB a thousand frames.
   EXPECT_LT(peak, 300) << "peak resident size in MiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, HeadlessMemory,
-                         ::testing::Values(MemoryCase{"MainMenu", {}}, MemoryCase{"Level", {"--level", "1"}}),
-                         [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HeadlessMemory,
+    ::testing::Values(MemoryCase{"MainMenu", {}, {"mode 18 -> 0 at frame"}, {"mode 0 ->"}},
+                      MemoryCase{"Level",
+                                 {"--level", "1"},
+                                 {"level 1 started", "level 1 left after 30000 frames", "alive"},
+                                 {"mode 9 ->", "completed"}}),
+    [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
 } // namespace
