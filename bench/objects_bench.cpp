@@ -156,7 +156,7 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options opt;
   if (!Parse(argc, argv, opt)) return 2;
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   g_characterID = 0;
   srand(1);
   BuildLevel();

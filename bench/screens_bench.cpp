@@ -315,8 +315,8 @@ Input PlayerRun(CXGameplayWindow* window) {
     int f = (*frame)++;
     window->AccelerometerUpdate(0, -0.2f, 0);
     myPoint at = {240, 200};
-    if (f >= 40 && (f - 40) % 20 == 0) GameModes[9]->StylusDown(&at, 1);
-    if (f >= 40 && (f - 40) % 20 == 15) GameModes[9]->StylusUp(&at, 1);
+    if (f >= 40 && (f - 40) % 20 == 0) GameModes[MODE_PLAY]->StylusDown(&at, 1);
+    if (f >= 40 && (f - 40) % 20 == 15) GameModes[MODE_PLAY]->StylusUp(&at, 1);
   };
 }
 
@@ -546,7 +546,7 @@ int main(int argc, char** argv) {
   };
   // Every screen is entered from the main menu, as a player goes.
   auto enter = [&](int mode) {
-    SwitchMode(0);
+    SwitchMode(MODE_MAIN_MENU);
     if (mode == 9) {
       g_levelSelected = 1;
       g_characterID = 0;
@@ -561,8 +561,8 @@ int main(int argc, char** argv) {
   }
 
   // Level 1, which the player's run finishes: play, the pause panel, and the level end.
-  g_accelerometerControl = 1;
-  if (!enter(9)) return 1;
+  g_accelerometerControl = CONTROL_TILT;
+  if (!enter(MODE_PLAY)) return 1;
   Input run = PlayerRun(bench.Window());
   walk.Measure("level (play)", run);
   bench.Window()->Pause();
@@ -581,7 +581,7 @@ int main(int argc, char** argv) {
   // Out through the menu button once it takes taps, which clears the show, as a player leaves.
   walk.Run(500, nullptr, [] { return !Buttons[1].disabled; });
   Tap(game, Buttons[1].x, Buttons[1].y);
-  if (!walk.Run(200, nullptr, [] { return g_currentMode == 11; })) {
+  if (!walk.Run(200, nullptr, [] { return g_currentMode == MODE_LEVEL_SELECTION; })) {
     fprintf(stderr, "screens: the level end's menu button did not lead to level selection\n");
     return 1;
   }
@@ -594,7 +594,7 @@ int main(int argc, char** argv) {
   }
   // The editor is the developer build's.
   g_finalRelease = 0;
-  if (!enter(10)) return 1;
+  if (!enter(MODE_LEVEL_EDITOR)) return 1;
   walk.Measure("level editor");
   g_finalRelease = 1;
 

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   bool finished = RecordLevelRun(*window, recordFrames);
 
   // The replay: the level again from its start, the hero driven by the recorded run.
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
   g_finalRelease = 0; // the development build's demo is the player's own run of the level
   int loaded = RecordingsPlayReplay();
   g_finalRelease = 1;

@@ -23,7 +23,7 @@ protected:
     g_ipad = false;
     keepScheme = g_accelerometerControl;
     keepSensitivity = g_accelerometerSensitivity;
-    g_accelerometerControl = 0;
+    g_accelerometerControl = CONTROL_STICK;
     g_accelerometerSensitivity = 2000;
     RmoveCenter = myPoint(120, 250);
     jumpButtonPressed = false;
@@ -97,7 +97,7 @@ TEST_F(ControlsTest, TheSpecialButtonTakesTheTouchOnlyWhenReady) {
 }
 
 TEST_F(ControlsTest, UnderTiltEveryTouchJumpsAndTheStickIsOff) {
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   gameRect& hero = GameRects[0];
   hero.inputSpeed = 123;
   GameRectStylusDown(120, 250);

@@ -83,8 +83,8 @@ TEST_F(DemoRuns, TheMainMenusDemoPlaysItsWholeLoopAndAgainWithoutTheLevelEverEnd
 // The help screen lets the hero go after frame 4874 of its demo: he stands still near the start.
 TEST_F(DemoRuns, TheHelpScreensDemoPlaysToItsEndWithoutTheLevelEndingAndLeavesTheHeroStanding) {
   ASSERT_TRUE(Running());
-  SwitchMode(16);
-  ASSERT_EQ(g_currentMode, 16);
+  SwitchMode(MODE_HELP);
+  ASSERT_EQ(g_currentMode, MODE_HELP);
   ASSERT_TRUE(g_playingRecording);
   std::string why;
   while (g_playingRecording) {

@@ -27,7 +27,7 @@ protected:
   void SetUp() override {
     PackLevelTest::SetUp();
     g_levelSelected = 1;
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     keepZoom = g_iphoneCustomZoom;
     g_iphoneCustomZoom = 1;
     g_paused = false;

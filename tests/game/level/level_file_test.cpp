@@ -16,7 +16,7 @@ const int kDefinedWords[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                              39, 40, 41, 43, 45, 46, 47, 48, 49, 50, 51, 52, 53, 61, 62, 63};
 
 TEST_F(LevelTest, SaveThenLoadKeepsEveryStoredWordInSlotOrder) {
-  g_currentMode = 10; // no start shift, so the positions come back as stored
+  g_currentMode = MODE_LEVEL_EDITOR; // no start shift, so the positions come back as stored
   ClearGameRects();
   AddGameRect(0, 0, HERO_TYPE, false);
   const int types[] = {1, 15, 57, 58, 22, 183, 420, 651};
@@ -232,7 +232,7 @@ TEST_F(LevelTest, AFileBuiltByteByByteFromTheLayoutLoadsIntoItsFieldsAndIsWritte
   LayFields(file, header, kHeaderFields);
   Lay(file, header, {{0, kI, 0x11223344}, {536, kI, 0x55667788}});
 
-  g_currentMode = 10; // the editor: no start shift
+  g_currentMode = MODE_LEVEL_EDITOR; // the editor: no start shift
   ASSERT_EQ(Load(file), 1);
   ASSERT_EQ(ActiveCount(), 3);
   const gameRect& o = GameRects[1];
@@ -385,12 +385,12 @@ TEST_F(LevelTest, TheStartShiftMovesObjectsInPlayOnlyAndBindingsUseShiftedPositi
   bound.SetInt(LW_BIND_UID, 500);
   Bytes file = RawFile({moved, bound}, Header());
 
-  g_currentMode = 10;
+  g_currentMode = MODE_LEVEL_EDITOR;
   ASSERT_EQ(Load(file), 1);
   EXPECT_EQ(GameRects[1].x, 5000);
   EXPECT_EQ(GameRects[2].bindOffsetX, 100);
 
-  g_currentMode = 9;
+  g_currentMode = MODE_PLAY;
   ASSERT_EQ(Load(file), 1);
   const gameRect& o = GameRects[1];
   EXPECT_EQ(o.x, 5040);
@@ -464,7 +464,7 @@ TEST_F(LevelTest, TheLevelsExtentComesFromItsObjects) {
 }
 
 TEST_F(LevelTest, TheWriterDropsObjectsOutsideTheFieldAndZeroesLargeShifts) {
-  g_currentMode = 10;
+  g_currentMode = MODE_LEVEL_EDITOR;
   ClearGameRects();
   AddGameRect(0, 0, HERO_TYPE, false);
   int left = AddGameRect(0, 5000, 1, true);

@@ -33,7 +33,7 @@ protected:
   void SetUp() override {
     ResetObjectTable();
     g_finalRelease = 1;
-    g_currentMode = 9;
+    g_currentMode = MODE_PLAY;
     g_characterID = 0;
     g_levelCurrentData = levelCurrentData();
     memset(&g_levelCur, 0, sizeof g_levelCur);
@@ -42,7 +42,7 @@ protected:
   }
   void TearDown() override {
     ResetObjectTable();
-    g_currentMode = -1;
+    g_currentMode = MODE_NONE;
     sounds.reset();
   }
 
