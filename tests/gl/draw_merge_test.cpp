@@ -37,8 +37,8 @@ protected:
   void SetUp() override {
     screen.reset(OpenGLScreen(gl, game, kW, kH));
     if (!screen) SKIP_OR_FAIL_WITHOUT_GL(gl);
-    plate = Picture(200, [](int x, int y) { return (u8)(x == 0 || y == 0 ? 90 : 200); });
-    label = Picture(40, [](int x, int) { return (u8)(x < 4 ? 0 : 160 + x); });
+    plate = GradientPicture(game, 200, [](int x, int y) { return (u8)(x == 0 || y == 0 ? 90 : 200); });
+    label = GradientPicture(game, 40, [](int x, int) { return (u8)(x < 4 ? 0 : 160 + x); });
   }
   void TearDown() override {
     SetPlainDraw(false);
@@ -49,18 +49,6 @@ protected:
     game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
     screen.reset();
     GLES_ResetStateCache();
-  }
-  std::unique_ptr<CBitmapHW> Picture(int red, u8 (*alpha)(int, int)) {
-    auto bm = std::make_unique<CBitmapHW>(&game);
-    EXPECT_TRUE(bm->Create(16, 16));
-    u16* px = (u16*)bm->GetBits();
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        px[y * 16 + x] = (u16)(((red >> 3) << 11) | ((x * 4) << 5) | (y * 2));
-        bm->GetAlphaBits()[y * 16 + x] = alpha(x, y);
-      }
-    EXPECT_EQ(1, bm->HWUpdateTexture());
-    return bm;
   }
   static void Quad(CBitmapHW* picture, double x0, double y0, double x1, double y1) {
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
