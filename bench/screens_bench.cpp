@@ -551,7 +551,7 @@ int main(int argc, char** argv) {
   // Every screen is entered from the main menu, as a player goes.
   auto enter = [&](int mode) {
     SwitchMode(MODE_MAIN_MENU);
-    if (mode == 9) {
+    if (mode == MODE_PLAY) {
       g_levelSelected = 1;
       g_characterID = 0;
     }
@@ -559,7 +559,7 @@ int main(int argc, char** argv) {
     if (g_currentMode != mode) fprintf(stderr, "screens: screen %d could not be entered\n", mode);
     return g_currentMode == mode;
   };
-  for (Entry e : {Entry{"world map", 1}, Entry{"level selection", 11}}) {
+  for (Entry e : {Entry{"world map", MODE_WORLD_MAP}, Entry{"level selection", MODE_LEVEL_SELECTION}}) {
     if (!enter(e.mode)) return 1;
     walk.Measure(e.name);
   }
@@ -591,8 +591,9 @@ int main(int argc, char** argv) {
   }
 
   for (Entry e :
-       {Entry{"shop", 15}, Entry{"options", 2}, Entry{"missions list", 12}, Entry{"secrets list", 13},
-        Entry{"credits", 3}, Entry{"help", 16}, Entry{"mini-game", 14}}) {
+       {Entry{"shop", MODE_SHOP}, Entry{"options", MODE_OPTIONS}, Entry{"missions list", MODE_MISSIONS_LIST},
+        Entry{"secrets list", MODE_SECRETS_LIST}, Entry{"credits", MODE_CREDITS}, Entry{"help", MODE_HELP},
+        Entry{"mini-game", MODE_MINI_GAME}}) {
     if (!enter(e.mode)) return 1;
     walk.Measure(e.name);
   }
