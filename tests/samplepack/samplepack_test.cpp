@@ -256,15 +256,19 @@ TEST(SamplePack, EveryAtlasEntryHoldsItsOwnPictureAndNothingOfAnothers) {
           differ += memcmp(sheet.At(info.atlasX, info.atlasY + y), &art.rgba()[(size_t)y * art.width() * 4],
                            (size_t)art.width() * 4) != 0;
         EXPECT_EQ(differ, 0) << "rows of the rectangle that are not the entry's own picture";
+        // The texel ring around the rectangle repeats the entry's own edge (what filtering at its
+        // edge reads), never a texel of another picture.
         int marked = 0;
         for (int y = info.atlasY - 1; y <= info.atlasY + info.height; ++y)
           for (int x = info.atlasX - 1; x <= info.atlasX + info.width; ++x) {
             const bool frame = x < info.atlasX || y < info.atlasY || x >= info.atlasX + info.width ||
                                y >= info.atlasY + info.height;
-            if (frame && x >= 0 && y >= 0 && x < sheet.width && y < sheet.height && sheet.At(x, y)[3] != 0)
-              ++marked;
+            if (!frame || x < 0 || y < 0 || x >= sheet.width || y >= sheet.height) continue;
+            const int ex = std::min(std::max(x - info.atlasX, 0), info.width - 1),
+                      ey = std::min(std::max(y - info.atlasY, 0), info.height - 1);
+            marked += memcmp(sheet.At(x, y), &art.rgba()[((size_t)ey * art.width() + ex) * 4], 4) != 0;
           }
-        EXPECT_EQ(marked, 0) << "texels of another picture beside the rectangle";
+        EXPECT_EQ(marked, 0) << "texels beside the rectangle that are not its own edge's";
         ++entries;
       }
     }

@@ -987,8 +987,10 @@ void DrawPanel(Painter& p, const Look& l) {
     // The pause panel's bar, drawn centred 240 px from the screen's left edge at every width, and
     // at its left end the pod of the balance, which is written from 32 px, 10 px below the bar's
     // middle, "Level:" following from 100 px: the pod reaches from the screen's edge to 97 px,
-    // the mushroom's sign in front of the number.
-    Panel(p, "bar", l.colour, 0);
+    // the mushroom's sign in front of the number. Its ends are open: they lie at or past the
+    // screen's edges, or (on a screen wider than 3:2) the pieces run on from its right end, 1 px
+    // over it, where an outline would stand as a line across the bar.
+    Panel(p, "bar", l.colour, 1);
     const double x0 = 2 * 2, x1 = 2 * 97, y0 = h / 2 + 2 * -3, y1 = h / 2 + 2 * 23;
     const Colour pod{28, 54, 62, 255};
     p.RoundRect(x0, y0, x1 - x0, y1 - y0, (y1 - y0) * 0.35);

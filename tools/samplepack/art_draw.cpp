@@ -776,19 +776,24 @@ void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
     return;
   }
   if (style == "barpiece") { // a piece that lengthens a bar: its face and edges, no ends; the
-    // variant is how many pixels lower than the picture's top its face starts
-    const double top = variant;
-    p.RoundRect(-lw, top + lw, w + 2 * lw, h - top - 2 * lw, 0);
-    p.FillStroke(fill, edge, lw);
-    p.RoundRect(-lw, top + lw * 2, w + 2 * lw, (h - top) * 0.16, 0);
+    // variant is how many pixels lower than the picture's top its face starts. Its line is the
+    // bar's, a bar as tall as its face and wider than tall, so its edges and lit band run on from
+    // the bar's at the same heights.
+    const double top = variant, line = LineFor(h - top, h - top);
+    p.RoundRect(-line, top + line, w + 2 * line, h - top - 2 * line, 0);
+    p.FillStroke(fill, edge, line);
+    p.RoundRect(-line, top + line * 2, w + 2 * line, (h - top) * 0.16, 0);
     p.Fill(Lighter(fill, 0.4f));
     return;
   }
   if (style == "bar") { // a bar across the screen: flat face, lighter top edge, dark outline, and
-    // square ends, so the pieces that lengthen it on a wide screen join it without a notch
-    p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, 0);
+    // square ends, so the pieces that lengthen it on a wide screen join it without a notch; with
+    // variant 1 the ends are open, face and edges running on past both sides of the picture, for a
+    // bar whose screen sets its ends against the screen's edges or continues them with pieces
+    const double x0 = variant == 1 ? -lw : lw, x1 = variant == 1 ? w + lw : w - lw;
+    p.RoundRect(x0, lw, x1 - x0, h - 2 * lw, 0);
     p.FillStroke(fill, edge, lw);
-    p.RoundRect(lw, lw * 2, w - 2 * lw, h * 0.16, 0);
+    p.RoundRect(x0, lw * 2, x1 - x0, h * 0.16, 0);
     p.Fill(Lighter(fill, 0.4f));
     return;
   }

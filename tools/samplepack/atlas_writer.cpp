@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 
 namespace samplepack {
 
 namespace {
 
-const int kGap = 2; // between sprites, so filtering never picks up a neighbour
+const int kGap = 2; // between sprites, each side's edge repeated into its half of it
 
 int PowerOfTwo(int v) {
   int p = 1;
@@ -21,6 +22,24 @@ int PowerOfTwo(int v) {
 void PutU32(std::vector<unsigned char>& out, unsigned v) {
   for (int i = 0; i < 4; ++i)
     out.push_back((unsigned char)(v >> (8 * i)));
+}
+
+// The picture with a border of one pixel around it that repeats its edge pixels: laid into the gap
+// around the sprite, so that a filtered sample at the sprite's edge finds its own edge there, not
+// the page's transparent ground, and a picture whose edge runs on into another (a bar and the
+// pieces that lengthen it) shows no darker line where they meet.
+Canvas Bordered(const Canvas& art) {
+  const int w = art.width(), h = art.height();
+  std::vector<uint8_t> rgba((size_t)(w + 2) * (h + 2) * 4);
+  for (int y = 0; y < h + 2; ++y)
+    for (int x = 0; x < w + 2; ++x) {
+      const int sx = std::min(std::max(x - 1, 0), w - 1), sy = std::min(std::max(y - 1, 0), h - 1);
+      const uint8_t* from = &art.rgba()[((size_t)sy * w + sx) * 4];
+      std::copy(from, from + 4, &rgba[((size_t)y * (w + 2) + x) * 4]);
+    }
+  Canvas out(w + 2, h + 2);
+  out.SetRgba(std::move(rgba));
+  return out;
 }
 
 } // namespace
@@ -116,7 +135,8 @@ std::string WriteAtlas(const std::string& dir, const std::string& atlas,
       }
     Canvas sheet(PowerOfTwo(w), PowerOfTwo(h));
     for (size_t i = 0; i < sprites.size(); ++i)
-      if (placements[i].page == page) sheet.Put(sprites[i].art, placements[i].x, placements[i].y);
+      if (placements[i].page == page)
+        sheet.Put(Bordered(sprites[i].art), placements[i].x - 1, placements[i].y - 1);
     std::string pageName = atlas + std::to_string(page) + ".png";
     error = WritePng(dir + "/" + pageName, sheet);
     if (!error.empty()) return error;

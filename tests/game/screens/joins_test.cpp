@@ -1,0 +1,102 @@
+// Where a screen lengthens a sample-pack picture with its pieces on a wide display, the pictures
+// join into one: read back from real GL at 480x320, 1024x600, 1024x768 and 1280x800, as the host
+// starts the game on them. The pause panel's bar runs on into its pieces without a line where
+// they meet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_globals.h"
+#include "game_modes.h"
+#include "gl_renderer.h"
+#include "level_data.h"
+#include "pause_panel.h"
+#include "program_run.h"
+#include "running_game.h"
+#include "screen_colours.h"
+
+namespace {
+
+using program_run::Picture;
+using screen_colours::Near;
+
+struct DisplaySize {
+  int w, h;
+};
+
+class Joins : public RunningGameTest, public ::testing::WithParamInterface<DisplaySize> {
+protected:
+  int Width() const override { return GetParam().w; }
+  int Height() const override { return GetParam().h; }
+  void SetUp() override {
+    StartGame(true);
+    if (!Running()) return;
+    ToTheMenu();
+    Cycles(10);
+  }
+  void TearDown() override {
+    g_paused = false;
+    RunningGameTest::TearDown();
+  }
+
+  // The frame just drawn, and the display pixel of a logical point.
+  Picture Shot() {
+    GLES_FlushBuffer();
+    Picture p;
+    p.width = gl.Width();
+    p.height = gl.Height();
+    p.rgba = gl.ReadRGBA();
+    return p;
+  }
+  int PixelX(double x) const { return (int)(x * gl.Width() / MAXX); }
+  int PixelY(double y) const { return (int)(y * gl.Height() / MAXY); }
+};
+
+// Two pixels of one picture's colour on the 5-6-5 screen: one step of a channel apart at most, as
+// the two triangles of a quad may round an edge's blend differently. An outline or a darker
+// fringe differs by far more.
+bool Alike(screen_colours::Colour a, screen_colours::Colour b) {
+  for (int shift : {16, 8, 0})
+    if (std::abs((int)(a >> shift & 255) - (int)(b >> shift & 255)) > 10) return false;
+  return true;
+}
+
+// The bar rises to 80 px above the bottom, its top edge and lit band reaching to 55 px above it;
+// the buttons on it reach no higher than 62 px above the bottom, the specials' tab no further right
+// than 44 px. From 79 to 64 px above the bottom every column of the bar from 100 px to the right
+// edge is the one at 300 px: no outline of an end, darker fringe or edge at another height shows
+// where the pieces continue the bar.
+TEST_P(Joins, ThePausePanelsBarShowsNoSeam) {
+  g_levelSelected = 1;
+  SwitchMode(MODE_PLAY);
+  Cycles(60);
+  ASSERT_EQ(g_currentMode, MODE_PLAY);
+  ButtonPause();
+  for (int i = 0; i < 200 && pausePanelSize < 1; ++i)
+    Cycles(1);
+  ASSERT_EQ(pausePanelSize, 1.0f);
+  Cycles(1);
+  const Picture shot = Shot();
+  const int reference = PixelX(300), y0 = PixelY(MAXY - 79), y1 = PixelY(MAXY - 64);
+  ASSERT_LT(y0, y1);
+  std::vector<int> seams;
+  for (int x = PixelX(100); x < shot.width; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (!Alike(shot.Colour(x, y), shot.Colour(reference, y))) {
+        seams.push_back(x);
+        break;
+      }
+  EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
+                             << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Joins,
+                         ::testing::Values(DisplaySize{480, 320}, DisplaySize{1024, 600},
+                                           DisplaySize{1024, 768}, DisplaySize{1280, 800}),
+                         [](const ::testing::TestParamInfo<DisplaySize>& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+} // namespace
