@@ -797,13 +797,26 @@ void Panel(Painter& p, const std::string& style, Colour fill, int variant) {
     p.Fill(Lighter(fill, 0.4f));
     return;
   }
-  if (style == "topstrip") { // the world map's top: a tab under the page dots; the pieces that
-    // lengthen it on a wide screen are left clear, as is the rest of its width, which the balance's
-    // counter below it would otherwise pass under
+  if (style == "topstrip") { // the world map's top: a strip hanging from the screen's top edge
+    // under the page dots, open at its left end, where on a wide screen the pieces (variant 1)
+    // carry it on to the screen's left edge. The panel is drawn 240 px left of the right edge on a
+    // wide screen and in the middle of the others, the dots from 46 px left of the middle: so its
+    // right end, rounded, stands 70 px right of the panel's centre, past the dots at every width
+    // and clear of the balance's counter 44 px from the right edge.
+    const double bottom = h * 0.6, right = variant == 0 ? w / 2 + 2 * 70 : w + lw, r = bottom * 0.5;
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, -lw, -lw);
     if (variant == 0) {
-      p.RoundRect(w / 2 - 90, -h, 180, h * 1.9, h * 0.45);
-      p.FillStroke(fill, edge, lw);
+      cairo_line_to(cr, right, -lw);
+      cairo_arc(cr, right - r, bottom - r, r, 0, M_PI / 2);
+    } else {
+      cairo_line_to(cr, right, -lw);
+      cairo_line_to(cr, right, bottom);
     }
+    cairo_line_to(cr, -lw, bottom);
+    cairo_close_path(cr);
+    p.FillStroke(fill, edge, lw);
     return;
   }
   if (style == "shutter") { // a jaw: a plate with a row of teeth along its inner edge

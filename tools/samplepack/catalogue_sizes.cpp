@@ -194,8 +194,8 @@ const ArtSize kSizes[] = {
     // y 32, the balance at its right), the world pictures (140 x 220 at the centre, 160 apart, a
     // plate for the statistics rising 10 above them), their star and mushroom icons and the
     // padlock's shackle 20 above its body.
-    {"menu_uppanel_long", 960, 44},
-    {"menu_uppanel_long_x5", 120, 44},
+    {"menu_uppanel_long", 960, 64}, // drawn 16 px from the top: it reaches the screen's top edge
+    {"menu_uppanel_long_x5", 120, 64},
     {"global_map_world_0", 280, 480},
     {"global_map_world_1", 280, 480},
     {"global_map_world_2", 280, 480},

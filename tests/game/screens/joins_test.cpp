@@ -1,7 +1,7 @@
 // Where a screen lengthens a sample-pack picture with its pieces on a wide display, the pictures
 // join into one: read back from real GL at 480x320, 1024x600, 1024x768 and 1280x800, as the host
 // starts the game on them. The pause panel's bar runs on into its pieces without a line where
-// they meet.
+// they meet, and the world map's strip lies under every page dot, clear of the balance's counter.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,6 +90,27 @@ TEST_P(Joins, ThePausePanelsBarShowsNoSeam) {
       }
   EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
                              << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
+}
+
+// The page dots, 16 px apart from 46 px left of the middle, 7 px from the top: the gaps between
+// them and 10 px beyond the first and the last are the strip's colour; the strip stays out of the
+// counter, centred 44 px from the right edge and 75 px wide.
+TEST_P(Joins, TheWorldMapsDotsLieOnItsStrip) {
+  const screen_colours::Colour strip = screen_colours::PictureFill("menu_uppanel_long");
+  ASSERT_NE(strip, 0u);
+  SwitchMode(MODE_WORLD_MAP);
+  Cycles(60);
+  ASSERT_EQ(g_currentMode, MODE_WORLD_MAP);
+  const Picture shot = Shot();
+  const int dots = 6, first = MAXX / 2 - 46, last = first + 16 * (dots - 1);
+  std::vector<double> beside = {first - 10.0, last + 10.0};
+  for (int i = 1; i < dots; ++i)
+    beside.push_back(first + 16 * i - 8);
+  for (double x : beside)
+    EXPECT_TRUE(Near(shot.Colour(PixelX(x), PixelY(7)), strip))
+        << "at x " << x << " of " << MAXX << ": " << std::hex << shot.Colour(PixelX(x), PixelY(7));
+  EXPECT_EQ(screen_colours::CountNear(shot, strip, PixelX(MAXX - 82), 0, shot.width, PixelY(30)), 0)
+      << "the strip runs under the counter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, Joins,
