@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "buttons.h"
+#include "four_displays.h"
 #include "game_globals.h"
 #include "game_modes.h"
 #include "gl_renderer.h"
@@ -25,32 +26,14 @@
 
 namespace {
 
-struct DisplaySize {
-  int w, h;
-};
-
 // Where a button's picture lands, in logical pixels.
 struct Drawn {
   double left, top, right, bottom;
   bool any;
 };
 
-class ButtonsInSight : public RunningGameTest, public ::testing::WithParamInterface<DisplaySize> {
+class ButtonsInSight : public OnFourDisplays {
 protected:
-  int Width() const override { return GetParam().w; }
-  int Height() const override { return GetParam().h; }
-  void SetUp() override {
-    StartGame(true);
-    if (!Running()) return;
-    ToTheMenu();
-    Cycles(10);
-  }
-  void TearDown() override {
-    g_paused = false;
-    pauseSpecialsEnabled = false;
-    RunningGameTest::TearDown();
-  }
-
   // The button drawn alone over magenta, the logical screen shrunk to the middle half of the
   // display, and read back.
   Drawn Draw(button& b) {
@@ -151,11 +134,6 @@ TEST_P(ButtonsInSight, OnThePausePanelAndItsSpecials) {
   ExpectScreenInSight("pause panel's specials");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, ButtonsInSight,
-                         ::testing::Values(DisplaySize{480, 320}, DisplaySize{1024, 600},
-                                           DisplaySize{1024, 768}, DisplaySize{1280, 800}),
-                         [](const ::testing::TestParamInfo<DisplaySize>& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_ON_FOUR_DISPLAYS(ButtonsInSight);
 
 } // namespace

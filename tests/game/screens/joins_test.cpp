@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "four_displays.h"
 #include "game_globals.h"
 #include "game_modes.h"
 #include "gl_renderer.h"
@@ -22,25 +23,8 @@ namespace {
 using program_run::Picture;
 using screen_colours::Near;
 
-struct DisplaySize {
-  int w, h;
-};
-
-class Joins : public RunningGameTest, public ::testing::WithParamInterface<DisplaySize> {
+class Joins : public OnFourDisplays {
 protected:
-  int Width() const override { return GetParam().w; }
-  int Height() const override { return GetParam().h; }
-  void SetUp() override {
-    StartGame(true);
-    if (!Running()) return;
-    ToTheMenu();
-    Cycles(10);
-  }
-  void TearDown() override {
-    g_paused = false;
-    RunningGameTest::TearDown();
-  }
-
   // The frame just drawn, and the display pixel of a logical point.
   Picture Shot() {
     GLES_FlushBuffer();
@@ -113,11 +97,6 @@ TEST_P(Joins, TheWorldMapsDotsLieOnItsStrip) {
       << "the strip runs under the counter";
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, Joins,
-                         ::testing::Values(DisplaySize{480, 320}, DisplaySize{1024, 600},
-                                           DisplaySize{1024, 768}, DisplaySize{1280, 800}),
-                         [](const ::testing::TestParamInfo<DisplaySize>& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_ON_FOUR_DISPLAYS(Joins);
 
 } // namespace
