@@ -326,9 +326,10 @@ Look FrontEnd(const ArtRequest& r) {
   const std::string p = RowOf(r).pattern;
   switch (r.slot.index) {
   case catalogue::MainmenuBottom: { // the bar, and its two pieces for wide screens
-    // The pieces are placed 5 px above the bar: their faces start 10 px down.
+    // The pieces are placed 5 px above the bar: their faces start 10 px down. The bar's ends are
+    // open: they lie at the screen's edges, past them, or under the pieces.
     const bool piece = p != "menu_yellow_pod";
-    return Make(Kind::Panel, piece ? "barpiece" : "bar", Colour{250, 200, 40, 255}, piece ? 20 : 0);
+    return Make(Kind::Panel, piece ? "barpiece" : "bar", Colour{250, 200, 40, 255}, piece ? 20 : 1);
   }
   case catalogue::MainmenuSub:
     return Make(Kind::Panel, "plate", Colour{250, 214, 90, 255});

@@ -4,6 +4,7 @@
 // they meet, and the world map's strip lies under every page dot, clear of the balance's counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -72,6 +73,31 @@ TEST_P(Joins, ThePausePanelsBarShowsNoSeam) {
         seams.push_back(x);
         break;
       }
+  EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
+                             << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
+}
+
+// The main menu's bar, 50 px high on the bottom edge and 480 px wide about the middle, meets its
+// pieces (on a screen wider than 3:2) or the screen's edges 240 px each side of the middle; the
+// buttons on it keep 15 px clear of those places. From 46 to 12 px above the bottom every column
+// within 12 px of each end is the bar's own, as at 12 px inside that end: no outline of an end.
+TEST_P(Joins, TheMainMenusBarShowsNoSeam) {
+  SwitchMode(MODE_MAIN_MENU);
+  Cycles(60);
+  ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
+  const Picture shot = Shot();
+  const int y0 = PixelY(MAXY - 46), y1 = PixelY(MAXY - 12);
+  std::vector<int> seams;
+  for (int side : {-1, 1}) {
+    const double end = MAXX / 2.0 + side * 240;
+    const int reference = PixelX(end - side * 12);
+    for (int x = std::max(0, PixelX(end - 12)); x < std::min(shot.width, PixelX(end + 12)); ++x)
+      for (int y = y0; y < y1; ++y)
+        if (!Alike(shot.Colour(x, y), shot.Colour(reference, y))) {
+          seams.push_back(x);
+          break;
+        }
+  }
   EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
                              << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
 }
