@@ -46,6 +46,24 @@ bool g_both = false;
 int g_bothOnly = -1; // with --both=NAME: only that speed-up off in the second half
 int g_without = -1;  // with --without=NAME: that speed-up off all along
 
+// The speed-ups by their names on the command line, in the order of SpeedUp.
+struct SpeedUpName {
+  const char* name;
+  const char* what;
+};
+const SpeedUpName kSpeedUps[] = {{"background", "unblended backgrounds"},
+                                 {"hold", "the frame hold"},
+                                 {"occlusion", "occlusion"},
+                                 {"changed", "drawing where frames changed"},
+                                 {"merge", "merging draws"}};
+static_assert(sizeof kSpeedUps / sizeof kSpeedUps[0] == (int)SpeedUp::Merge + 1, "every speed-up named");
+
+int SpeedUpNamed(const std::string& name) {
+  for (int i = 0; i < (int)(sizeof kSpeedUps / sizeof kSpeedUps[0]); ++i)
+    if (name == kSpeedUps[i].name) return i;
+  return -1;
+}
+
 // --- the frame: the swap ends the game's update and batching; the driver then finishes it ---
 double g_cpuAtSwap = 0, g_wallAfterFinish = 0;
 
@@ -445,30 +463,22 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--plain")
       SetPlainDraw(true);
-    else if (a == "--without=background" || a == "--without=hold" || a == "--without=occlusion" ||
-             a == "--without=changed") {
+    else if (a.rfind("--without=", 0) == 0 && SpeedUpNamed(a.substr(10)) >= 0)
       // The whole walk without one speed-up: runs with and without it, taken in turns, compare the
       // same frames (--both's halves are different frames of a screen that moves on).
-      g_without = (int)(a == "--without=hold"        ? SpeedUp::FrameHold
-                        : a == "--without=occlusion" ? SpeedUp::Occlusion
-                        : a == "--without=changed"   ? SpeedUp::ChangedArea
-                                                     : SpeedUp::OpaqueBackground);
-      SetSpeedUpOff((SpeedUp)g_without, true);
-    } else if (a == "--both")
+      SetSpeedUpOff((SpeedUp)(g_without = SpeedUpNamed(a.substr(10))), true);
+    else if (a == "--both")
       g_both = true;
-    else if (a == "--both=background" || a == "--both=hold" || a == "--both=occlusion" ||
-             a == "--both=changed") {
+    else if (a.rfind("--both=", 0) == 0 && SpeedUpNamed(a.substr(7)) >= 0) {
       g_both = true;
-      g_bothOnly = (int)(a == "--both=hold"        ? SpeedUp::FrameHold
-                         : a == "--both=occlusion" ? SpeedUp::Occlusion
-                         : a == "--both=changed"   ? SpeedUp::ChangedArea
-                                                   : SpeedUp::OpaqueBackground);
+      g_bothOnly = SpeedUpNamed(a.substr(7));
     } else {
       fprintf(
           stderr,
           "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both | --both=background | --both=hold | --both=occlusion | --both=changed\n"
-          "        | --without=background | --without=hold | --without=occlusion | --without=changed]\n",
+          "       [--plain | --both | --both=NAME | --without=NAME], NAME one of background, hold, "
+          "occlusion,\n"
+          "       changed, merge\n",
           argv[0]);
       return 2;
     }
@@ -489,17 +499,11 @@ int main(int argc, char** argv) {
   // Start-up, each in a fresh process: the median of the runs.
   printf("screens: %dx%d headless, %s, LP_NUM_THREADS=%s, %d frames a screen after %d unmeasured%s\n",
          g_displayW, g_displayH, g_depth == 24 ? "8-8-8" : "5-6-5", getenv("LP_NUM_THREADS"), frames, warmup,
-         g_bothOnly == (int)SpeedUp::FrameHold     ? ", then as many without the frame hold"
-         : g_bothOnly == (int)SpeedUp::Occlusion   ? ", then as many without occlusion"
-         : g_bothOnly == (int)SpeedUp::ChangedArea ? ", then as many without drawing where frames changed"
-         : g_bothOnly == (int)SpeedUp::OpaqueBackground ? ", then as many without unblended backgrounds"
-         : g_both                                       ? ", then as many plain"
-         : PlainDraw()                                  ? ", plain"
-         : g_without == (int)SpeedUp::FrameHold         ? ", without the frame hold"
-         : g_without == (int)SpeedUp::Occlusion         ? ", without occlusion"
-         : g_without == (int)SpeedUp::ChangedArea       ? ", without drawing where frames changed"
-         : g_without == (int)SpeedUp::OpaqueBackground  ? ", without unblended backgrounds"
-                                                        : "");
+         g_bothOnly >= 0  ? (std::string(", then as many without ") + kSpeedUps[g_bothOnly].what).c_str()
+         : g_both         ? ", then as many plain"
+         : PlainDraw()    ? ", plain"
+         : g_without >= 0 ? (std::string(", without ") + kSpeedUps[g_without].what).c_str()
+                          : "");
   for (int level : {-1, 1}) {
     if (startups == 0) break;
     std::vector<double> ms;
@@ -547,7 +551,7 @@ int main(int argc, char** argv) {
   // Every screen is entered from the main menu, as a player goes.
   auto enter = [&](int mode) {
     SwitchMode(MODE_MAIN_MENU);
-    if (mode == 9) {
+    if (mode == MODE_PLAY) {
       g_levelSelected = 1;
       g_characterID = 0;
     }
@@ -555,7 +559,7 @@ int main(int argc, char** argv) {
     if (g_currentMode != mode) fprintf(stderr, "screens: screen %d could not be entered\n", mode);
     return g_currentMode == mode;
   };
-  for (Entry e : {Entry{"world map", 1}, Entry{"level selection", 11}}) {
+  for (Entry e : {Entry{"world map", MODE_WORLD_MAP}, Entry{"level selection", MODE_LEVEL_SELECTION}}) {
     if (!enter(e.mode)) return 1;
     walk.Measure(e.name);
   }
@@ -587,8 +591,9 @@ int main(int argc, char** argv) {
   }
 
   for (Entry e :
-       {Entry{"shop", 15}, Entry{"options", 2}, Entry{"missions list", 12}, Entry{"secrets list", 13},
-        Entry{"credits", 3}, Entry{"help", 16}, Entry{"mini-game", 14}}) {
+       {Entry{"shop", MODE_SHOP}, Entry{"options", MODE_OPTIONS}, Entry{"missions list", MODE_MISSIONS_LIST},
+        Entry{"secrets list", MODE_SECRETS_LIST}, Entry{"credits", MODE_CREDITS}, Entry{"help", MODE_HELP},
+        Entry{"mini-game", MODE_MINI_GAME}}) {
     if (!enter(e.mode)) return 1;
     walk.Measure(e.name);
   }

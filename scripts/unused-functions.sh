@@ -12,7 +12,12 @@
 # called (its virtual table reaches them). Each line: file:line, a tab, the function.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-/tmp/sprocklet-unused}
+build=$(realpath -m "${1:-/tmp/sprocklet-unused}")
+# Its flags would spoil any other build: a tree configured otherwise (the tests' own) is left alone.
+if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^SPROCKLET_TESTS:BOOL=OFF$' "$build/CMakeCache.txt"; then
+  echo "unused-functions.sh: $build is another build; give a directory of its own" >&2
+  exit 2
+fi
 programs="engine/host/sprocklet tools/sprockpack tools/templatedump tools/samplepack/samplepack
           tools/samplepack/soundgen tools/levelgen/levelgen tools/demorec/demorec
           tools/startup_files/write_startup_files"

@@ -286,7 +286,7 @@ bool FrameHold::CopyFits() const {
 
 void FrameHold::Step(PlanStep::Kind kind, bool cut, bool piece, u32 command, u32 first, u32 count,
                      const ScissorRect& rect) {
-  m_Plan->steps.push_back(PlanStep{kind, cut, piece, command, first, count, rect});
+  m_Plan->steps.push_back(PlanStep{kind, cut, piece, false, command, first, count, rect});
 }
 
 // The commands [from, to) drawn as judged; within the changed box alone while one is being drawn.

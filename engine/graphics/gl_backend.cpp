@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw_merge.h"
 #include "draw_plan.h"
 #include "frame_hold.h"
 #include "plain_draw.h"
@@ -38,6 +39,7 @@ struct Frame {
 Frame s_frame;
 
 FrameHold s_hold;
+DrawMerge s_merge;
 DrawPlan s_plan;
 
 // The copy the frame hold asks for: a texture of the colour buffer's depth, of the viewport it was
@@ -336,7 +338,7 @@ void ExecutePlan(const DrawList& list) {
       Apply(c.state, false);
       PointArrays(list, c);
       cut(s);
-      const GLushort* ix = list.IndexArray() + s.firstIndex;
+      const GLushort* ix = (s.joined ? s_plan.indices.data() : list.IndexArray()) + s.firstIndex;
       if (s.cut && map) {
         double x0, y0, x1, y1;
         map->ToDrawn(s.rect.x, s.rect.y, x0, y0);
@@ -411,6 +413,7 @@ void Backend_Execute(DrawList& list, bool endOfFrame, bool flat2D) {
     return;
   }
   s_hold.Plan(s_frame.context, list, s_plan);
+  if (SpeedUpOn(SpeedUp::Merge)) s_merge.Run(s_frame.context, list, s_plan);
   ExecutePlan(list);
 }
 

@@ -12,7 +12,7 @@ bool FromEnvironment() {
 }
 
 bool s_plain = FromEnvironment();
-bool s_off[4] = {false, false, false, false};
+bool s_off[5] = {false, false, false, false, false};
 
 } // namespace
 

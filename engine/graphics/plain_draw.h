@@ -10,7 +10,7 @@ bool PlainDraw();
 void SetPlainDraw(bool plain);
 
 // The speed-ups, each of which can be turned off alone (benchmarks measure what each one saves).
-enum class SpeedUp { OpaqueBackground, FrameHold, Occlusion, ChangedArea };
+enum class SpeedUp { OpaqueBackground, FrameHold, Occlusion, ChangedArea, Merge };
 // Whether a speed-up is on: the switch leaves them on and it was not turned off alone.
 bool SpeedUpOn(SpeedUp s);
 void SetSpeedUpOff(SpeedUp s, bool off);

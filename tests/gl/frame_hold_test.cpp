@@ -38,16 +38,7 @@ protected:
   }
   // A 16 x 16 picture: a gradient of the given red, half see-through at its left.
   std::unique_ptr<CBitmapHW> Picture(int red) {
-    auto bm = std::make_unique<CBitmapHW>(&game);
-    EXPECT_TRUE(bm->Create(16, 16));
-    u16* px = (u16*)bm->GetBits();
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        px[y * 16 + x] = (u16)(((red >> 3) << 11) | ((x * 4) << 5) | (y * 2));
-        bm->GetAlphaBits()[y * 16 + x] = (u8)(x < 8 ? 120 : 255);
-      }
-    EXPECT_EQ(1, bm->HWUpdateTexture());
-    return bm;
+    return GradientPicture(game, red, [](int x, int) { return (u8)(x < 8 ? 120 : 255); });
   }
   static void Fill(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
     GLES_RenderFilledQuad(x0, y0, x1, y1, r, g, b, a);

@@ -33,6 +33,22 @@ inline void CloseGLScreen(CGameBase& game) {
   game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
 }
 
+// A 16 x 16 picture, uploaded: a gradient of the given red across green and blue, of the alpha
+// alphaAt gives each texel.
+inline std::unique_ptr<CBitmapHW> GradientPicture(CGameBase& game, int red,
+                                                  const std::function<u8(int x, int y)>& alphaAt) {
+  auto bm = std::make_unique<CBitmapHW>(&game);
+  EXPECT_TRUE(bm->Create(16, 16));
+  u16* px = (u16*)bm->GetBits();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      px[y * 16 + x] = (u16)(((red >> 3) << 11) | ((x * 4) << 5) | (y * 2));
+      bm->GetAlphaBits()[y * 16 + x] = alphaAt(x, y);
+    }
+  EXPECT_EQ(1, bm->HWUpdateTexture());
+  return bm;
+}
+
 class GLScene : public ::testing::Test {
 protected:
   static constexpr int kWidth = 96;

@@ -5,8 +5,10 @@
 // pixel either side of the occlusion cells' borders, pictures that move by fractions of a pixel,
 // blink, turn, pulse, are tinted, added, wrap round, and are uploaded anew or told to wrap otherwise
 // between frames and within them, over a first draw that hides the whole screen, half of it, lets it
-// through or is not there. On a 5-6-5 and an 8-8-8 screen of sizes that are no multiple of a cell. A
-// failure names the seed, the run and the frame; RANDOM_FRAMES_SEED=N runs that seed alone.
+// through or is not there; and pictures drawn twice with others between, alike or differing in one
+// thing, a fraction of a pixel apart or over what comes between (for the merging of draws). On a 5-6-5 and an
+// 8-8-8 screen of sizes that are no multiple of a cell. A failure names the seed, the run and the frame;
+// RANDOM_FRAMES_SEED=N runs that seed alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "../graphics/bitmap_test_support.h"
 #include "bitmap_hw.h"
+#include "draw_merge.h"
 #include "frame_hold.h"
 #include "gl_renderer.h"
 #include "gl_required.h"
@@ -133,6 +136,80 @@ double NearBorder(Random& rnd, double border) {
   return border + rnd.Pick(offsets);
 }
 
+// Pictures drawn twice with others between, as a screen of buttons draws plates and labels in
+// turn: the second of a pair is the first again, or differs in one thing (its tint, its blending,
+// its alpha), beside it a fraction of a pixel to a few pixels away or over it, and what comes
+// between lies over the second, over the gap or elsewhere. Drawn over the rest of the scene, from
+// numbers of their own, so that the scene before them stays what the seed gave.
+void AddTwins(uint64_t seed, int W, int H, Scene& s) {
+  Random rnd(seed ^ 0x7157);
+  const int pairs = rnd.Int(0, 3);
+  for (int p = 0; p < pairs; ++p) {
+    Actor a;
+    a.picture = rnd.Chance(0.15) ? 0 : kPictures[rnd.Int(0, 5)];
+    a.w = rnd.Real(6, W * 0.3);
+    a.h = rnd.Real(6, H * 0.3);
+    a.cx = rnd.Real(0, W);
+    a.cy = rnd.Real(0, H);
+    if (rnd.Chance(0.3)) a.angle = rnd.Real(0, 360);
+    const int blends[] = {RENDERER_BLEND_NORMAL, RENDERER_BLEND_ADDITIVE, RENDERER_BLEND_TINTED,
+                          RENDERER_BLEND_OPAQUE, RENDERER_BLEND_PREMULTIPLIED};
+    a.blend = rnd.Pick(blends);
+    a.r = rnd.Int(0, 255);
+    a.g = rnd.Int(0, 255);
+    a.b = rnd.Int(0, 255);
+    a.a = rnd.Chance(0.5) ? 255 : rnd.Int(40, 255);
+    if (rnd.Chance(0.2)) a.vx = rnd.Real(-2, 2);
+    a.triangles = rnd.Chance(0.25);
+    Actor twin = a;
+    const double gaps[] = {-3, -0.6, -0.3, 0, 0.2, 0.45, 0.55, 1, 3};
+    const double gap = rnd.Pick(gaps);
+    if (rnd.Chance(0.5))
+      twin.cx = a.cx + a.w + gap;
+    else
+      twin.cy = a.cy + a.h + gap;
+    if (rnd.Chance(0.2)) {
+      twin.cx = rnd.Real(0, W);
+      twin.cy = rnd.Real(0, H);
+    }
+    switch (rnd.Int(0, 4)) {
+    case 1: // another tint (the texture environment's colour under RENDERER_BLEND_TINTED)
+      twin.r = (a.r + 128) % 256;
+      break;
+    case 2:
+      twin.blend = rnd.Pick(blends);
+      break;
+    case 3:
+      twin.a = 255 - a.a / 2;
+      break;
+    default:
+      break;
+    }
+    s.actors.push_back(a);
+    // Between the two: over the second, over the gap, or elsewhere.
+    const int between = rnd.Int(1, 2);
+    for (int k = 0; k < between; ++k) {
+      Actor o;
+      o.picture = rnd.Chance(0.2) ? 0 : kPictures[rnd.Int(0, 5)];
+      o.blend = rnd.Pick(blends);
+      o.a = rnd.Chance(0.5) ? 255 : rnd.Int(40, 255);
+      o.g = rnd.Int(0, 255);
+      o.w = rnd.Real(3, W * 0.2);
+      o.h = rnd.Real(3, H * 0.2);
+      const int where = rnd.Int(0, 2);
+      o.cx = where == 0   ? twin.cx + rnd.Real(-twin.w, twin.w) / 2
+             : where == 1 ? (a.cx + twin.cx) / 2
+                          : rnd.Real(0, W);
+      o.cy = where == 0   ? twin.cy + rnd.Real(-twin.h, twin.h) / 2
+             : where == 1 ? (a.cy + twin.cy) / 2
+                          : rnd.Real(0, H);
+      if (where == 1 && rnd.Chance(0.5)) o.w = o.h = rnd.Real(1, 4);
+      s.actors.push_back(o);
+    }
+    s.actors.push_back(twin);
+  }
+}
+
 Scene MakeScene(uint64_t seed, int W, int H) {
   Random rnd(seed);
   Scene s;
@@ -227,6 +304,7 @@ Scene MakeScene(uint64_t seed, int W, int H) {
     e.repeat = rnd.Chance(0.5);
     s.events.push_back(e);
   }
+  AddTwins(seed, W, H, s);
   return s;
 }
 
@@ -415,7 +493,7 @@ TEST_P(RandomFrames, SpeedUpsGiveThePlainBytes) {
   if (const char* only = getenv("RANDOM_FRAMES_SEED")) first = last = strtoull(only, nullptr, 10);
   // The scenes must reach the speed-ups, or passing would say nothing: copies drawn and triangles
   // left out, over the seeds, with all of them on.
-  u32 copies = 0, leftOut = 0;
+  u32 copies = 0, leftOut = 0, joined = 0;
   for (uint64_t seed = first; seed <= last; ++seed) {
     const Scene scene = MakeScene(seed * 1000 + (uint64_t)size.w * 3 + size.rgb888, size.w, size.h);
     const auto plain = Draw(scene, Way::Plain);
@@ -426,10 +504,12 @@ TEST_P(RandomFrames, SpeedUpsGiveThePlainBytes) {
     }
     for (Way run : {Way::All, Way::NoOcclusion, Way::NoChangedArea}) {
       const FrameHoldCounts before = g_FrameHoldCounts;
+      const u32 joinedBefore = g_DrawMergeCounts.drawsJoined;
       const auto fast = Draw(scene, run);
       if (run == Way::All) {
         copies += g_FrameHoldCounts.copiesDrawn - before.copiesDrawn;
         leftOut += g_FrameHoldCounts.trianglesLeftOut - before.trianglesLeftOut;
+        joined += g_DrawMergeCounts.drawsJoined - joinedBefore;
       }
       ASSERT_EQ(fast.size(), plain.size());
       for (size_t f = 0; f < fast.size(); ++f) {
@@ -448,6 +528,7 @@ TEST_P(RandomFrames, SpeedUpsGiveThePlainBytes) {
   if (first != last) {
     EXPECT_GT(copies, 0u) << "no scene drew a copy of its standing layers";
     EXPECT_GT(leftOut, 0u) << "no scene had triangles left out";
+    EXPECT_GT(joined, 0u) << "no scene had draws put together";
   }
 }
 

@@ -49,9 +49,9 @@ TEST_P(DrawingHouse, NoFileReachesWhatCallsIt) {
   }
 }
 
-const std::vector<const char*> kPassFiles = {"frame_hold.h",  "frame_hold.cpp", "occlusion.h",
-                                             "occlusion.cpp", "changed_area.h", "changed_area.cpp",
-                                             "draw_plan.h",   "draw_list.h",    "draw_list.cpp"};
+const std::vector<const char*> kPassFiles = {
+    "frame_hold.h", "frame_hold.cpp", "occlusion.h", "occlusion.cpp", "changed_area.h", "changed_area.cpp",
+    "draw_merge.h", "draw_merge.cpp", "draw_plan.h", "draw_list.h",   "draw_list.cpp"};
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, DrawingHouse,

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Reading, TheHintReadsOnItsPanel) {
   g_worldSelected = 0;
-  SwitchMode(11);
+  SwitchMode(MODE_LEVEL_SELECTION);
   Cycles(200); // the hint has faded in
   for (int hint : {8, 2}) {
     g_currentHint = hint;
@@ -68,7 +68,7 @@ TEST_F(Reading, TheWorldCardsCountsRead) {
     g_levelAchievements[level][LEVEL_WORD_MUSHROOM] = 1;
   g_worldsUnlocked[1] = 1;
   g_worldSelected = 1;
-  SwitchMode(1);
+  SwitchMode(MODE_WORLD_MAP);
   Cycles(120); // the carousel has settled on world 1
   // Written 128 px above the middle: the stars from 50 px left of the card's centre, the mushrooms
   // from 46 px right of it.
@@ -88,7 +88,7 @@ TEST_F(Reading, TheOptionsMuteNoteReads) {
 TEST_F(Reading, ThePausePanelsBalanceAndLevelRead) {
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = 4305;
   g_levelSelected = 1;
-  SwitchMode(9);
+  SwitchMode(MODE_PLAY);
   Cycles(60);
   ButtonPause();
   Cycles(40);
