@@ -431,10 +431,11 @@ Level MiniGameCourse() {
   auto on = [&](int type, int dx, int sink = 0) {
     b.Add(type, (float)(start + dx), (float)(top - InfoOf(type).height + sink));
   };
-  // A roof of spikes from dx over 'length': their points 4 px over the hero's head (he is 15 px
-  // tall), under a block that holds them.
+  // A roof of spikes from dx over 'length', under a block that holds them: the spikes' pictures end
+  // a pixel over the running hero's head (he is 15 px tall), so that nothing on the way is in his
+  // way, and their points are well within any jump's reach.
   auto roof = [&](int dx, int length) {
-    const int y = top - 15 - 4 - 27;
+    const int y = top - 15 - 1 - InfoOf(spike).height;
     for (int x = 0; x < length; x += 40) {
       const int i = b.Add(spike, (float)(start + dx + x), (float)y);
       b[i].SetInt(LW_FLIP_Y, 1);
