@@ -29,6 +29,7 @@
 #include "game_rect.h"
 #include "gameplay_window.h"
 #include "gl_renderer.h"
+#include "level_layout.h"
 #include "pause_panel.h"
 #include "plain_draw.h"
 #include "platform_services.h"
@@ -552,7 +553,9 @@ int main(int argc, char** argv) {
   auto enter = [&](int mode) {
     SwitchMode(MODE_MAIN_MENU);
     if (mode == MODE_PLAY) {
-      g_levelSelected = 1;
+      // The tutorial's first level: the one set whose levels a player who taps without looking
+      // finishes, as the player's run does.
+      g_levelSelected = g_levelStartingIndexes[0];
       g_characterID = 0;
     }
     SwitchMode(mode);
@@ -564,7 +567,8 @@ int main(int argc, char** argv) {
     walk.Measure(e.name);
   }
 
-  // Level 1, which the player's run finishes: play, the pause panel, and the level end.
+  // The tutorial's first level, which the player's run finishes: play, the pause panel, and the
+  // level end.
   g_accelerometerControl = CONTROL_TILT;
   if (!enter(MODE_PLAY)) return 1;
   Input run = PlayerRun(bench.Window());
@@ -573,7 +577,7 @@ int main(int argc, char** argv) {
   walk.Measure("pause panel");
   ButtonResume();
   if (!walk.Run(3000, run, [] { return GameRects[0].levelFinished != 0; })) {
-    fprintf(stderr, "screens: the player's run did not finish level 1\n");
+    fprintf(stderr, "screens: the player's run did not finish the tutorial's first level\n");
     return 1;
   }
   // The result panel stands once its script has run (the tap that goes on is accepted then).

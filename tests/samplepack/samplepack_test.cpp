@@ -339,12 +339,16 @@ TEST(SamplePack, TwoBuildsGiveByteIdenticalPacks) {
   const fs::path files = dir.path() + "/files", levels = dir.path() + "/levels",
                  sounds = dir.path() + "/sounds", demos = dir.path() + "/demos";
   const std::string pack = dir.path() + "/_game_bb.pak", firstPack = dir.path() + "/nodemos.pak";
-  const std::string sources = "'" + files.string() + "' '" + levels.string() + "' '" + sounds.string() +
-                              "' '" + SAMPLEPACK_STARTUP_FILES + "'";
+  // The level files alone go into the pack, not the routes kept beside them.
+  std::string sources = "'" + files.string() + "' '" + sounds.string() + "' '" + SAMPLEPACK_STARTUP_FILES +
+                        "' --base '" + levels.string() + "'";
+  for (int level = 0; level <= 250; ++level)
+    sources += " '" + levels.string() + "/levels/level" + std::to_string(level) + ".txt'";
   const std::string steps[] = {
       std::string("'") + SAMPLEPACK_PROGRAM + "' --out '" + files.string() + "' --font '" + SAMPLEPACK_FONT +
           "'",
-      std::string("'") + LEVELGEN_PROGRAM + "' --out '" + levels.string() + "/levels'",
+      std::string("'") + LEVELGEN_PROGRAM + "' --out '" + levels.string() + "/levels' --routes '" +
+          LEVELGEN_ROUTES + "'",
       std::string("'") + LEVELGEN_PROGRAM + "' --routes '" + LEVELGEN_ROUTES + "' --routes-out '" +
           levels.string() + "/routes'",
       std::string("'") + SOUNDGEN_PROGRAM + "' --out '" + sounds.string() + "' --oggenc '" +

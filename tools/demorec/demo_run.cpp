@@ -1,5 +1,6 @@
 #include "demo_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game_base.h"
@@ -90,9 +91,12 @@ bool RecordDemoLoop(CXGameplayWindow& window, int loop) {
     fprintf(stderr, "demorec: the level has no door\n");
     return false;
   }
-  // Turns well before the end's room, and rests on the long flat floor after the start.
+  // Turns well before the end's room (and before the level's harder sections, where the plain run
+  // the menus' levels start with ends), and rests on the long flat floor after the start.
   const float doorX = GameRects[door].centerX, doorY = GameRects[door].centerY;
-  const float turnX = doorX - 900, restX = hero.x + 150;
+  const int plainEnd = levelgen::MakeLevel(g_hostGameOptions.level).demoEnd;
+  const float turnX = std::min(doorX - 900, plainEnd > 0 ? (float)plainEnd - 200 : doorX),
+              restX = hero.x + 150;
   // Going back takes a frame for every 4 px at most, with two seconds to spare for the pits.
   const float framesPerPixel = 0.25f;
   const int slack = 120, restBy = loop - 60, frames = loop + 60;

@@ -1,38 +1,23 @@
 // The sample pack's levels: for every level number the game can reach, a level built of its
 // world's own objects (the types its sprite set draws, read from the catalogue's rows, with what
-// the per-type defaults make of each), laid out so that a player who holds right and taps jump
-// steadily finishes it, and encoded by the game's own level writer.
+// the per-type defaults make of each), encoded by the game's own level writer. A person who looks
+// and times his jumps finishes each (its route, found by search, shows how); one who does not look
+// gets through the tutorial and dies in the sets after it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game_rect.h"
 #include "level_format.h"
+#include "level_header.h"
 
 namespace levelgen {
 
-// The hero's reach the layouts keep within: a held jump rises about 88 px and the hero runs at up
-// to 350 px/s, so gaps stay at or below 100 px and steps at or below 40 px.
-//
-// A steady tapper does not jump where a level asks him to, but he climbs any wall he runs against,
-// one wall jump a tap. So every pit has walls and a floor, and a player who falls in taps his way
-// up its far wall; and the end's door stands in a room under a roof, which no tapper gets over.
-const int kMaxGap = 100;
-const int kMaxStepUp = 40;
-// Hazards lie where the steady tapper never is, and where a player who stops, hesitates or jumps
-// his fullest is. Down: at the bottom of narrow pits. Running at 350 px/s and falling at most
-// 600 px/s, the hero meets the far wall at most 1.7 times the pit's width below its edge; there
-// his slide is slow and the next tap lifts him, so the hazards stand below that.
-const int kMinSpikedGap = 40, kMaxSpikedGap = 50;
-inline int SpikedPitDepth(int gap) { return 2 * gap + 20; }
-// Up: two taps of at most 8 frames lift the tapper's feet at most this far above the floor he left
-// (two jumps held to the full lift them 176 px), so what hangs above a flat run keeps its lowest
-// deadly point above this and the hero's height.
-const int kTapperReach = 135;
-
-// The player the levels are laid out for: he holds right and taps jump every 'period' frames, each
-// tap held 'hold' frames, from frame 'from' of the level on, whatever lies ahead.
+// A player who holds right and taps jump every 'period' frames, each tap held 'hold' frames, from
+// frame 'from' of the level on, whatever lies ahead: the menus' demos are played so, and the
+// tutorial lets him through.
 struct SteadyTaps {
   int period, hold, from;
   bool Down(int frame) const { return frame >= from && (frame - from) % period == 0; }
@@ -74,14 +59,26 @@ struct Secret {
   float x = 0, y = 0; // the item's top-left corner
 };
 
+// Where a section of a level lies, by its kind's name.
+struct SectionAt {
+  int kind; // a level_sections.h Kind
+  int from, to;
+};
+
 struct Level {
   std::vector<gameRectData> records;
   levelHeader header;
   Secret secret;
+  std::vector<SectionAt> sections; // the world's sections, in order (none in the tutorial)
+  int demoEnd = 0;                 // the menus' levels: where the plain run their demo keeps to ends
 };
 // Level 20 is the mini-game's course instead: its own types (472-478), no mushroom and no door,
-// since the mini-game ends past the last object.
-Level MakeLevel(int number);
+// since the mini-game ends past the last object. Each step of 'slack' eases the section of its
+// place in the level a step (the search's loosening of what a route does not pass with a person's
+// timing).
+Level MakeLevel(int number, const std::vector<int>& slack = {});
+// The steps a section is eased by at most; one more leaves plain floor in its place.
+const int kMostEase = 4;
 
 // Where a level stands in the game: its set (2 x world + hardcore; world 0 the tutorial, 10 and up
 // the bonus worlds) and its place in it, by the level labels' own rule; set -1 for a level of no set.
@@ -95,7 +92,8 @@ Place PlaceOf(int level);
 // secrets list has its place.
 std::vector<int> SecretLevels();
 
-// Writes DIR/level<N>.txt for every level number; an empty string, or what failed.
-std::string WriteLevels(const std::string& dir);
+// Writes DIR/level<N>.txt for every level number, each eased by the slack 'slack' gives for it (none
+// when empty); an empty string, or what failed.
+std::string WriteLevels(const std::string& dir, const std::function<std::vector<int>(int)>& slack = {});
 
 } // namespace levelgen

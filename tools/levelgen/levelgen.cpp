@@ -6,23 +6,27 @@
 #include <string>
 
 #include "level_gen.h"
+#include "level_sections.h"
 #include "route_files.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: levelgen --out DIR\n"
+    "usage: levelgen --out DIR [--routes SRC]\n"
     "       levelgen --routes SRC --routes-out DIR\n"
     "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N]\n"
-    "Writes a level file for every level number the game reaches into DIR; or plays each level's\n"
-    "route kept in SRC on the level and copies it into DIR; or finds the routes anew by search over\n"
-    "the game's simulation and writes them into SRC.\n";
+    "       levelgen --sections [--levels FIRST[:LAST]]\n"
+    "Writes a level file for every level number the game reaches into DIR (eased where the routes\n"
+    "kept in SRC say); or plays each level's route kept in SRC on the level and copies it into DIR;\n"
+    "or finds the routes anew by search over the game's simulation and writes them into SRC; or\n"
+    "lists each level's sections in order.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
   std::string out, routes, routesOut, search;
   int first = 0, last = 250, jobs = 1, beam = 0;
+  bool sections = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool more = i + 1 < argc;
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
       routesOut = argv[++i];
     } else if (arg == "--search" && more) {
       search = argv[++i];
+    } else if (arg == "--sections") {
+      sections = true;
     } else if (arg == "--levels" && more) {
       std::string v = argv[++i];
       first = atoi(v.c_str());
@@ -48,12 +54,22 @@ int main(int argc, char** argv) {
       return help ? 0 : 2;
     }
   }
+  if (sections) {
+    for (int n : levelgen::LevelNumbers()) {
+      if (n < first || n > last) continue;
+      printf("level %d:", n);
+      for (const levelgen::SectionAt& s : levelgen::MakeLevel(n).sections)
+        printf(" %s(%d-%d)", levelgen::NameOf((levelgen::Kind)s.kind), s.from, s.to);
+      printf("\n");
+    }
+    return 0;
+  }
   if (out.empty() && search.empty() && (routes.empty() || routesOut.empty())) {
     fputs(kUsage, stderr);
     return 2;
   }
   if (!out.empty()) {
-    std::string error = levelgen::WriteLevels(out);
+    std::string error = levelgen::WriteLevels(out, [&](int n) { return levelgen::SlackIn(routes, n); });
     if (!error.empty()) {
       fprintf(stderr, "levelgen: %s\n", error.c_str());
       return 1;

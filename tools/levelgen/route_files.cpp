@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,29 +44,98 @@ bool WriteText(const std::string& path, const std::string& text) {
   return WriteFileAtomically(path.c_str(), text.data(), text.size());
 }
 
-SearchOptions OptionsFor(int beam) {
+// The search for a level: its jumps kept far enough apart that each may move by the window the
+// level asks without meeting the next.
+SearchOptions OptionsFor(int level, int beam) {
   SearchOptions o;
   if (beam > 0) o.beam = beam;
+  o.apart = WindowAsked(level) + 2;
   return o;
 }
 
-// Finds, trims and centres the route of one level and writes it; "" or why not.
-std::string SearchOne(int level, const std::string& routes, int beam) {
-  Sim sim;
-  if (!sim.Start(level, LevelFile(level))) return "level " + std::to_string(level) + " does not load";
+// The hero's x at each press of a route.
+std::vector<float> PressPlaces(Sim& sim, const Route& route) {
+  std::vector<float> at;
+  sim.Restart();
+  size_t tap = 0;
+  for (int f = 0; f < route.frames && tap < route.taps.size(); ++f) {
+    while (tap < route.taps.size() && route.taps[tap].press == f)
+      at.push_back(sim.Hero().x), ++tap;
+    sim.Frame(route.At(f));
+  }
+  return at;
+}
+
+// The section of a level that x lies in; before the first, the first (what a gun shoots along the
+// start's floor comes from it); -1 for a level of no sections.
+int SectionOf(const Level& level, float x) {
+  int found = level.sections.empty() ? -1 : 0;
+  for (size_t i = 0; i < level.sections.size(); ++i)
+    if (x >= level.sections[i].from - 60) found = (int)i;
+  return found;
+}
+
+// Finds, trims and centres the route of one level and writes it into 'routes'; "" or why not.
+// With 'loosen', a section no route passes, or passes only with a jump whose window is narrower than
+// the level asks, is eased a step (its slack) and the search made again, up to kMostEase steps a
+// section and one more, which leaves plain floor in its place; else the level is taken with the
+// slack given.
+std::string SearchOne(int level, const std::string& routes, int beam, bool loosen, std::vector<int> slack) {
+  const std::string name = "level " + std::to_string(level) + " (" + Label(level) + ")";
+  const int asked = WindowAsked(level);
   Route route;
-  std::string why;
-  if (!FindRoute(sim, OptionsFor(beam), &route, &why))
-    return "level " + std::to_string(level) + " (" + Label(level) + "): no route: " + why;
-  DropNeedlessTaps(sim, &route);
-  CentreTaps(sim, &route, 2 * WindowAsked(level) + 2);
-  const std::vector<Window> windows = MeasureWindows(sim, route, 12);
-  RouteTrial trial(sim, route);
-  if (!trial.Finishes()) return "level " + std::to_string(level) + ": the trimmed route does not finish";
+  std::vector<Window> windows;
+  std::string eased;
+  // The last round that found a route: taken when easing further finds none.
+  bool found = false;
+  Route foundRoute;
+  std::vector<Window> foundWindows;
+  std::vector<int> foundSlack;
+  for (int round = 0;; ++round) {
+    const Level made = MakeLevel(level, slack);
+    slack.resize(made.sections.size());
+    Sim sim;
+    if (!sim.Start(level, EncodeLevelFile(made.records, made.header))) return name + " does not load";
+    std::string why;
+    std::vector<int> ease;
+    if (!FindRoute(sim, OptionsFor(level, beam), &route, &why)) {
+      if (!loosen) return name + ": no route: " + why;
+      // The search's best way: where it stopped.
+      sim.Restart();
+      SearchResult best = Search(sim, OptionsFor(level, beam), SearchGoal());
+      sim.Restart();
+      Play(sim, best.route, 0);
+      ease.push_back(SectionOf(made, sim.Hero().x));
+      eased += " (no route: " + why + ", at x " + std::to_string((int)sim.Hero().x) + ")";
+    } else {
+      DropNeedlessTaps(sim, &route);
+      CentreTaps(sim, &route, 2 * asked + 2);
+      windows = MeasureWindows(sim, route, 12);
+      if (!RouteTrial(sim, route).Finishes()) return name + ": the trimmed route does not finish";
+      found = true, foundRoute = route, foundWindows = windows, foundSlack = slack;
+      const std::vector<float> at = PressPlaces(sim, route);
+      for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].Narrowest() < asked && i < at.size()) ease.push_back(SectionOf(made, at[i]));
+      if (ease.empty() || !loosen) break;
+    }
+    bool eased1 = false;
+    std::sort(ease.begin(), ease.end());
+    ease.erase(std::unique(ease.begin(), ease.end()), ease.end());
+    for (int i : ease)
+      if (i >= 0 && slack[i] <= kMostEase) ++slack[i], eased1 = true;
+    if (!eased1) {
+      if (!found) return name + ": no route, every section eased as far as it goes" + eased;
+      break; // the windows stay as they are; the report says so
+    }
+  }
+  route = foundRoute, windows = foundWindows, slack = foundSlack;
   std::vector<int> narrow;
   for (const Window& w : windows)
     narrow.push_back(w.Narrowest());
   std::sort(narrow.begin(), narrow.end());
+  Sim sim;
+  sim.Start(level, LevelFile(level, slack));
+  RouteTrial trial(sim, route);
   char figures[200];
   snprintf(figures, sizeof figures, "%d frames of play, %zu jumps; windows %s", trial.Result().frames,
            route.taps.size(),
@@ -76,21 +146,60 @@ std::string SearchOne(int level, const std::string& routes, int beam) {
   const std::string where = level == kMiniGameLevel
                                 ? "the mini-game, opened from the main menu of a fresh start at 480x320,"
                                 : "the program started with --level " + std::to_string(level) + ",";
-  const std::string comment = "The route of level " + std::to_string(level) + " (" + Label(level) +
-                              "), found by search over the game's own simulation (levelgen --search).\n" +
-                              "Played in " + where + " it " +
-                              (level == kMiniGameLevel ? "wins the course" : "reaches the door") +
-                              " without a death.\n" + figures;
+  std::string comment = "The route of level " + std::to_string(level) + " (" + Label(level) +
+                        "), found by search over the game's own simulation (levelgen --search).\n" +
+                        "Played in " + where + " it " +
+                        (level == kMiniGameLevel ? "wins the course" : "reaches the door") +
+                        " without a death.\n" + figures;
+  bool any = false;
+  std::string line = "\n" + std::string(kSlackWord);
+  for (int v : slack)
+    line += " " + std::to_string(v), any = any || v > 0;
+  if (any) comment += line;
   const std::string path = routes + "/" + RouteFileName(level);
   if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
-  printf("level %d (%s): %s\n", level, Label(level).c_str(), figures);
+  printf("%s: %s%s%s\n", name.c_str(), figures, any ? "; " : "", any ? line.substr(1).c_str() : "");
   fflush(stdout);
   return "";
 }
 
+// Finds the secret route of a level, on the level eased as its route in 'routes' says, and writes
+// it there; "" or why not.
+std::string SearchSecret(int level, const std::string& routes, int beam) {
+  const std::string name = "level " + std::to_string(level) + " (" + Label(level) + ")";
+  const std::vector<int> slack = SlackIn(routes, level);
+  Sim sim;
+  if (!sim.Start(level, LevelFile(level, slack))) return name + " does not load";
+  Route route;
+  std::string why;
+  if (!FindSecretRoute(sim, OptionsFor(level, beam), &route, &why)) return name + ": no secret route: " + why;
+  sim.Restart();
+  const Outcome o = Play(sim, route);
+  if (!o.finished || g_levelCurrentData.secretsTaken != 1) return name + ": the secret route does not hold";
+  char figures[120];
+  snprintf(figures, sizeof figures, "%d frames of play, %zu jumps", o.frames, route.taps.size());
+  const std::string comment =
+      "The secret route of level " + std::to_string(level) + " (" + Label(level) +
+      "), found by search over the game's own simulation (levelgen --search).\n"
+      "Played in the program started with --level " +
+      std::to_string(level) +
+      ", it climbs the wall behind the start to the secret item, then reaches the door without a death.\n" +
+      figures;
+  const std::string path = routes + "/" + SecretRouteFileName(level);
+  if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
+  printf("%s, the secret route: %s\n", name.c_str(), figures);
+  fflush(stdout);
+  return "";
+}
+
+bool IsSecretLevel(int level) {
+  static const std::vector<int> secrets = SecretLevels();
+  return std::find(secrets.begin(), secrets.end(), level) != secrets.end();
+}
+
 } // namespace
 
-bool HasRoute(int level) { return level >= 1 && level <= 250 && level != 19; }
+bool HasRoute(int level) { return level >= 1 && level <= 250; }
 
 std::vector<int> RouteLevels() {
   std::vector<int> levels;
@@ -99,12 +208,29 @@ std::vector<int> RouteLevels() {
   return levels;
 }
 
-std::vector<unsigned char> LevelFile(int level) {
-  const Level made = MakeLevel(level);
+std::vector<unsigned char> LevelFile(int level, const std::vector<int>& slack) {
+  const Level made = MakeLevel(level, slack);
   return EncodeLevelFile(made.records, made.header);
 }
 
+std::vector<int> SlackOf(const std::string& journal) {
+  std::vector<int> slack;
+  const size_t at = journal.find(std::string("# ") + kSlackWord);
+  if (at == std::string::npos) return slack;
+  std::istringstream words(journal.substr(at + 2 + strlen(kSlackWord), journal.find('\n', at) - at));
+  for (int v; words >> v;)
+    slack.push_back(v);
+  return slack;
+}
+
+std::vector<int> SlackIn(const std::string& routes, int level) {
+  std::string text;
+  if (routes.empty() || !ReadText(routes + "/" + RouteFileName(level), &text)) return {};
+  return SlackOf(text);
+}
+
 std::string RouteFileName(int level) { return "level" + std::to_string(level) + ".txt"; }
+std::string SecretRouteFileName(int level) { return "level" + std::to_string(level) + "-secret.txt"; }
 
 int WindowAsked(int level) {
   if (level == kMiniGameLevel) return 3;
@@ -122,13 +248,31 @@ std::string CheckRoute(int level, const std::string& routes, Route* out) {
   if (!ReadText(path, &text)) return "no route " + path;
   if (!RouteOfJournal(text, level, &route, &why)) return path + ": " + why;
   Sim sim;
-  if (!sim.Start(level, LevelFile(level))) return "level " + std::to_string(level) + " does not load";
+  if (!sim.Start(level, LevelFile(level, SlackOf(text))))
+    return "level " + std::to_string(level) + " does not load";
   const Outcome o = Play(sim, route);
   if (o.dead)
     return path + ": the hero dies at frame " + std::to_string(o.frames) + " of play, at x " +
            std::to_string((int)sim.Hero().x);
   if (!o.finished)
     return path + ": the level is not finished; the hero stops at x " + std::to_string((int)sim.Hero().x);
+  if (out) *out = route;
+  return "";
+}
+
+std::string CheckSecretRoute(int level, const std::string& routes, Route* out) {
+  const std::string path = routes + "/" + SecretRouteFileName(level);
+  std::string text, why;
+  Route route;
+  if (!ReadText(path, &text)) return "no secret route " + path;
+  if (!RouteOfJournal(text, level, &route, &why)) return path + ": " + why;
+  Sim sim;
+  if (!sim.Start(level, LevelFile(level, SlackIn(routes, level))))
+    return "level " + std::to_string(level) + " does not load";
+  const Outcome o = Play(sim, route);
+  if (o.dead) return path + ": the hero dies at frame " + std::to_string(o.frames) + " of play";
+  if (g_levelCurrentData.secretsTaken != 1) return path + ": the secret item is not taken";
+  if (!o.finished) return path + ": the level is not finished";
   if (out) *out = route;
   return "";
 }
@@ -149,15 +293,31 @@ std::string CheckRoutes(const std::string& routes, const std::string& out) {
     // The level no longer plays as its route was found on (the levels or the game's physics
     // changed): the route is found anew here, and the repository's is to be refreshed.
     fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
-    why = SearchOne(level, out, 0);
+    why = SearchOne(level, out, 0, false, SlackIn(routes, level));
     if (!why.empty()) return why;
     stale += " " + std::to_string(level);
   }
+  for (int level : RouteLevels()) {
+    if (!IsSecretLevel(level)) continue;
+    std::string why = CheckSecretRoute(level, routes);
+    if (why.empty()) {
+      std::string text;
+      ReadText(routes + "/" + SecretRouteFileName(level), &text);
+      if (!WriteText(out + "/" + SecretRouteFileName(level), text)) return "cannot write " + out;
+      continue;
+    }
+    fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
+    // Found on the level as the build eases it: that of the route just checked or found.
+    why = SearchSecret(level, out, 0);
+    if (!why.empty()) return why;
+    stale += " " + std::to_string(level) + " (secret)";
+  }
   if (!stale.empty())
-    fprintf(stderr,
-            "levelgen: the routes of levels%s were found anew for this build: refresh %s with levelgen --search "
-            "%s --levels N for each\n",
-            stale.c_str(), routes.c_str(), routes.c_str());
+    fprintf(
+        stderr,
+        "levelgen: the routes of levels%s were found anew for this build: refresh %s with levelgen --search "
+        "%s --levels N for each\n",
+        stale.c_str(), routes.c_str(), routes.c_str());
   return "";
 }
 
@@ -178,7 +338,8 @@ std::string SearchRoutes(const std::vector<int>& levels, const std::string& rout
     }
     int failed = 0;
     for (size_t i = j; i < levels.size(); i += jobs) {
-      std::string why = SearchOne(levels[i], routes, beam);
+      std::string why = SearchOne(levels[i], routes, beam, true, {});
+      if (why.empty() && IsSecretLevel(levels[i])) why = SearchSecret(levels[i], routes, beam);
       if (!why.empty()) {
         fprintf(stderr, "levelgen: %s\n", why.c_str());
         ++failed;

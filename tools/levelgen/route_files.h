@@ -11,13 +11,22 @@
 
 namespace levelgen {
 
-// The levels that carry a route: every level 1-250 but the help screen's demo (19), the
-// mini-game's course (20) among them.
+// The levels that carry a route: every level 1-250, the help screen's demo (19) and the mini-game's
+// course (20) among them.
 bool HasRoute(int level);
 std::vector<int> RouteLevels();
-// The bytes of the file of a level, as the pack holds it.
-std::vector<unsigned char> LevelFile(int level);
+// The bytes of the file of a level, as the pack holds it, its sections eased by the slack its route
+// was found with.
+std::vector<unsigned char> LevelFile(int level, const std::vector<int>& slack = {});
+// A route file says the slack its level's sections were eased by on a comment line of this word;
+// the slack of a route file's text, and of the route of a level kept in 'routes' ({} for none).
+const char* const kSlackWord = "slack per section:";
+std::vector<int> SlackOf(const std::string& journal);
+std::vector<int> SlackIn(const std::string& routes, int level);
 std::string RouteFileName(int level);
+// A level that holds a secret item carries a second route, which takes the item on the way
+// (levelgen::SecretLevels()): level<N>-secret.txt.
+std::string SecretRouteFileName(int level);
 
 // The windows a person's timing is given at a level: every jump of its route may come this many
 // frames earlier or later (the tutorial's 6, the casual sets' 3, the hardcore sets' and bonus
@@ -26,11 +35,14 @@ int WindowAsked(int level);
 
 // Plays the route kept in 'routes' on the level; "" when it finishes without a death, else why not.
 std::string CheckRoute(int level, const std::string& routes, Route* route = nullptr);
-// Checks every level's route and copies it into 'out'; "" or what failed.
+// Plays the secret route kept in 'routes' on the level; "" when it takes the item and finishes
+// without a death, else why not.
+std::string CheckSecretRoute(int level, const std::string& routes, Route* route = nullptr);
+// Checks every level's route, and every secret route, and copies them into 'out'; "" or what failed.
 std::string CheckRoutes(const std::string& routes, const std::string& out);
 // Finds the route of each level anew (search, needless jumps dropped, presses centred in their
-// windows) and writes it into 'routes' with its figures, 'jobs' levels at once, each search keeping
-// 'beam' states a step (0: the usual); "" or what failed.
+// windows), and its secret route, and writes them into 'routes' with their figures, 'jobs' levels at once,
+// each search keeping 'beam' states a step (0: the usual); "" or what failed.
 std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam = 0);
 
 } // namespace levelgen

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace levelgen {
@@ -40,13 +41,31 @@ struct Node {
   Lean lean = Lean::Right;
   int press = -1, hold = 0;   // the tap pressed at this step, if any
   int releaseAt = -1;         // the frame the touch held goes up
+  int upAt = -1000;           // the frame the last touch went up
   float score = 0, climb = 0; // progress toward the door, and that with the height gained
   int taps = 0;               // taps on the way here: of two ways alike, the one with fewer jumps is kept
   bool grounded = false;
+  int carried = 0; // how the hero is carried: in a bubble, a saucer, on something he holds, a cannon
+  float y = 0;
+  // The most progress along the way here, and the frame it was made: a way that stops getting on
+  // (pinned under a roof, against a wall) gives way to one that gets on another way.
+  float most = -1e9f;
+  int since = 0;
 };
 
+// How long a cannon has held the hero, in seconds (0 when none holds him): a hero who has just come
+// in stands where one about to be fired does, and is not that one.
+float HeldByCannon(const gameRect& h) {
+  if (!h.frozen) return 0;
+  for (int i = 1; i < GAME_RECTS; ++i) {
+    const gameRect& o = GameRects[i];
+    if (o.active && o.cannon && o.holdTimer > -1.5f) return o.custom2 * 0.01f - o.holdTimer;
+  }
+  return 0;
+}
+
 // States that play on much alike: the hero's place to 3 px, his motion, and how he stands.
-uint64_t Coarse(const gameRect& h, bool touching, int releaseIn) {
+uint64_t Coarse(const gameRect& h, bool touching, int releaseIn, float held) {
   uint64_t k = 0;
   auto put = [&k](int64_t v) { k = (k ^ (uint64_t)v) * 1099511628211ull; };
   put((int64_t)std::floor(h.x / 3)), put((int64_t)std::floor(h.y / 3));
@@ -54,6 +73,7 @@ uint64_t Coarse(const gameRect& h, bool touching, int releaseIn) {
   put(h.inAir), put(h.jumpAllowance > 0), put(h.contactWall > -7), put(h.contactFloor > -3);
   put(h.jumpHoldTimer > 0), put(h.small), put(h.waterCounter > 0), put((int64_t)h.kickX / 100);
   put(touching ? releaseIn : -1);
+  put((int64_t)std::lround(held * 60));
   return k;
 }
 
@@ -94,11 +114,15 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
   const float startY = sim.Hero().y;
   // Progress is toward the door: past it, or off its height near it, is no way to it.
   float doorX = 1e9f, doorY = 0;
+  int door = -1;
   for (int i = 1; i < GAME_RECTS; ++i)
-    if (GameRects[i].active && GameRects[i].door) doorX = GameRects[i].centerX, doorY = GameRects[i].centerY;
+    if (GameRects[i].active && GameRects[i].door)
+      doorX = GameRects[i].centerX, doorY = GameRects[i].centerY, door = i;
   auto progress = [&](const gameRect& h) {
     float p = h.centerX <= doorX ? h.centerX : 2 * doorX - h.centerX;
     if (std::fabs(h.centerX - doorX) < 400) p -= std::fabs(h.centerY - doorY);
+    // Taken in by the door: the level ends once its animation has run.
+    if (h.outOfPlay && !h.dead && door >= 0) p += 1000 + 10 * GameRects[door].frame;
     return p;
   };
   Layers layers;
@@ -124,7 +148,8 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
     std::vector<Sim::State> childStates;
     std::unordered_map<uint64_t, int> seen;
     for (int n = 0; n < (int)beam.size(); ++n) {
-      const bool touching = beam[n].releaseAt >= 0;
+      // A touch may go down again only some frames after it went up.
+      const bool touching = beam[n].releaseAt >= 0 || first < beam[n].upAt + o.apart;
       for (Lean lean : leans)
         for (int t = 0; t <= (touching ? 0 : (int)o.holds.size()); ++t) {
           sim.Restore(states[n]);
@@ -132,6 +157,7 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
           c.parent = n;
           c.lean = lean;
           c.releaseAt = beam[n].releaseAt;
+          c.upAt = beam[n].upAt;
           c.taps = beam[n].taps + (t > 0 ? 1 : 0);
           if (t > 0) {
             c.press = first;
@@ -144,10 +170,11 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
             in.lean = lean;
             in.down = f == c.press;
             in.up = f == c.releaseAt;
-            if (in.up) c.releaseAt = -1;
+            if (in.up) c.releaseAt = -1, c.upAt = f;
             sim.Frame(in);
             dead = sim.Dead();
-            done = sim.Finished() || (goal.frontier > 0 && sim.Hero().x >= goal.frontier);
+            done = sim.Finished() || (goal.frontier > 0 && sim.Hero().x >= goal.frontier) ||
+                   (goal.frontierY > 0 && sim.Hero().y >= goal.frontierY);
           }
           if (dead) continue;
           if (done) {
@@ -159,9 +186,17 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
           }
           const gameRect& h = sim.Hero();
           c.grounded = !h.inAir && h.contactFloor > -3;
-          c.score = progress(h) - 2.0f * (float)c.taps;
+          c.carried = (h.inBubble ? 1 : 0) | (h.inSaucer ? 2 : 0) | (h.attached ? 4 : 0) | (h.frozen ? 8 : 0);
+          c.y = h.y;
+          c.score = progress(h) - o.tapCost * (float)c.taps;
+          c.most = beam[n].most, c.since = beam[n].since;
+          if (c.score > c.most + 1) c.most = c.score, c.since = sim.FrameCount();
+          // Held by a cannon he is on his way: the longer held, the sooner fired.
+          const float held = HeldByCannon(h);
+          if (held > 0) c.since = sim.FrameCount(), c.score += held;
+          c.score -= 0.5f * (float)(sim.FrameCount() - c.since);
           c.climb = c.score + 0.5f * (startY - h.y);
-          const uint64_t key = Coarse(h, c.releaseAt >= 0, c.releaseAt - sim.FrameCount());
+          const uint64_t key = Coarse(h, c.releaseAt >= 0, c.releaseAt - sim.FrameCount(), held);
           auto it = seen.find(key);
           if (it != seen.end()) {
             if (children[it->second].score >= c.score) continue;
@@ -194,14 +229,35 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
                      [&](int a, int b) { return children[a].climb > children[b].climb; });
     std::vector<int> keep;
     std::vector<bool> taken(children.size());
+    auto take = [&](int i) {
+      keep.push_back(i);
+      taken[i] = true;
+    };
     for (int i : order)
-      if ((int)keep.size() < o.beam / 3) keep.push_back(i), taken[i] = true;
+      if ((int)keep.size() < o.beam / 4) take(i);
     for (int i : byClimb)
-      if ((int)keep.size() < 2 * o.beam / 3 && !taken[i]) keep.push_back(i), taken[i] = true;
+      if ((int)keep.size() < o.beam / 2 && !taken[i]) take(i);
+    // The best at each height, 80 px a band: a way that drops down to go on is kept beside those
+    // that stay high.
+    std::map<int, int> bands;
     for (int i : order)
-      if ((int)keep.size() < o.beam && !taken[i] && children[i].grounded) keep.push_back(i), taken[i] = true;
+      if (!taken[i] && !bands.count((int)std::floor(children[i].y / 80)))
+        bands[(int)std::floor(children[i].y / 80)] = i;
+    for (const auto& band : bands)
+      if ((int)keep.size() < 3 * o.beam / 4) take(band.second);
+    // The best way of each kind of being carried: a bubble's slow rise to a ledge, or a cannon
+    // loading, makes no progress for a while, and is kept beside the ways that make it on foot (or
+    // that jump out of the cannon before it fires).
+    std::map<int, int> carriedBest;
     for (int i : order)
-      if ((int)keep.size() < o.beam && !taken[i]) keep.push_back(i), taken[i] = true;
+      if (!taken[i] && children[i].carried && !carriedBest.count(children[i].carried))
+        carriedBest[children[i].carried] = i;
+    for (const auto& best : carriedBest)
+      if ((int)keep.size() < o.beam) take(best.second);
+    for (int i : order)
+      if ((int)keep.size() < o.beam && !taken[i] && children[i].grounded) take(i);
+    for (int i : order)
+      if ((int)keep.size() < o.beam && !taken[i]) take(i);
     std::vector<Node> kept;
     next.resize(keep.size());
     for (size_t i = 0; i < keep.size(); ++i) {
@@ -239,6 +295,46 @@ bool FindRoute(Sim& sim, const SearchOptions& o, Route* route, std::string* why)
   return true;
 }
 
+bool FindSecretRoute(Sim& sim, const SearchOptions& o, Route* route, std::string* why) {
+  sim.Restart();
+  Route prefix;
+  prefix.leans.push_back({0, Lean::Left});
+  const int period = 15, hold = 6;
+  int f = 0, releaseAt = -1;
+  for (; f < 60 * 20 && g_levelCurrentData.secretsTaken == 0; ++f) {
+    Controls in;
+    in.lean = Lean::Left;
+    in.down = f % period == 0;
+    in.up = f % period == hold;
+    if (in.down) prefix.taps.push_back({f, hold}), releaseAt = f + hold;
+    if (in.up) releaseAt = -1;
+    sim.Frame(in);
+    if (sim.Dead()) {
+      *why = "the hero dies on the way to the secret item, at frame " + std::to_string(f);
+      return false;
+    }
+  }
+  if (g_levelCurrentData.secretsTaken == 0) {
+    *why = "the hero does not reach the secret item; he stops at x " + std::to_string((int)sim.Hero().x) +
+           ", y " + std::to_string((int)sim.Hero().y);
+    return false;
+  }
+  SearchGoal goal;
+  goal.horizon = o.most - f;
+  goal.releaseAt = releaseAt;
+  const SearchResult r = Search(sim, o, goal);
+  if (!r.reached) {
+    *why = "from the secret item on: " + (r.why.empty() ? std::string("the level was not finished") : r.why);
+    return false;
+  }
+  *route = prefix;
+  for (const LeanFrom& l : r.route.leans)
+    if (route->leans.back().lean != l.lean) route->leans.push_back(l);
+  route->taps.insert(route->taps.end(), r.route.taps.begin(), r.route.taps.end());
+  route->frames = sim.FrameCount();
+  return true;
+}
+
 RouteTrial::RouteTrial(Sim& sim, const Route& route) : sim_(sim), route_(route) {
   sim_.Restart();
   const int limit = route_.frames + 120;
@@ -250,6 +346,7 @@ RouteTrial::RouteTrial(Sim& sim, const Route& route) : sim_(sim), route_(route) 
     }
     sim_.Frame(t[f]);
     prints_.push_back(sim_.Fingerprint());
+    xs_.push_back(sim_.Hero().x);
     if (sim_.Dead() || sim_.Finished()) break;
   }
   outcome_.frames = sim_.FrameCount();
@@ -265,8 +362,31 @@ bool RouteTrial::FinishesShifted(int i, int shift) {
   taps[i].press += shift;
   if (!Apart(taps)) return false;
   // Both touches are up after the later one's release.
-  return FinishesWith(taps, std::min(was.press, taps[i].press),
-                      std::max(was.press, taps[i].press) + was.hold);
+  const int from = std::min(was.press, taps[i].press), alike = std::max(was.press, taps[i].press) + was.hold;
+  if (FinishesWith(taps, from, alike)) return true;
+  // A person a frame late on this jump is that much behind on the run after it (where what carries
+  // him does not keep to the ground's pace: a bubble, a platform), and times the later jumps by what
+  // he sees: the rest of the route as much later.
+  const int settled = alike + 30;
+  if (settled >= (int)xs_.size()) return false;
+  Route moved = route_;
+  moved.taps = taps;
+  const std::vector<Controls> t = Timeline(moved, settled + 1);
+  const int save = std::min(from / kSaveEvery, (int)saved_.size() - 1);
+  sim_.Restore(saved_[save]);
+  for (int f = save * kSaveEvery; f <= settled; ++f) {
+    sim_.Frame(t[f]);
+    if (sim_.Dead()) return false;
+  }
+  const int lag = (int)std::lround((xs_[settled] - sim_.Hero().x) / 5.6f);
+  if (lag == 0 || std::abs(lag) > std::abs(shift) + 2) return false;
+  for (size_t j = i + 1; j < taps.size(); ++j)
+    if (taps[j].press > settled) taps[j].press += lag;
+  if (!Apart(taps)) return false;
+  moved.taps = taps;
+  for (LeanFrom& l : moved.leans)
+    if (l.from > settled) l.from += lag;
+  return FinishesWith(moved, from, (int)prints_.size());
 }
 
 bool RouteTrial::FinishesWithout(int i) {
@@ -279,6 +399,10 @@ bool RouteTrial::FinishesWithout(int i) {
 bool RouteTrial::FinishesWith(const std::vector<Tap>& taps, int from, int alike) {
   Route moved = route_;
   moved.taps = taps;
+  return FinishesWith(moved, from, alike);
+}
+
+bool RouteTrial::FinishesWith(const Route& moved, int from, int alike) {
   const int limit = route_.frames + 120;
   const std::vector<Controls> t = Timeline(moved, limit);
   const int save = std::min(from / kSaveEvery, (int)saved_.size() - 1);
@@ -319,15 +443,17 @@ void DropNeedlessTaps(Sim& sim, Route* route) {
 }
 
 void CentreTaps(Sim& sim, Route* route, int most) {
-  for (size_t i = 0; i < route->taps.size(); ++i) {
+  // Twice over: a press moved shifts the room the ones after it have.
+  for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
     RouteTrial trial(sim, *route);
     if (!trial.Finishes()) return;
-    const Window w = trial.WindowOf((int)i, most);
+    const int t = (int)(i % route->taps.size());
+    const Window w = trial.WindowOf(t, most);
     const int shift = (w.late - w.early) / 2;
     if (shift == 0) continue;
-    route->taps[i].press += shift;
+    route->taps[t].press += shift;
     RouteTrial moved(sim, *route);
-    if (!moved.Finishes()) route->taps[i].press -= shift;
+    if (!moved.Finishes()) route->taps[t].press -= shift;
   }
 }
 

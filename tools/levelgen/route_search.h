@@ -17,13 +17,17 @@ struct SearchOptions {
   int most = 3600;                  // frames of play at most (the level's clock stops at a minute)
   std::vector<int> holds = {5, 14}; // the ways a jump is held: a tap, to the full
   bool leanLeft = true;             // the hero may be turned back
+  int apart = 6;                    // frames at least between a touch going up and the next going down
+  float tapCost = 1; // of two ways that go as far, the one with fewer jumps, by this many px a jump
 };
 
 // Where a search stops: after 'horizon' frames of play (the best way so far), at the level's finish,
-// or once the hero passes x 'frontier' (when above 0); without progress for 'stall' frames.
+// or once the hero passes x 'frontier' or drops below y 'frontierY' (each when above 0); without
+// progress for 'stall' frames.
 struct SearchGoal {
   int horizon = 3600;
   float frontier = 0;
+  float frontierY = 0; // below this y (when above 0) the hero is past what is known too
   int stall = 1200;
   int releaseAt = -1; // the frame a touch already down goes up
 };
@@ -43,6 +47,12 @@ SearchResult Search(Sim& sim, const SearchOptions& options, const SearchGoal& go
 // finish without a death. False (why) when none is found.
 bool FindRoute(Sim& sim, const SearchOptions& options, Route* route, std::string* why);
 
+// The way to a level's secret item and on to the finish: from the start the hero leans left and
+// jumps every 15 frames, each tap held 6 (up the wall at his back, one wall jump a tap, onto the shelf
+// that holds the item); once the item is his, the search takes him on from there. False (why) when
+// he does not reach the item within 20 seconds or no way on is found.
+bool FindSecretRoute(Sim& sim, const SearchOptions& options, Route* route, std::string* why);
+
 // How far a jump's press may move, alone, with the route still finishing without a death: 'early'
 // frames earlier and 'late' frames later (each counted up to 'most').
 struct Window {
@@ -58,7 +68,9 @@ public:
   bool Finishes() const { return finished_; }
   const Outcome& Result() const { return outcome_; }
   // The route with tap 'i' pressed 'shift' frames later (earlier when negative), all else alike:
-  // whether it finishes without a death.
+  // whether it finishes without a death. Where the moved jump leaves the hero behind or ahead on
+  // his way (what carries him then does not keep to the ground's pace), the later jumps come as
+  // much later or earlier, as a person who times them by what he sees presses them.
   bool FinishesShifted(int i, int shift);
   // The route without tap 'i'.
   bool FinishesWithout(int i);
@@ -68,11 +80,13 @@ private:
   // The route with these taps, which differ from its own from frame 'from' on and not after frame
   // 'alike'.
   bool FinishesWith(const std::vector<Tap>& taps, int from, int alike);
+  bool FinishesWith(const Route& moved, int from, int alike);
   Sim& sim_;
   Route route_;
   bool finished_ = false;
   Outcome outcome_;
   std::vector<uint64_t> prints_;  // the fingerprint after each frame of play
+  std::vector<float> xs_;         // the hero's x after each frame of play
   std::vector<Sim::State> saved_; // the state before every kSaveEvery-th frame
   static const int kSaveEvery = 16;
 };

@@ -3,6 +3,7 @@
 #include "sim.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -73,7 +74,7 @@ bool Sim::Start(int number, const std::vector<unsigned char>& file) {
   g_levelSelected = number;
   g_characterID = CharacterOf(number);
   // The mini-game's hero is sized and weighted for its own mode, not for the in-level one.
-  g_currentMode = number == kMiniGameLevel ? 14 : 9;
+  g_currentMode = number == kMiniGameLevel ? MODE_MINI_GAME : MODE_PLAY;
   MAXX = 480;
   MAXY = 320;
   if (!Load()) return false;
@@ -111,7 +112,7 @@ void Sim::Begin() {
   g_levelCurrentData.Reset();
   g_levelCurrentData.deaths = 0;
   g_paused = false;
-  g_accelerometerControl = 1;
+  g_accelerometerControl = CONTROL_TILT;
   jumpButtonPressed = bRightPressed = bLeftPressed = bJumpPressed = bEnterPressed = false;
   RmoveCenterCur.x = 0;
   // The camera eases in from far off, as the level start leaves it; the screen is not zoomed.
@@ -155,7 +156,7 @@ void Sim::Frame(const Controls& c) {
   // The cycle: the window reads the accelerometer (in the in-level mode, under tilt steering), then
   // draws the mode.
   tilt_ = TiltOf(c.lean);
-  if (!miniGame && g_accelerometerControl == 1) {
+  if (!miniGame && g_accelerometerControl == CONTROL_TILT) {
     float tilt = tilt_, dead = 0.05f;
     hero.steerable = 1;
     if (hero.inAir == 1) {
@@ -265,11 +266,31 @@ uint64_t Sim::Fingerprint() const {
   return h.h;
 }
 
+namespace {
+
+// A level object's per-row tables hold only the hero's animation speeds and lengths, which the
+// object start sets, and a swarm's members: a state of play keeps them for the hero and swarms alone.
+const size_t kTablesAt = offsetof(gameRect, animFps);
+const size_t kTablesEnd = offsetof(gameRect, animLength) + sizeof(gameRect::animLength);
+bool KeepsTables(const gameRect& o, int slot) { return slot == 0 || o.swarm; }
+void CopyState(gameRect& to, const gameRect& from, int slot) {
+  if (KeepsTables(from, slot)) {
+    std::memcpy((void*)&to, (const void*)&from, sizeof(gameRect));
+    return;
+  }
+  std::memcpy((void*)&to, (const void*)&from, kTablesAt);
+  std::memcpy((char*)&to + kTablesEnd, (const char*)&from + kTablesEnd, sizeof(gameRect) - kTablesEnd);
+}
+
+} // namespace
+
 void Sim::Save(State* s) const {
   int used = GAME_RECTS;
   while (used > 1 && !GameRects[used - 1].active)
     --used;
-  s->rects.assign(GameRects, GameRects + used);
+  if ((int)s->rects.size() != used) s->rects.resize(used);
+  for (int i = 0; i < used; ++i)
+    CopyState(s->rects[i], GameRects[i], i);
   s->rectID = rectID;
   s->uid = UIDCounter;
   s->frame = frame_;
@@ -284,7 +305,8 @@ void Sim::Save(State* s) const {
 
 void Sim::Restore(const State& s) {
   const int used = (int)s.rects.size();
-  std::memcpy((void*)GameRects, (const void*)s.rects.data(), sizeof(gameRect) * used);
+  for (int i = 0; i < used; ++i)
+    CopyState(GameRects[i], s.rects[i], i);
   for (int i = used; i < GAME_RECTS; ++i)
     GameRects[i].active = 0;
   rectID = s.rectID;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "object_shape.h"
 #include "painter.h"
 
 namespace samplepack {
@@ -49,13 +50,6 @@ void TextPlate(Painter& p, const std::string& text, Colour fill, bool round);
 // --- Scenes. ---
 // A background: a sky, far and near hills and a ground in the palette of its world; clear of text.
 void Background(Painter& p, int world, int variant);
-// What the game makes of a world object's type by its per-type defaults: the behaviour the
-// picture shows where the name's words do not say what the thing is.
-struct ObjectRole {
-  bool guns = false, projectile = false, cannon = false, laser = false, conveyor = false, balloon = false;
-  bool ufo = false, trap = false, falling = false, ice = false, chainsaw = false, swarm = false, tilt = false;
-  bool lethalBox = false, lethalCircle = false, fire = false, electric = false;
-};
 // A world object: a tile or the drawn thing its role or its words name, in its world's palette.
 void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame,
                  const ObjectRole& role = ObjectRole());

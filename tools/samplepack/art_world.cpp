@@ -228,11 +228,54 @@ void Saw(Painter& p, Colour fill, int frame) {
   p.Fill(kInk);
 }
 
+// A cogwheel of a machine, harmless: square teeth round a flat wheel with a hub and spokes, dull
+// metal in the object's colour; nothing of a blade's bright edge or points.
+void Gear(Painter& p, Colour fill, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double r = std::min(w, h) / 2 - lw, cx = w / 2, cy = h / 2;
+  const int teeth = 8;
+  std::vector<Point> pts;
+  for (int k = 0; k < teeth; ++k) {
+    const double a = 2 * M_PI * k / teeth + frame * 0.2, half = M_PI / teeth * 0.55;
+    for (double d : {-half, half}) {
+      pts.push_back({(float)(cx + std::cos(a + d) * r * 0.78), (float)(cy + std::sin(a + d) * r * 0.78)});
+      pts.push_back({(float)(cx + std::cos(a + d) * r), (float)(cy + std::sin(a + d) * r)});
+    }
+  }
+  // The outline round the teeth: each tooth a square step out and back.
+  std::vector<Point> outline;
+  for (size_t k = 0; k < pts.size(); k += 4)
+    outline.insert(outline.end(), {pts[k], pts[k + 1], pts[k + 3], pts[k + 2]});
+  p.Polygon(outline);
+  const Colour metal = Darker(fill, 0.75f);
+  p.FillStroke(metal, kInk, lw);
+  p.Circle(cx, cy, r * 0.78);
+  p.FillStroke(metal, Darker(metal, 0.6f), lw * 0.6);
+  for (int k = 0; k < 4; ++k) {
+    const double a = M_PI / 2 * k + frame * 0.2;
+    cairo_new_path(p.cr());
+    p.Line(cx, cy, cx + std::cos(a) * r * 0.7, cy + std::sin(a) * r * 0.7);
+    p.Stroke(Darker(metal, 0.6f), lw * 1.5);
+  }
+  p.Circle(cx, cy, r * 0.22);
+  p.FillStroke(Lighter(metal, 0.2f), kInk, lw * 0.6);
+}
+
+// A drift of dust: soft grey puffs, no body, no eyes.
+void Dust(Painter& p) {
+  const double w = p.width(), h = p.height();
+  for (int k = 0; k < 4; ++k) {
+    p.Circle(w * (0.3 + 0.15 * (k % 3)), h * (0.35 + 0.12 * k), std::min(w, h) * (0.16 - 0.02 * k));
+    p.Fill(Colour{200, 196, 186, (uint8_t)(150 - 20 * k)});
+  }
+}
+
 void Liquid(Painter& p, const std::string& name, int frame) {
   const double w = p.width(), h = p.height();
+  // Water and sand let a hero in them show through; lava burns him, and hides nothing either way.
   const Colour c = Has(name, "lava")   ? Colour{238, 90, 24, 255}
-                   : Has(name, "sand") ? Colour{226, 196, 120, 255}
-                                       : Colour{60, 140, 235, 215};
+                   : Has(name, "sand") ? Colour{226, 196, 120, 150}
+                                       : Colour{60, 140, 235, 120};
   const bool deep = Has(name, "deep");
   std::vector<Point> pts{{0, (float)h}};
   for (int k = 0; k <= 16; ++k) {
@@ -253,12 +296,12 @@ void Liquid(Painter& p, const std::string& name, int frame) {
 void Plant(Painter& p, const std::string& name, Colour leaves, int frame) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   if (Has(name, "grass")) {
+    // A tuft of round-tipped leaves: nothing pointed, so that nobody takes it for spikes.
     const int blades = std::max(3, (int)(w / 10));
     for (int i = 0; i < blades; ++i) {
-      const double x = w * (i + 0.5) / blades, lean = std::sin(i * 1.7 + frame) * w * 0.05;
-      p.Polygon({{(float)(x - w / blades * 0.6), (float)h},
-                 {(float)(x + lean), (float)(h * 0.08)},
-                 {(float)(x + w / blades * 0.6), (float)h}});
+      const double x = w * (i + 0.5) / blades, lean = std::sin(i * 1.7 + frame) * w * 0.03;
+      const double tall = h * (0.7 + 0.25 * ((i * 5 + 2) % 3) / 2.0);
+      p.Ellipse(x + lean, h - tall / 2, w / blades * 0.62, tall / 2);
       p.FillStroke(leaves, Darker(leaves, 0.5f), lw * 0.5);
     }
     return;
@@ -478,7 +521,8 @@ void Glint(Painter& p, int frame) {
 void Saucer(Painter& p, int frame, bool open) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   p.Ellipse(w / 2, h * 0.48, w * 0.2, h * 0.26);
-  p.FillStroke(open ? Colour{200, 240, 255, 120} : Colour{140, 220, 250, 230}, kInk, lw);
+  // Clear glass: the hero it carries shows through.
+  p.FillStroke(open ? Colour{200, 240, 255, 90} : Colour{140, 220, 250, 110}, kInk, lw);
   p.Ellipse(w / 2, h * 0.64, w * 0.47, h * 0.17);
   p.FillStroke(kMetal, kInk, lw);
   for (int k = 0; k < 5; ++k) {
@@ -570,18 +614,6 @@ void Chainsaw(Painter& p, int frame) {
   p.Fill(Colour{90, 96, 110, 255});
 }
 
-// One of a swarm: a small bug with its wings.
-void Bug(Painter& p) {
-  // A third of the picture: the game draws a swarm's members at half its size and more.
-  const double w = p.width(), h = p.height(), s = std::min(w, h) / 3, lw = LineFor(s, s);
-  for (int side : {-1, 1}) {
-    p.Ellipse(w / 2 + side * s * 0.3, h / 2 - s * 0.2, s * 0.32, s * 0.2);
-    p.FillStroke(Colour{230, 240, 255, 200}, Colour{90, 100, 130, 255}, lw * 0.5);
-  }
-  p.Ellipse(w / 2, h / 2 + s * 0.1, s * 0.26, s * 0.36);
-  p.FillStroke(Colour{50, 44, 40, 255}, kInk, lw * 0.6);
-}
-
 // A tilt zone's sign: a tablet tipped over, with arrows to each side.
 void TiltSign(Painter& p, Colour fill) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
@@ -647,83 +679,6 @@ void GhostBlock(Painter& p, Colour fill) {
   p.RoundRect(lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.12);
   p.Stroke(Darker(fill, 0.6f), lw);
   cairo_set_dash(p.cr(), nullptr, 0, 0);
-}
-
-// The words of world objects and what they are drawn as; the first that the name holds wins.
-enum class Thing {
-  Liquid,
-  Door,
-  Mushroom,
-  Spikes,
-  Saw,
-  Effect,
-  Plant,
-  Creature,
-  Sign,
-  Bubble,
-  Portal,
-  Block
-};
-struct Word {
-  const char* word;
-  Thing thing;
-};
-const Word kWords[] = {
-    {"splash", Thing::Effect},
-    {"water", Thing::Liquid},
-    {"lava", Thing::Liquid},
-    {"sand_40x40_0", Thing::Liquid},
-    {"sand_40x40_deep", Thing::Liquid},
-    {"door", Thing::Door},
-    {"mushroom", Thing::Mushroom},
-    {"spikeball", Thing::Saw},
-    {"spike", Thing::Spikes},
-    {"kapkan", Thing::Spikes},
-    {"explosion", Thing::Effect},
-    {"smoke", Thing::Effect},
-    {"dust", Thing::Effect},
-    {"APPEAR", Thing::Effect},
-    {"appear", Thing::Effect},
-    {"bolt", Thing::Effect},
-    {"flame", Thing::Effect},
-    {"lighting", Thing::Effect},
-    {"fx", Thing::Effect},
-    {"laser", Thing::Effect},
-    {"bubble", Thing::Bubble},
-    {"portal", Thing::Portal},
-    {"teleport", Thing::Portal},
-    {"circular", Thing::Saw},
-    {"shesterenka", Thing::Saw},
-    {"wheel", Thing::Saw},
-    {"chainsaw", Thing::Saw},
-    {"fan", Thing::Saw},
-    {"val_", Thing::Saw},
-    {"rounder", Thing::Saw},
-    {"grass", Thing::Plant},
-    {"tree", Thing::Plant},
-    {"elka", Thing::Plant},
-    {"palm", Thing::Plant},
-    {"monstr", Thing::Creature},
-    {"monster", Thing::Creature},
-    {"bird", Thing::Creature},
-    {"alien", Thing::Creature},
-    {"plumber", Thing::Creature},
-    {"ladybird", Thing::Creature},
-    {"boo", Thing::Creature},
-    {"banner", Thing::Sign},
-    {"baner", Thing::Sign},
-    {"graffiti", Thing::Sign},
-    {"znak", Thing::Sign},
-    {"logo", Thing::Sign},
-    {"flags", Thing::Sign},
-    {"memorial", Thing::Sign},
-    {"decor", Thing::Sign},
-};
-
-Thing ThingOf(const std::string& name) {
-  for (const Word& w : kWords)
-    if (Has(name, w.word)) return w.thing;
-  return Thing::Block;
 }
 
 } // namespace
@@ -873,83 +828,6 @@ void Background(Painter& p, int world, int variant) {
   p.Fill(pal.ground);
 }
 
-// The pictures that the behaviour of their type names, where the name's words do not: true when
-// one was drawn. What a name says of a frame of its own (a shot's smoke, an explosion) comes first.
-bool DrawRole(Painter& p, const std::string& name, const ObjectRole& role, Colour fill, int frame) {
-  if (Has(name, "smoke") || Has(name, "explosion") || Has(name, "_fx")) return false;
-  if (role.laser && !Has(name, "gun")) {
-    Beam(p);
-    return true;
-  }
-  if (role.guns || role.laser) {
-    const Barrel kind = role.laser ? Barrel::Laser : Has(name, "rocket") ? Barrel::Launcher : Barrel::Gun;
-    Gun(p, fill, kind, Has(name, "fire"));
-    return true;
-  }
-  if (role.cannon) {
-    Cannon(p, fill);
-    return true;
-  }
-  if (role.projectile) {
-    Shot(p, name);
-    return true;
-  }
-  if (role.conveyor) {
-    Belt(p, frame);
-    return true;
-  }
-  if (role.balloon) {
-    Balloon(p, frame, Has(name, "blow"));
-    return true;
-  }
-  if (role.ufo) {
-    Saucer(p, frame, Has(name, "open"));
-    return true;
-  }
-  if (role.trap) {
-    Jaws(p, Has(name, "open") ? 3 + frame : frame);
-    return true;
-  }
-  if (role.falling) {
-    FallingBlock(p, fill);
-    return true;
-  }
-  if (role.ice) {
-    IceBlock(p);
-    return true;
-  }
-  if (role.chainsaw) {
-    Chainsaw(p, frame);
-    return true;
-  }
-  if (role.swarm) {
-    Bug(p);
-    return true;
-  }
-  if (role.tilt) {
-    TiltSign(p, fill);
-    return true;
-  }
-  if (role.fire) {
-    Flame(p, frame);
-    return true;
-  }
-  if (role.electric) {
-    Spark(p, frame);
-    return true;
-  }
-  // A hazard whose name says nothing of what it is: spikes, or a ball of them.
-  const Thing thing = ThingOf(name);
-  if ((role.lethalBox || role.lethalCircle) && thing == Thing::Block) {
-    if (role.lethalCircle)
-      SpikedBall(p, fill);
-    else
-      Spikes(p, fill, false);
-    return true;
-  }
-  return false;
-}
-
 void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame,
                  const ObjectRole& role) {
   const Palette pal = PaletteOf(world);
@@ -959,65 +837,79 @@ void WorldObject(Painter& p, const std::string& name, int world, int tileset, in
     const uint32_t h = Hash(name);
     fill = Lighter(Darker(fill, 0.85f + (h % 7) * 0.03f), (h >> 4) % 3 * 0.08f);
   }
-  const Thing thing = ThingOf(name);
-  if (thing != Thing::Door && thing != Thing::Mushroom && thing != Thing::Liquid &&
-      DrawRole(p, name, role, fill, frame))
-    return;
-  // The parts that go with a machine: what a gun stands on, a balloon's glint, a block's gone frame.
-  if (Has(name, "_pod") || Has(name, "podstavka")) {
-    Pedestal(p, fill);
-    return;
-  }
-  if (Has(name, "blik")) {
-    Glint(p, frame);
-    return;
-  }
-  if (Has(name, "_empty")) {
-    GhostBlock(p, fill);
-    return;
-  }
-  switch (thing) {
-  case Thing::Liquid:
-    Liquid(p, name, frame);
-    return;
-  case Thing::Door:
-    Door(p, frame);
-    return;
-  case Thing::Mushroom:
-    if (Has(name, "fx")) {
-      Icon(p, "glow", 0, 0, p.width(), p.height(), Colour{255, 220, 120, 255}, frame);
-      return;
-    }
-    Icon(p, "mushroom", 0, 0, p.width(), p.height(), Colour{220, 40, 40, 255}, frame);
-    return;
-  case Thing::Spikes:
-    Spikes(p, fill, false);
-    return;
-  case Thing::Saw:
-    Saw(p, fill, frame);
-    return;
-  case Thing::Effect:
-    Burst(p, Lighter(fill, 0.3f), frame);
-    return;
-  case Thing::Plant:
-    Plant(p, name, world == 3 ? Colour{200, 170, 60, 255} : Colour{80, 180, 70, 255}, frame);
-    return;
-  case Thing::Creature:
-    Creature(p, Lighter(fill, 0.15f), frame);
-    return;
-  case Thing::Sign:
-    Sign(p, Lighter(fill, 0.2f));
-    return;
-  case Thing::Bubble:
-    Icon(p, "ring", 0, 0, p.width(), p.height(), Colour{150, 210, 255, 255}, frame);
-    return;
-  case Thing::Portal:
-    Icon(p, "ring", 0, 0, p.width(), p.height(),
-         Has(name, "red") ? Colour{240, 80, 80, 255} : Colour{80, 220, 120, 255}, frame);
-    return;
-  case Thing::Block:
-    Block(p, fill, name, frame);
-    return;
+  switch (ShapeOf(name, role)) {
+  case Shape::Beam:
+    return Beam(p);
+  case Shape::Gun:
+    return Gun(p, fill,
+               role.laser            ? Barrel::Laser
+               : Has(name, "rocket") ? Barrel::Launcher
+                                     : Barrel::Gun,
+               Has(name, "fire"));
+  case Shape::Cannon:
+    return Cannon(p, fill);
+  case Shape::Shot:
+    return Shot(p, name);
+  case Shape::Belt:
+    return Belt(p, frame);
+  case Shape::Balloon:
+    return Balloon(p, frame, Has(name, "blow"));
+  case Shape::Saucer:
+    return Saucer(p, frame, Has(name, "open"));
+  case Shape::Jaws:
+    return Jaws(p, Has(name, "open") ? 3 + frame : frame);
+  case Shape::FallingBlock:
+    return FallingBlock(p, fill);
+  case Shape::Ice:
+    return IceBlock(p);
+  case Shape::Chainsaw:
+    return Chainsaw(p, frame);
+  case Shape::Dust:
+    return Dust(p);
+  case Shape::TiltSign:
+    return TiltSign(p, fill);
+  case Shape::Flame:
+    return Flame(p, frame);
+  case Shape::Spark:
+    return Spark(p, frame);
+  case Shape::SpikedBall:
+    return SpikedBall(p, fill);
+  case Shape::Pedestal:
+    return Pedestal(p, fill);
+  case Shape::Glint:
+    return Glint(p, frame);
+  case Shape::GhostBlock:
+    return GhostBlock(p, fill);
+  case Shape::Liquid:
+  case Shape::Lava:
+    return Liquid(p, name, frame);
+  case Shape::Door:
+    return Door(p, frame);
+  case Shape::Glow:
+    return Icon(p, "glow", 0, 0, p.width(), p.height(), Colour{255, 220, 120, 255}, frame);
+  case Shape::Mushroom:
+    return Icon(p, "mushroom", 0, 0, p.width(), p.height(), Colour{220, 40, 40, 255}, frame);
+  case Shape::Spikes:
+    return Spikes(p, fill, false);
+  case Shape::Saw:
+    return Saw(p, fill, frame);
+  case Shape::Gear:
+    return Gear(p, fill, frame);
+  case Shape::Effect:
+    return Burst(p, Lighter(fill, 0.3f), frame);
+  case Shape::Plant:
+    return Plant(p, name, world == 3 ? Colour{200, 170, 60, 255} : Colour{80, 180, 70, 255}, frame);
+  case Shape::Creature:
+    return Creature(p, Lighter(fill, 0.15f), frame);
+  case Shape::Sign:
+    return Sign(p, Lighter(fill, 0.2f));
+  case Shape::Bubble:
+    return Icon(p, "ring", 0, 0, p.width(), p.height(), Colour{150, 210, 255, 255}, frame);
+  case Shape::Portal:
+    return Icon(p, "ring", 0, 0, p.width(), p.height(),
+                Has(name, "red") ? Colour{240, 80, 80, 255} : Colour{80, 220, 120, 255}, frame);
+  case Shape::Block:
+    return Block(p, fill, name, frame);
   }
 }
 

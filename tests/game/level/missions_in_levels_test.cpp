@@ -1,24 +1,23 @@
-// The missions that need a kind of object are completed in the sample pack's own levels, played
-// in the in-level mode by a scripted player: deaths in hazards (any, by fire, by electricity),
-// balloons, a near miss with a projectile, teleports, secret items and mushrooms. The level each
-// is played in is the first of the pack that holds the object, and its label is printed.
+// The missions that need a kind of object are completed in the sample pack's own levels, played on
+// the game's simulation by scripted runs: the levels' routes (which the route tests play in the
+// program), and what a player does off them where a mission asks for it: deaths in hazards (any, by
+// fire, by electricity), balloons, a near miss with a shot, teleports, secret items, mushrooms and
+// the tutorial's first level run quickly and to the tenth of a second. The level each is played in
+// is printed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 
-#include "buttons.h"
-#include "inlevel_mode.h"
-#include "level_gen.h"
-#include "level_layout.h"
+#include "level_complete.h"
+#include "level_events.h"
 #include "level_play.h"
+#include "level_sets.h"
 #include "mission_table.h"
 #include "missions.h"
-#include "object_list.h"
 #include "pack_levels.h"
 #include "progress_files.h"
-#include "touch_controls.h"
 
 namespace {
 
@@ -34,99 +33,71 @@ void OnlyCurrent(std::initializer_list<int> open) {
   ProcessMissions(0);
 }
 
+bool Done(std::initializer_list<int> missions) {
+  return std::all_of(missions.begin(), missions.end(), [](int m) { return Missions[m].completed == 1; });
+}
+
+// The levels a scripted run may be played in: those with a route.
+std::vector<int> RouteLevels() { return levelgen::RouteLevels(); }
+
 class MissionsInLevels : public PackLevelTest {
 protected:
   void SetUp() override {
     PackLevelTest::SetUp();
-    g_accelerometerControl = 1;
-    g_paused = false;
     memset(g_levelAchievements, 0, sizeof g_levelAchievements);
     memset(g_globalAchievements, 0, sizeof g_globalAchievements);
     InitMissions();
   }
   void TearDown() override {
-    jumpButtonPressed = false;
-    ClearButtons();
     memset(g_levelAchievements, 0, sizeof g_levelAchievements);
     memset(g_globalAchievements, 0, sizeof g_globalAchievements);
     PackLevelTest::TearDown();
   }
-
-  // The first level of the pack (past the menus' and the mini-game's) holding an object the
-  // predicate accepts; that object's slot in *slot.
-  int FirstLevelWith(const std::function<bool(const gameRect&)>& accept, int* slot) {
-    for (int n : levelgen::LevelNumbers()) {
-      if (n == 0 || n == 19 || n == 20) continue;
-      EditorLoad(("level" + std::to_string(n)).c_str());
-      for (int i = 1; i < GAME_RECTS; ++i)
-        if (GameRects[i].active && accept(GameRects[i])) {
-          *slot = i;
-          return n;
-        }
+  // The level as the build wrote it, at its start, and its route.
+  void Start(levelgen::Sim& sim, int level, levelgen::Route* route, bool secret = false) {
+    ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+    ASSERT_TRUE(BuiltRoute(level, route, nullptr, secret)) << "level " << level;
+    frames = 0;
+  }
+  // A frame of play, and the missions' check every tenth frame, as the gameplay window runs them.
+  void Frame(levelgen::Sim& sim, const levelgen::Controls& c) {
+    sim.Frame(c);
+    if (++frames % 10 == 0) ProcessMissions(6 * 0.016f);
+  }
+  // Plays the route from the start until it ends, the hero dies or 'stop' holds.
+  void PlayRoute(levelgen::Sim& sim, const levelgen::Route& route, const std::function<bool()>& stop = {}) {
+    for (int f = 0; f < route.frames + 120 && !sim.Dead() && !sim.Finished(); ++f) {
+      if (stop && stop()) return;
+      Frame(sim, route.At(f));
+    }
+  }
+  // Plays the route of each level in turn, over and again, until the missions are done; the level
+  // where the first of its plays counted toward 'counted' (a mission of them), or -1.
+  int RouteOverAndAgain(std::initializer_list<int> missions, int counted) {
+    for (int level : RouteLevels()) {
+      levelgen::Sim sim;
+      levelgen::Route route;
+      Start(sim, level, &route);
+      PlayRoute(sim, route);
+      if (Missions[counted].counter == 0 && !Done(missions)) continue;
+      for (int again = 0; again < 200 && !Done(missions); ++again) {
+        sim.Restart();
+        PlayRoute(sim, route);
+        EXPECT_TRUE(sim.Finished()) << "level " << level;
+      }
+      return level;
     }
     return -1;
   }
-  void Enter(int level) {
-    g_levelSelected = level;
-    g_currentMode = 9;
-    mode.InitMode();
-    walkerHold = 0;
-  }
-  // One frame of the in-level mode, and the missions' check every tenth frame, as the gameplay
-  // window runs them.
-  void Frame() {
-    mode.Draw(0.016f);
-    if (++frames % 10 == 0) ProcessMissions(6 * 0.016f);
-  }
-  void Press() { GameRectStylusDown(240, 200); }
-  void Release() { GameRectStylusUp(240, 200); }
-  // A step of a player who walks toward x at 300 px/s (or at the speed given), jumping, held to the full, at
-  // a gap or a wall ahead and off a wall he is against; with jumps off he walks into what lies ahead.
-  void Walk(float x, bool jumps = true, float speed = 300) {
-    gameRect& hero = GameRects[0];
-    float dir = x > hero.centerX ? 1.0f : -1.0f;
-    hero.steerable = 1;
-    hero.inputSpeed = speed * dir;
-    if (walkerHold > 0 && --walkerHold == 0) Release();
-    if (!jumps || walkerHold > 0) return;
-    bool standing = !hero.inAir && hero.contactFloor > -3;
-    float front = dir > 0 ? hero.box.right : hero.box.left, feet = hero.box.bottom;
-    float probe = front + 30 * dir;
-    bool gap =
-        !SolidIn(std::min(probe, probe + 10 * dir), feet - 1, std::max(probe, probe + 10 * dir), feet + 100);
-    bool wall =
-        SolidIn(std::min(front, front + 30 * dir), hero.box.top, std::max(front, front + 30 * dir), feet - 3);
-    if ((standing && (gap || wall)) || (!standing && hero.contactWall > -3)) {
-      Press();
-      walkerHold = 13;
-    }
-  }
-  // Frames until the condition holds, at most n; false when it never did.
-  bool Until(int n, const std::function<void()>& step, const std::function<bool()>& done) {
-    for (int i = 0; i < n && !done(); ++i) {
-      step();
-      Frame();
-    }
-    return done();
-  }
-  // Lives lost in the hazard of the slot, one after another: the player walks up to its pit and
-  // into it; the level starts again after each death. The deaths counted, at most n.
-  int DieIn(int level, int slot, int n, const std::function<bool()>& enough) {
-    Enter(level);
-    const float hazardX = GameRects[slot].centerX;
-    int deaths = 0;
-    for (int f = 0; f < 60 * 60 * 90 && deaths < n && !enough(); ++f) {
-      gameRect& hero = GameRects[0];
-      bool wasDead = hero.dead;
-      Walk(hazardX + 200, hero.centerX < hazardX - 120);
-      Frame();
-      if (!wasDead && GameRects[0].dead) ++deaths;
-    }
-    return deaths;
-  }
+  int frames = 0;
+};
 
-  questGame mode;
-  int frames = 0, walkerHold = 0;
+// A way to die in a hazard: from a moment of the route (a state kept), the hero leans toward it and
+// taps every 'period' frames (0: never) until it has him.
+struct DeathWay {
+  levelgen::Sim::State from;
+  float towardX = 0;
+  int period = 0;
 };
 
 TEST_F(MissionsInLevels, DeathsInHazardsCompleteUndyingStubbornImmortalTorchAndElectroman) {
@@ -134,183 +105,134 @@ TEST_F(MissionsInLevels, DeathsInHazardsCompleteUndyingStubbornImmortalTorchAndE
     const char* what;
     std::function<bool(const gameRect&)> hazard;
     std::initializer_list<int> missions;
+    int counter; // the mission a death of this kind counts for
     int deaths;
   } cases[] = {
-      {"a hazard", [](const gameRect& o) { return Lethal(o); }, {4, 9, 14}, 200},
-      {"fire", [](const gameRect& o) { return (o.lethalCircle && o.fire) || o.laser; }, {17}, 31},
-      {"electricity", [](const gameRect& o) { return o.lethalCircle && o.electric; }, {20}, 41},
+      {"a hazard", [](const gameRect& o) { return Lethal(o); }, {4, 9, 14}, 4, 200},
+      {"fire", [](const gameRect& o) { return (o.lethalCircle && o.fire) || o.laser; }, {17}, 17, 31},
+      {"electricity", [](const gameRect& o) { return o.lethalCircle && o.electric; }, {20}, 20, 41},
   };
   for (const auto& c : cases) {
-    // One at the bottom of a pit, below the start's floor.
-    int slot = 0,
-        level = FirstLevelWith(
-            [&](const gameRect&o) { return c.hazard(o) && o.y > (float)g_levelCur.startY + 60; }, &slot);
-    ASSERT_GT(level, 0) << "no level holds " << c.what;
-    printf("death by %s: level %d (%s)\n", c.what, level, LevelLabel(level).c_str());
-    SCOPED_TRACE(std::string("death by ") + c.what + " in level " + LevelLabel(level));
     OnlyCurrent(c.missions);
-    std::vector<int> open(c.missions);
-    int deaths = DieIn(level, slot, c.deaths + 5, [&] {
-      return std::all_of(open.begin(), open.end(), [](int m) { return Missions[m].completed == 1; });
-    });
+    // The first level whose route passes near such a hazard, and a way into it from the route.
+    int found = -1;
+    DeathWay way;
+    levelgen::Sim sim;
+    for (int level : RouteLevels()) {
+      levelgen::Route route;
+      Start(sim, level, &route);
+      std::vector<float> hazards;
+      for (int i = 1; i < GAME_RECTS; ++i)
+        if (GameRects[i].active && c.hazard(GameRects[i])) hazards.push_back(GameRects[i].centerX);
+      if (hazards.empty()) continue;
+      for (int f = 0; f < route.frames && found < 0 && !sim.Dead(); ++f) {
+        sim.Frame(route.At(f));
+        if (f % 20 != 0) continue;
+        levelgen::Sim::State here;
+        sim.Save(&here);
+        for (float x : hazards) {
+          if (std::fabs(x - sim.Hero().centerX) > 300) continue;
+          for (int period : {0, 12, 24}) {
+            sim.Restore(here);
+            const int before = Missions[c.counter].counter;
+            for (int t = 0; t < 240 && !sim.Dead(); ++t) {
+              levelgen::Controls in;
+              in.lean = x > sim.Hero().centerX ? levelgen::Lean::Right : levelgen::Lean::Left;
+              in.down = period > 0 && t % period == 0;
+              in.up = period > 0 && t % period == period / 2;
+              sim.Frame(in);
+            }
+            if (Missions[c.counter].counter > before) {
+              found = level, way = {here, x, period};
+              break;
+            }
+          }
+          if (found >= 0) break;
+        }
+        sim.Restore(here);
+      }
+      if (found >= 0) break;
+    }
+    ASSERT_GE(found, 0) << "no route passes where a death by " << c.what << " is to be had";
+    printf("death by %s: level %d (%s)\n", c.what, found, LevelLabel(found).c_str());
+    SCOPED_TRACE(std::string("death by ") + c.what + " in level " + LevelLabel(found));
+    // Again and again: the level starts anew at that moment after each death, its deaths counted on
+    // as the respawn counts them.
+    int deaths = 1; // the death that found the way counted too
+    while (deaths < c.deaths + 5 && !Done(c.missions)) {
+      const int counted = g_levelCurrentData.deaths;
+      sim.Restore(way.from);
+      g_levelCurrentData.deaths = counted;
+      for (int t = 0; t < 240 && !sim.Dead(); ++t) {
+        levelgen::Controls in;
+        in.lean = way.towardX > sim.Hero().centerX ? levelgen::Lean::Right : levelgen::Lean::Left;
+        in.down = way.period > 0 && t % way.period == 0;
+        in.up = way.period > 0 && t % way.period == way.period / 2;
+        Frame(sim, in);
+      }
+      ASSERT_TRUE(sim.Dead());
+      ++deaths;
+    }
+    ProcessMissions(0);
     EXPECT_GE(deaths, c.deaths);
     for (int m : c.missions)
       EXPECT_EQ(Missions[m].completed, 1) << Missions[m].name << " at " << Missions[m].counter;
   }
 }
 
+// The secret routes of the first levels that hold an item: each takes it on the way to the door.
 TEST_F(MissionsInLevels, SecretItemsCompleteMagicFinderAndKnowAllSecrets) {
   OnlyCurrent({18, 25});
   const std::vector<int> levels = levelgen::SecretLevels();
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE("level " + LevelLabel(levels[i]));
-    Enter(levels[i]);
-    const levelgen::SteadyTaps taps = levelgen::kSteadyRhythms[1];
-    int f = 0;
-    // Up the wall at the hero's back, into the alcove with the item; then on to the door.
-    ASSERT_TRUE(Until(
-        60 * 20,
-        [&] {
-          GameRects[0].steerable = 1;
-          GameRects[0].inputSpeed = -350;
-          if (taps.Down(f)) Press();
-          if (taps.Up(f)) Release();
-          ++f;
-        },
-        [] { return g_levelCurrentData.secretsTaken > 0; }));
-    Release();
-    ASSERT_TRUE(Until(
-        60 * 90, [&] { Walk(1e9f); }, [] { return GameRects[0].levelFinished == 1; }));
-    EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_SECRETS + i], 1);
+    levelgen::Sim sim;
+    levelgen::Route route;
+    Start(sim, levels[i], &route, true);
+    PlayRoute(sim, route);
+    EXPECT_TRUE(sim.Finished());
+    EXPECT_EQ(g_levelCurrentData.secretsTaken, 1);
+    EXPECT_EQ(g_levelCurrentData.secretIndex, i);
   }
   ProcessMissions(0);
   EXPECT_EQ(Missions[18].completed, 1);
   EXPECT_EQ(Missions[25].completed, 1) << Missions[25].counter;
 }
 
-TEST_F(MissionsInLevels, FiftyTeleportsCompleteTeleportation) {
-  int slot = 0,
-      level = FirstLevelWith([](const gameRect&o) { return o.teleporter && o.custom1 >= 0; }, &slot);
-  ASSERT_GT(level, 0);
-  printf("teleporter: level %d (%s)\n", level, LevelLabel(level).c_str());
-  SCOPED_TRACE("level " + LevelLabel(level));
-  OnlyCurrent({24});
-  Enter(level);
-  const float entrance = GameRects[slot].centerX;
-  // Through it, back over the pit on foot, and through it again.
-  EXPECT_TRUE(Until(
-      60 * 60 * 10, [&] { Walk(GameRects[0].centerX > entrance + 5 ? entrance - 40 : entrance + 40); },
-      [] { return Missions[24].completed == 1; }))
-      << Missions[24].counter;
+// The routes that pass through a teleporter, pop a balloon or come close to a shot, played again and
+// again.
+TEST_F(MissionsInLevels, RoutesPlayedAgainCompleteTeleportationBalloonMasterAndRocketChaser) {
+  const struct {
+    const char* what;
+    int mission;
+  } cases[] = {{"teleports", 24}, {"balloons", 12}, {"a near miss with a shot", 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnlyCurrent({c.mission});
+    const int level = RouteOverAndAgain({c.mission}, c.mission);
+    ASSERT_GT(level, 0) << "no route counts for " << c.what;
+    printf("%s: level %d (%s)\n", c.what, level, LevelLabel(level).c_str());
+    ProcessMissions(0);
+    EXPECT_EQ(Missions[c.mission].completed, 1) << Missions[c.mission].counter;
+  }
 }
 
-TEST_F(MissionsInLevels, FiftyBalloonsCompleteBalloonMaster) {
-  int slot = 0, level = FirstLevelWith([](const gameRect&o) { return o.balloon != 0; }, &slot);
-  ASSERT_GT(level, 0);
-  printf("balloons: level %d (%s)\n", level, LevelLabel(level).c_str());
-  SCOPED_TRACE("level " + LevelLabel(level));
-  OnlyCurrent({12});
-  Enter(level);
-  // To and fro over the balloons, jumping up to them and off the walls of the pit below.
-  float first = GameRects[slot].centerX, last = first + 140;
-  float target = last + 60;
-  const levelgen::SteadyTaps taps = levelgen::kSteadyRhythms[1];
-  int f = 0;
-  EXPECT_TRUE(Until(
-      60 * 60 * 10,
-      [&] {
-        gameRect& hero = GameRects[0];
-        if (hero.centerX < first - 200) {
-          Walk(first - 40);
-          return;
-        }
-        if (hero.centerX > last + 50) target = first - 60;
-        if (hero.centerX < first - 50) target = last + 60;
-        hero.steerable = 1;
-        hero.inputSpeed = target > hero.centerX ? 350 : -350;
-        if (taps.Down(f)) Press();
-        if (taps.Up(f)) Release();
-        ++f;
-      },
-      [] { return Missions[12].completed == 1; }))
-      << Missions[12].counter;
-}
-
-TEST_F(MissionsInLevels, ANearMissWithAShotCompletesRocketChaser) {
-  // A gun whose shots burst the widest, so that a near miss passes clear of them.
-  int slot = 0, level = FirstLevelWith(
-                    [](const gameRect&o) {
-                      if (!o.guns) return false;
-                      gameRect shot;
-                      shot.Init(1, 0, 0, o.type + 1, true);
-                      return shot.radius >= 5000;
-                    },
-                    &slot);
-  ASSERT_GT(level, 0);
-  printf("a gun's shot: level %d (%s)\n", level, LevelLabel(level).c_str());
-  SCOPED_TRACE("level " + LevelLabel(level));
-  OnlyCurrent({13});
-  Enter(level);
-  const float under = GameRects[slot].centerX - 250;
-  // To a place below the shots' line, then jumps held to the full, twice each, until a shot
-  // passes close; then standing still while the check counts on.
-  ASSERT_TRUE(Until(
-      60 * 60, [&] { Walk(under); }, [&] { return std::fabs(GameRects[0].centerX - under) < 20; }));
-  int f = 0;
-  ASSERT_TRUE(Until(
-      60 * 60,
-      [&] {
-        gameRect& hero = GameRects[0];
-        hero.steerable = 1;
-        hero.inputSpeed = 0;
-        int phase = f++ % 60;
-        if (phase == 0 || phase == 17) Press();
-        if (phase == 13 || phase == 30) Release();
-      },
-      [] { return Missions[13].counter > 0; }));
-  Release();
-  EXPECT_TRUE(Until(
-      60 * 20, [] { GameRects[0].inputSpeed = 0; }, [] { return Missions[13].completed == 1; }))
-      << Missions[13].counter;
-  EXPECT_FALSE(GameRects[0].dead);
-}
-
+// The levels whose routes take their mushroom, each to its door (the level's completion counts it).
 TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomDestroyer) {
   OnlyCurrent({8, 26});
   int taken = 0;
   std::string where;
-  for (int n : levelgen::LevelNumbers()) {
-    if (n == 0 || n == 19 || n == 20 || taken == 10) continue;
-    Enter(n);
-    int slot = -1;
-    for (int i = 1; i < GAME_RECTS; ++i)
-      if (GameRects[i].active && GameRects[i].mushroom) slot = i;
-    if (slot < 0) continue;
-    SCOPED_TRACE("level " + LevelLabel(n));
-    // Up onto the platform from a run-up, along it into the mushroom; back for another go when
-    // past it; then on to the door.
-    float target = 0;
-    bool got = Until(
-        60 * 40,
-        [&] {
-          gameRect& hero = GameRects[0];
-          const float m = GameRects[slot].centerX;
-          if (hero.centerX > m + 120) target = m - 160;
-          if (hero.centerX < m - 150 || target == 0) target = m + 200;
-          bool standing = !hero.inAir && hero.contactFloor > -3;
-          float ahead = m - hero.centerX;
-          if (target > hero.centerX && standing && walkerHold == 0 && ahead > 60 && ahead < 110) {
-            Press();
-            walkerHold = 13;
-          }
-          Walk(target);
-        },
-        [] { return g_levelCurrentData.mushroomsTaken > 0; });
-    if (!got) continue;
-    ASSERT_TRUE(Until(
-        60 * 90, [&] { Walk(1e9f); }, [] { return GameRects[0].levelFinished == 1; }));
+  for (int level : RouteLevels()) {
+    if (taken == 10) break;
+    levelgen::Sim sim;
+    levelgen::Route route;
+    Start(sim, level, &route);
+    g_levelCompleteHook = OnLevelComplete; // the completion books the mushroom
+    PlayRoute(sim, route);
+    ASSERT_TRUE(sim.Finished()) << "level " << level;
+    if (g_levelAchievements[level][LEVEL_WORD_MUSHROOM] == 0) continue;
     ++taken;
-    where += " " + LevelLabel(n);
+    where += " " + LevelLabel(level);
   }
   printf("mushrooms taken in%s\n", where.c_str());
   EXPECT_EQ(taken, 10);
@@ -319,39 +241,38 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
   EXPECT_EQ(Missions[26].completed, 1) << Missions[26].counter;
 }
 
-// The tutorial's first level is a run to the door: run through at full speed, it is done in five
-// seconds; wait at its start first, and it is done in ten.
+// The tutorial's first level, by its route: done within five seconds; and, waiting at the start
+// first, at ten seconds and less than a tenth (a try that comes in early or late waits that much
+// more or less the next time).
 TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
   const int level = g_levelStartingIndexes[0];
   SCOPED_TRACE("level " + LevelLabel(level));
   OnlyCurrent({3, 7});
-  Enter(level);
-  ASSERT_TRUE(Until(
-      60 * 30, [&] { Walk(1e9f, true, 350); }, [] { return GameRects[0].levelFinished == 1; }));
+  levelgen::Sim sim;
+  levelgen::Route route;
+  Start(sim, level, &route);
+  PlayRoute(sim, route);
+  ASSERT_TRUE(sim.Finished());
   const float run = g_levelCurrentData.levelTime;
   printf("%s run through in %.3f s\n", LevelLabel(level).c_str(), run);
   ProcessMissions(0);
-  EXPECT_EQ(Missions[7].completed, 1) << g_levelCurrentData.levelTime;
+  EXPECT_EQ(Missions[7].completed, 1) << run;
   EXPECT_EQ(Missions[3].completed, 0);
-  // Standing still first, as long as it takes to reach the door at ten seconds and a little; a
-  // try that comes in early or late waits that much more or less the next time.
-  float wait = 10.05f - run;
-  for (int attempt = 0; attempt < 5 && Missions[3].completed == 0; ++attempt) {
-    Enter(level);
-    ASSERT_TRUE(Until(
-        60 * 30,
-        [&] {
-          if (g_levelCurrentData.levelTime < wait) {
-            GameRects[0].steerable = 1;
-            GameRects[0].inputSpeed = 0;
-          } else {
-            Walk(1e9f, true, 350);
-          }
-        },
-        [] { return GameRects[0].levelFinished == 1; }));
+  int wait = (int)std::lround((10.05f - run) / 0.016f);
+  // The door's animation runs in steps of its own, which a frame's wait may move by more than a
+  // tenth: near the mark, the tries wait each frame around it in turn.
+  for (int attempt = 0; attempt < 16 && Missions[3].completed == 0; ++attempt) {
+    sim.Restart();
+    for (int f = 0; f < wait + route.frames + 120 && !sim.Finished(); ++f) {
+      levelgen::Controls still;
+      still.lean = levelgen::Lean::Still;
+      Frame(sim, f < wait ? still : route.At(f - wait));
+      ASSERT_FALSE(sim.Dead()) << "after a wait of " << wait << " frames";
+    }
+    ASSERT_TRUE(sim.Finished());
     const float t = g_levelCurrentData.levelTime;
-    printf("%s after a wait of %.3f s in %.3f s\n", LevelLabel(level).c_str(), wait, t);
-    wait += 10.05f - t;
+    printf("%s after a wait of %d frames in %.3f s\n", LevelLabel(level).c_str(), wait, t);
+    wait += attempt < 2 ? (int)std::lround((10.05f - t) / 0.016f) : attempt % 2 ? attempt : -attempt;
     ProcessMissions(0);
   }
   EXPECT_EQ(Missions[3].completed, 1);

@@ -1,8 +1,10 @@
 // Every level's route, as the build puts it beside the levels (samplepack_levels/routes), played in
 // the program from a fresh root, headless and drawing at 480x320: each reaches its level's door
-// without a death, and the mini-game's route wins its course. The program plays each exactly as the
+// without a death, and the mini-game's route wins its course; each secret route takes its level's
+// secret item on the way. The program plays each exactly as the
 // simulation the routes were searched on does: the level is completed at the same clock, the
 // mini-game left for the menu at the same frame.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "level_gen.h"
 #include "program_run.h"
@@ -41,10 +44,10 @@ struct Expected {
   levelgen::Outcome outcome;
   std::string journal;
 };
-Expected Expect(int level) {
+Expected Expect(int level, bool secret = false) {
   Expected e;
   const std::string routes = std::string(SAMPLEPACK_LEVELS) + "/routes/";
-  e.journal = Text(routes + levelgen::RouteFileName(level));
+  e.journal = Text(routes + (secret ? levelgen::SecretRouteFileName(level) : levelgen::RouteFileName(level)));
   std::string why;
   EXPECT_TRUE(levelgen::RouteOfJournal(e.journal, level, &e.route, &why)) << why;
   levelgen::Sim sim;
@@ -78,7 +81,24 @@ std::vector<Chunk> Chunks() {
   return chunks;
 }
 
-class Routes : public testing::TestWithParam<Chunk> {};
+class Routes : public testing::TestWithParam<Chunk> {
+protected:
+  // Plays the route in the program from a fresh root in 'dir': the level is completed at the clock
+  // the simulation completes it, once, and with no death before it.
+  static void ExpectFinished(int level, const Expected& e, const std::string& dir) {
+    const int frames = levelgen::kFirstPlayFrame + e.outcome.frames + 30;
+    program_run::Run run = program_run::RunHeadless(dir, e.journal,
+                                                    "--level " + std::to_string(level) +
+                                                        " --character 0 --frames " + std::to_string(frames));
+    ASSERT_EQ(run.status, 0) << run.err;
+    char done[80];
+    snprintf(done, sizeof done, "sprocklet: level %d completed in %.3f s", level, e.outcome.levelTime);
+    EXPECT_NE(run.out.find(done), std::string::npos) << "expected \"" << done << "\" in\n" << run.out;
+    const std::string levels = Text(dir + "/root/data/allinfo.dat");
+    EXPECT_EQ(Word(levels, level * LEVEL_RECORD_WORDS + LEVEL_WORD_COMPLETIONS), 1);
+    EXPECT_EQ(Word(levels, level * LEVEL_RECORD_WORDS + LEVEL_WORD_DEATHS), 0);
+  }
+};
 
 TEST_P(Routes, EachReachesItsDoorInTheProgramWithoutADeath) {
   for (int level = GetParam().first; level <= GetParam().last; ++level) {
@@ -94,23 +114,39 @@ TEST_P(Routes, EachReachesItsDoorInTheProgramWithoutADeath) {
       program_run::Run run =
           program_run::RunHeadless(dir.path(), e.journal, "--frames " + std::to_string(leaves + 30));
       ASSERT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(program_run::SwitchFrame(run.out, 0, 14), first - 1) << run.out;
+      EXPECT_EQ(program_run::SwitchFrame(run.out, MODE_MAIN_MENU, MODE_MINI_GAME), first - 1) << run.out;
       // Won at the frame the simulation wins: no death has set the hero back.
-      EXPECT_EQ(program_run::SwitchFrame(run.out, 14, 0), leaves) << run.out;
+      EXPECT_EQ(program_run::SwitchFrame(run.out, MODE_MINI_GAME, MODE_MAIN_MENU), leaves) << run.out;
       continue;
     }
-    const int frames = levelgen::kFirstPlayFrame + e.outcome.frames + 30;
-    program_run::Run run = program_run::RunHeadless(dir.path(), e.journal,
-                                                    "--level " + std::to_string(level) +
-                                                        " --character 0 --frames " + std::to_string(frames));
-    ASSERT_EQ(run.status, 0) << run.err;
-    char done[80];
-    snprintf(done, sizeof done, "sprocklet: level %d completed in %.3f s", level, e.outcome.levelTime);
-    EXPECT_NE(run.out.find(done), std::string::npos) << "expected \"" << done << "\" in\n" << run.out;
-    // The level's record: completed once, and no death before it.
-    const std::string levels = Text(dir.path() + "/root/data/allinfo.dat");
-    EXPECT_EQ(Word(levels, level * LEVEL_RECORD_WORDS + LEVEL_WORD_COMPLETIONS), 1);
-    EXPECT_EQ(Word(levels, level * LEVEL_RECORD_WORDS + LEVEL_WORD_DEATHS), 0);
+    ExpectFinished(level, e, dir.path());
+    // The main path stays clear of the level's secret item.
+    const std::vector<int> secrets = levelgen::SecretLevels();
+    const auto item = std::find(secrets.begin(), secrets.end(), level);
+    if (item != secrets.end())
+      EXPECT_EQ(Word(Text(dir.path() + "/root/data/global.cfg"),
+                     GLOBAL_WORD_SECRETS + (int)(item - secrets.begin())),
+                0)
+          << "the route took the secret item";
+  }
+}
+
+// A level that holds a secret item carries a second route, which climbs to the item behind the
+// start and then reaches the door: played in the program, the level is completed without a death
+// and the item is the player's.
+TEST_P(Routes, EachSecretRouteTakesItsItemAndReachesTheDoorWithoutADeath) {
+  const std::vector<int> secrets = levelgen::SecretLevels();
+  for (int item = 0; item < (int)secrets.size(); ++item) {
+    const int level = secrets[item];
+    if (level < GetParam().first || level > GetParam().last) continue;
+    SCOPED_TRACE("level " + std::to_string(level) + ", secret item " + std::to_string(item));
+    const Expected e = Expect(level, true);
+    ASSERT_TRUE(e.outcome.finished) << "the secret route does not finish on the simulation";
+    ScopedTempDir dir;
+    ASSERT_TRUE(dir.ok());
+    ExpectFinished(level, e, dir.path());
+    EXPECT_EQ(Word(Text(dir.path() + "/root/data/global.cfg"), GLOBAL_WORD_SECRETS + item), 1)
+        << "the secret item was not taken";
   }
 }
 

@@ -276,7 +276,9 @@ TEST_F(MiniGame, ARunThatJumpsWhereTheCourseNeedsItReachesTheVictory) {
     for (int i = 1; i < GAME_RECTS; ++i) {
       const gameRect& o = GameRects[i];
       if (!o.active || o.type == 478) continue;
-      bool obstacle = o.lethalBox || (!o.noCollision && o.box.top < hero.box.bottom - 3);
+      // What hangs over his head (a roof of spikes) is no reason to jump; what stands in his way is.
+      bool obstacle =
+          (o.lethalBox || (!o.noCollision && o.box.top < hero.box.bottom - 3)) && o.box.bottom > hero.box.top;
       if (obstacle && o.box.left >= hero.box.right - 2 && o.box.left < hero.box.right + 40) ahead = true;
     }
     if (down) {

@@ -1,0 +1,117 @@
+// The curve: a player who reacts as a person does (reactive_player.h) plays every level of the
+// casual and hardcore sets of the three worlds. His deaths rise through each set (their rank
+// correlation with the level's place in its set is at least 0.5), a hardcore level costs him at
+// least twice what its casual twin does on average, and no casual level costs him more than 15.
+// The table of his deaths is printed for the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "level_sets.h"
+#include "reactive_player.h"
+
+namespace {
+
+// Ranks of the values, ties sharing the mean of their ranks.
+std::vector<double> Ranks(const std::vector<double>& v) {
+  std::vector<int> order(v.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = (int)i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return v[a] < v[b]; });
+  std::vector<double> r(v.size());
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j < order.size() && v[order[j]] == v[order[i]])
+      ++j;
+    for (size_t k = i; k < j; ++k)
+      r[order[k]] = (double)(i + j - 1) / 2;
+    i = j;
+  }
+  return r;
+}
+// Spearman's rank correlation of the values with their order.
+double RankCorrelation(const std::vector<double>& v) {
+  std::vector<double> place(v.size());
+  for (size_t i = 0; i < v.size(); ++i)
+    place[i] = (double)i;
+  const std::vector<double> a = Ranks(place), b = Ranks(v);
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < v.size(); ++i)
+    ma += a[i] / v.size(), mb += b[i] / v.size();
+  double sab = 0, saa = 0, sbb = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+
+TEST(RankCorrelation, FollowsTheOrderOfTheValuesAndSharesTies) {
+  EXPECT_DOUBLE_EQ(RankCorrelation({1, 2, 3, 4}), 1.0);
+  EXPECT_DOUBLE_EQ(RankCorrelation({4, 3, 2, 1}), -1.0);
+  EXPECT_NEAR(RankCorrelation({0, 0, 1, 1}), 0.894, 0.001);
+  EXPECT_EQ(RankCorrelation({2, 2, 2}), 0.0);
+}
+
+const int kMostDeaths = 60;
+
+// His deaths on each level of a set; a level he has not finished after kMostDeaths counts one more
+// (a casual level must be finished: nobody is stuck early).
+std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
+  std::vector<double> deaths;
+  for (int level : set.levels) {
+    levelgen::Sim sim;
+    levelgen::Route route;
+    EXPECT_TRUE(sim.Start(level, BuiltLevel(level))) << level;
+    EXPECT_TRUE(BuiltRoute(level, &route)) << level;
+    ReactivePlayer player(sim, route);
+    const int d = player.Play(kMostDeaths);
+    if (set.kind == LevelSet::Casual)
+      EXPECT_GE(d, 0) << "level " << level << " was not finished after " << kMostDeaths << " deaths";
+    deaths.push_back(d < 0 ? kMostDeaths + 1 : d);
+    *table +=
+        " " + std::to_string(level) + ":" + (d < 0 ? ">" + std::to_string(kMostDeaths) : std::to_string(d));
+  }
+  return deaths;
+}
+
+class ReactivePlayerDeaths : public testing::TestWithParam<int> {};
+
+TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwin) {
+  const int world = GetParam();
+  const LevelSet* casual = nullptr;
+  const LevelSet* hardcore = nullptr;
+  const std::vector<LevelSet> sets = LevelSets();
+  for (const LevelSet& s : sets)
+    if (s.world == world) (s.kind == LevelSet::Casual ? casual : hardcore) = &s;
+  ASSERT_TRUE(casual && hardcore);
+  double sum[2] = {0, 0};
+  int n = 0;
+  for (const LevelSet* set : {casual, hardcore}) {
+    std::string table;
+    const std::vector<double> deaths = DeathsIn(*set, &table);
+    const double rho = RankCorrelation(deaths);
+    double total = 0;
+    for (double d : deaths)
+      total += d;
+    printf("%s: the reactive player's deaths per level:%s; %.1f on average; rank correlation with the place "
+           "in the set %.2f\n",
+           set->name.c_str(), table.c_str(), total / deaths.size(), rho);
+    EXPECT_GE(rho, 0.5) << set->name;
+    if (set == casual) {
+      for (size_t i = 0; i < deaths.size(); ++i) {
+        EXPECT_LE(deaths[i], 15) << "level " << set->levels[i] << " stops a player early";
+      }
+    }
+    sum[set == hardcore] += total;
+    n = (int)deaths.size();
+  }
+  ASSERT_GT(n, 0);
+  EXPECT_GE(sum[1], 2 * sum[0]) << "a hardcore level costs at least twice its casual twin on average";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, ReactivePlayerDeaths, testing::Values(1, 2, 3));
+
+} // namespace

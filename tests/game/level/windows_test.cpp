@@ -1,0 +1,55 @@
+// A person's timing: every jump of every route may be pressed that many frames earlier or later,
+// alone, and the route still reaches the door without a death: 6 in the tutorial, 3 in a casual set
+// (and on the mini-game's course), 1 in a hardcore set or a bonus world. Each set's median and
+// narrowest window are printed for the record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "level_sets.h"
+#include "route_search.h"
+
+namespace {
+
+class Windows : public testing::TestWithParam<LevelSet> {};
+
+TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
+  const LevelSet& set = GetParam();
+  std::vector<int> all;
+  std::string levels;
+  for (int level : set.levels) {
+    if (!levelgen::HasRoute(level)) continue;
+    SCOPED_TRACE("level " + std::to_string(level));
+    levelgen::Route route;
+    ASSERT_TRUE(BuiltRoute(level, &route));
+    levelgen::Sim sim;
+    ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+    const int asked = levelgen::WindowAsked(level);
+    // Measured a little past what is asked, for the figures.
+    const std::vector<levelgen::Window> windows = levelgen::MeasureWindows(sim, route, asked + 4);
+    int narrowest = 99;
+    for (size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_GE(windows[i].early, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
+      EXPECT_GE(windows[i].late, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
+      all.push_back(windows[i].Narrowest());
+      narrowest = std::min(narrowest, windows[i].Narrowest());
+    }
+    levels += " " + std::to_string(level) + ":" + (windows.empty() ? "-" : std::to_string(narrowest));
+  }
+  ASSERT_FALSE(all.empty());
+  std::sort(all.begin(), all.end());
+  printf("%s: %zu jumps, windows median %d, narrowest %d frames either way (asked %d); per level:%s\n",
+         set.name.c_str(), all.size(), all[all.size() / 2], all.front(),
+         levelgen::WindowAsked(set.levels.front()), levels.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Windows, testing::ValuesIn(LevelSets()),
+                         [](const testing::TestParamInfo<LevelSet>& i) {
+                           std::string n = i.param.name;
+                           for (char& c : n)
+                             if (!isalnum((unsigned char)c)) c = '_';
+                           return n;
+                         });
+
+} // namespace

@@ -1,0 +1,660 @@
+// The sections: each a short rule over the kit. A person who looks passes each, timing his jumps
+// and waiting where something must come to him; a player who leans right and taps at a steady
+// rhythm meets the spikes, the roofs and the gaps the timing was for.
+//
+// The hero runs at 350 px/s (5.6 px a frame), on the ground and in the air; a jump held 0.2 s
+// rises 88 px and carries him about 250 px, and one more jump in the air as much again. A tap of
+// any length lifts his head 33 px or more: a roof lined with spikes 18 px over his head stops
+// every jump under it.
+#include "level_sections.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace levelgen {
+
+namespace {
+
+const int kHeroHeight = 23;
+
+float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+int Lerp(float a, float b, float t) { return (int)std::lround(a + (b - a) * t); }
+
+TypeInfo Spike(const Ctx& c) { return InfoOf(c.k.spike); }
+
+// A spike lying on a floor whose top is 'top' (pointing up), or hanging from a roof whose underside
+// is at 'top' (pointing down).
+int SpikeUp(Ctx& c, int x, int top) {
+  const TypeInfo s = Spike(c);
+  return c.b.Add(s.type, (float)x, (float)(top - s.height));
+}
+int SpikeDown(Ctx& c, int x, int roof) {
+  const int i = c.b.Add(c.k.spike, (float)x, (float)roof);
+  c.b[i].SetInt(LW_FLIP_Y, 1);
+  return i;
+}
+// Spikes lying side by side over at least 'length' from x.
+int SpikesOn(Ctx& c, int x, int length, int top) {
+  const int w = Spike(c).width;
+  int n = std::max(1, (length + w - 1) / w);
+  for (int i = 0; i < n; ++i)
+    SpikeUp(c, x + i * w, top);
+  return n * w;
+}
+// A bed of spikes across a gap from x0 to x1, their points 40 px below the floor's top: a hero
+// who drops in falls on them, in sight of the run.
+void Bed(Ctx& c, int x0, int x1) {
+  if (c.k.spike < 0) return;
+  SpikesOn(c, x0, x1 - x0, c.top + 40 + Spike(c).height);
+}
+
+// A gap in the floor from the floor's end: 'width' wide, its bed under it. The x after it.
+int Gap(Ctx& c, int width) {
+  const int from = c.x;
+  Bed(c, from - 20, from + width + 20);
+  c.x = from + width;
+  return c.x;
+}
+
+void Mark(Ctx& c, Kind kind, int from) { c.marks.push_back({kind, from, c.x}); }
+
+// The level's mushroom, once: hung where a jump over the section passes.
+void Mushroom(Ctx& c, int x, int y) {
+  if (c.mushrooms++ > 0) return;
+  const int type = c.k.Of(&gameRect::mushroom);
+  if (type >= 0) c.b.Add(type, (float)x, (float)y);
+}
+
+// --- laid of floors, walls and hazards ---
+
+void SpikeStrip(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 120);
+  const int at = c.x;
+  const int length = SpikesOn(c, at, Lerp(40, 170, h), c.top);
+  Run(c, length + 160);
+  Mushroom(c, at + length / 2 - 24, c.top - 120);
+  Mark(c, Kind::Spikes, from);
+}
+
+void GapSection(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 80);
+  const int width = std::max(50, Lerp(100, 210, h));
+  Gap(c, width);
+  Mushroom(c, c.x - width / 2 - 24, c.top - 130);
+  Run(c, 200);
+  Mark(c, Kind::Gap, from);
+}
+
+// Gaps with small islands of blocks between them: one a jump apart, a person lands on each and
+// goes on; the harder, the smaller the islands and the wider the gaps.
+void Islands(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo& k = c.k.block;
+  const int gaps = 2 + (int)std::lround(2 * Clamp01(h));
+  const int island = std::max(k.width, Blocks(k, Lerp(160, 60, h)));
+  for (int i = 0; i < gaps; ++i) {
+    // From island to island a jump of about 250 px, a short one or a held one.
+    Gap(c, std::max(60, Lerp(110, 190, h) - 10 * c.rnd.Below(3)));
+    if (i + 1 == gaps) break;
+    Fill(c.b, k, c.x, c.top, c.x + island, c.top + k.height);
+    c.x += island;
+  }
+  Run(c, 200);
+  Mark(c, Kind::Islands, from);
+}
+
+// A roof lined with spikes 18 px over the hero's head, and spikes on its top: no way over it.
+void Tunnel(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 120);
+  const int at = c.x, w = Spike(c).width;
+  const int length = (std::max(100, Lerp(150, 330, h)) + w - 1) / w * w;
+  Run(c, length + 120);
+  const Band band = DeadlyBand(c.k.spike);
+  const int roof = c.top - kHeroHeight - 18 - (int)band.bottom;
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, at, roof - k.height, at + length, roof);
+  for (int x = at; x < at + length; x += w)
+    SpikeDown(c, x, roof);
+  SpikesOn(c, at, length, roof - k.height);
+  Mark(c, Kind::Tunnel, from);
+}
+
+// Steps up, each a block high, with spikes on the treads between them.
+void Steps(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 100);
+  const TypeInfo& k = c.k.block;
+  const int steps = 2 + (int)std::lround(2 * Clamp01(h)), tread = Blocks(k, 160);
+  const bool up = c.top > 4900;
+  for (int i = 0; i < steps; ++i) {
+    c.top += up ? -k.height : k.height;
+    const int at = c.x;
+    Fill(c.b, k, at, c.top, at + tread, up ? c.top + (i + 1) * k.height + 40 : c.top + k.height);
+    c.x += tread;
+    if (h > 0.3f && i + 1 < steps) SpikeUp(c, at + tread / 2 - Spike(c).width / 2, c.top);
+  }
+  Run(c, 160);
+  Mark(c, Kind::Steps, from);
+}
+
+// A wall up to a ledge the run goes on from: climbed jump by jump off the wall.
+void Climb(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 160);
+  const TypeInfo& k = c.k.block;
+  const int height = (std::max(80, Lerp(120, 240, h)) + k.height - 1) / k.height * k.height;
+  Fill(c.b, k, c.x, c.top - height, c.x + k.width, c.top + 40);
+  c.x += k.width;
+  c.top -= height;
+  Run(c, 120);
+  if (h > 0.4f) {
+    SpikesOn(c, c.x, 80, c.top);
+    Run(c, 80);
+  }
+  Run(c, 120);
+  Mark(c, Kind::Climb, from);
+}
+
+// A cliff down to a floor far below, whose first stretch is spikes: a hero who runs off it lands on
+// them; one who lets himself drop lands at its foot, or one who jumps far, past them.
+void Drop(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 120);
+  const int cliff = c.x, depth = (Lerp(160, 240, h) + 39) / 40 * 40;
+  c.top += depth;
+  c.x = cliff - 120;
+  Run(c, 120 + 40);
+  SpikesOn(c, cliff + 40, Lerp(120, 200, h), c.top);
+  c.x = cliff + 40;
+  Run(c, Lerp(120, 200, h) + 200);
+  Mark(c, Kind::Drop, from);
+}
+
+// A platform going to and fro over a wide gap: waited for, ridden, left at the far side.
+void Ferry(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo& p = c.k.platform;
+  const int length = std::max(p.width, Blocks(p, Lerp(140, 80, h))),
+            width = std::max(length + 180, Lerp(290, 420, h));
+  const int at = c.x, travel = width - length - 48;
+  const float speed = (float)std::max(45, Lerp(60, 130, h)), pause = 0.8f - 0.4f * Clamp01(h);
+  Gap(c, width);
+  for (int x = 0; x < length; x += p.width) {
+    const int i = c.b.Add(p.type, (float)(at + 24 + x), (float)c.top);
+    c.b.Legs(i, 0, 1, travel / speed, speed, pause);
+  }
+  c.wait += 2 * (travel / speed + pause);
+  Run(c, 200);
+  Mark(c, Kind::Ferry, from);
+}
+
+// A platform going up and down beside a ledge higher than a double jump, over a gap: walked onto
+// from the floor while it is down, ridden up, and walked off onto the ledge.
+void Elevator(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo& p = c.k.platform;
+  const int rise = (Lerp(200, 260, h) + 39) / 40 * 40, length = std::max(p.width, Blocks(p, 100));
+  const float speed = (float)std::max(45, Lerp(60, 110, h)), pause = 0.8f;
+  const int at = c.x;
+  Gap(c, 4 + length + 4 + 160);
+  for (int x = 0; x < length; x += p.width)
+    c.b.Legs(c.b.Add(p.type, (float)(at + 4 + x), (float)c.top), 1, -1, rise / speed, speed, pause);
+  c.wait += 2 * (rise / speed + pause);
+  // The ledge: a floor hung in the air, from just past the platform's top stop.
+  c.top -= rise;
+  c.x = at + 4 + length + 4;
+  Run(c, 240);
+  Mark(c, Kind::Elevator, from);
+}
+
+// A hazard going up and down across the run: under it while it is up, or over it while it is down.
+// Eased, it moves slower and rests longer up.
+void Gate(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 160);
+  // Any of the world's moving hazards: blades, fire, electricity.
+  const int type = !c.k.saws.empty() ? c.k.saws[c.rnd.Below((int)c.k.saws.size())] : c.k.spike;
+  const TypeInfo t = InfoOf(type);
+  const int low = c.top - 12 - t.height / 2, high = c.top - 190 - t.height / 2;
+  const float speed = (float)std::max(70, Lerp(110, 220, h)), pause = 0.5f + 0.5f * std::max(0.0f, -h);
+  const int i = c.b.Add(type, (float)c.x, (float)low);
+  c.b.Legs(i, 1, -1, (float)(low - high) / speed, speed, pause);
+  c.wait += 2 * ((float)(low - high) / speed + pause);
+  Run(c, 240);
+  Mark(c, Kind::Gate, from);
+}
+
+// --- one for each behaviour ---
+
+void Balloons(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  const int width = Lerp(300, 380, h), at = c.x;
+  Gap(c, width);
+  const int n = 2 + (h > 0.5f ? 1 : 0);
+  for (int i = 0; i < n; ++i)
+    c.b.Add(type, (float)(at + (width - t.width) * (i + 1) / (n + 1)),
+            (float)(c.top - 70 - t.height - 10 * (i % 2)));
+  Run(c, 200);
+  Mark(c, Kind::Balloons, from);
+}
+
+// The saucer on the run at the height of the hero's middle, under a roof: running into it he is taken
+// up to the roof and along under it until he jumps out and drops back to the run.
+void Saucer(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  const int length = Lerp(360, 240, h);
+  Run(c, 200 + length + 200);
+  // It takes the hero when their middles meet: it lets him through to it.
+  const int i = c.b.Add(type, (float)(from + 200), (float)(c.top - 12 - t.height / 2));
+  c.b[i].SetInt(LW_NO_COLLISION, 1);
+  // It flies him up as long as he does not jump: the roof over it and the lintel at its end hold
+  // him until he lets go, and under the lintel he walks on.
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, from + 160, c.top - 160 - k.height, from + 200 + length + k.width, c.top - 160);
+  Fill(c.b, k, from + 200 + length, c.top - 160, from + 200 + length + k.width, c.top - 2 * kHeroHeight);
+  Mark(c, Kind::Saucer, from);
+}
+
+// Traps lying on the run: they close on a hero who stands on one.
+void Traps(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  const int n = 1 + (int)std::lround(2 * Clamp01(h)), gap = Lerp(200, 120, h);
+  Run(c, 160 + n * gap + 160);
+  for (int i = 0; i < n; ++i)
+    c.b.Add(type, (float)(from + 160 + i * gap), (float)(c.top - t.height));
+  Mark(c, Kind::Traps, from);
+}
+
+// A monster asleep at the bottom of a deep pit across the run, too deep to wake for a hero who
+// jumps over: one who drops in wakes it, and it has him.
+void Monster(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  Run(c, 100);
+  const int width = Lerp(110, 170, h), depth = 300, at = c.x;
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, c.top + depth);
+  Fill(c.b, k, at + width, c.top, at + width + k.width, c.top + depth);
+  Fill(c.b, k, at, c.top + depth, at + width, c.top + depth + k.height);
+  const int i = c.b.Add(type, (float)(at + (width - t.width) / 2), (float)(c.top + depth - t.height - 2));
+  c.b[i].SetFloat(LW_CUSTOM1, (float)Lerp(100, 160, h));
+  c.x = at + width + k.width;
+  Run(c, 200);
+  Mark(c, Kind::Monster, from);
+}
+
+// A gun at the end of a run shooting along it at the hero's height: jumped over shot by shot.
+void Gun(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  Run(c, 720);
+  const int line = c.top - 12;
+  const int g = c.b.Add(type, (float)(c.x - 60 - t.width), (float)(line - t.height / 2 - 20));
+  c.b[g].SetFloat(LW_CUSTOM1, 100); // it keeps its aim
+  c.b[g].SetFloat(LW_BLOCK_ANGLE, (float)M_PI);
+  // The block the shots burst on, at the run's start, and the gun's stand.
+  Fill(c.b, c.k.block, from, line - 60, from + c.k.block.width, c.top);
+  Fill(c.b, c.k.block, c.x - 60 - t.width, line - t.height / 2 - 20 + t.height, c.x - 60, c.top);
+  (void)h;
+  Mark(c, Kind::Gun, from);
+}
+
+// A belt over a gap, running against the hero.
+void Conveyor(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  const int n = 2 + (h > 0.5f ? 1 : 0), at = c.x;
+  Gap(c, n * t.width);
+  for (int i = 0; i < n; ++i) {
+    const int r = c.b.Add(type, (float)(at + i * t.width), (float)c.top);
+    c.b[r].SetFloat(LW_CUSTOM1, (float)-Lerp(120, 220, h));
+  }
+  Run(c, 160);
+  Mark(c, Kind::Conveyor, from);
+}
+
+// A pool of water or sand in a walled pit, the run going on beyond it.
+void Pool(Ctx& c, Kind kind, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  const bool sand = DefaultsOf(type).sand;
+  const int gap = Blocks(t, 160), depth = sand ? 40 : 120, at = c.x;
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, c.top + depth);
+  Fill(c.b, k, at + gap, c.top, at + gap + k.width, c.top + depth);
+  Fill(c.b, k, at, c.top + depth, at + gap, c.top + depth + k.height);
+  for (int y = c.top; y < c.top + depth; y += t.height)
+    for (int x = at; x < at + gap; x += t.width)
+      c.b.Add(type, (float)x, (float)y);
+  c.x = at + gap + k.width;
+  Run(c, 160);
+  Mark(c, kind, from);
+}
+
+// Blocks over a gap that sink under the hero: he crosses them without stopping.
+void Crumble(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  // Each block sinks on its own, the next standing as a wall before him: a bridge short enough
+  // to be jumped whole, which betrays a hero who lands on it.
+  const int width = Blocks(t, Lerp(80, 200, h)), at = c.x;
+  // They sink at 200 px/s under him: the spikes deep enough below that a hero who touches down on
+  // them has a moment to jump on, more the easier the section.
+  if (c.k.spike >= 0) SpikesOn(c, at - 20, width + 40, c.top + Lerp(150, 100, h) + Spike(c).height);
+  c.x = at + width;
+  for (int x = at; x < at + width; x += t.width)
+    c.b.Add(type, (float)x, (float)c.top);
+  // The run goes on a step lower: a block sunk under him never leaves him against its side.
+  c.top += 80;
+  Run(c, 160);
+  Mark(c, Kind::Crumble, from);
+}
+
+// A wall of bricks across the run: the hero breaks through where he touches it.
+void Bricks(Ctx& c, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  Run(c, 200);
+  for (int y = c.top - 3 * t.height; y < c.top; y += t.height)
+    c.b.Add(type, (float)c.x, (float)y);
+  Run(c, 200);
+  Mark(c, Kind::Bricks, from);
+}
+
+// A bubble at the foot of a wall too high to climb in one go: it takes the hero up, and he jumps
+// out onto the ledge at its top.
+void Bubble(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  Run(c, 360);
+  const TypeInfo& k = c.k.block;
+  // Too high for two jumps, and a lip over its top keeps a climber off it: the bubble is the way up.
+  const int height = Lerp(240, 280, Clamp01(h)) / k.height * k.height;
+  // On the floor, where the hero runs into it, far enough from the wall that it rises clear of the
+  // lip as it drifts with his lean; he jumps out of it once over the ledge.
+  const int i = c.b.Add(type, (float)(c.x - 260), (float)(c.top - t.height));
+  c.b[i].SetFloat(LW_CUSTOM1, 240);
+  Fill(c.b, k, c.x, c.top - height, c.x + k.width, c.top + 40);
+  Fill(c.b, k, c.x - 3 * k.width, c.top - height, c.x, c.top - height + k.height);
+  c.x += k.width;
+  c.top -= height;
+  Run(c, 200);
+  Mark(c, Kind::Bubble, from);
+}
+
+// A portal acts within a few pixels of its centre: it stands sunk into the floor, its centre as
+// high as a walking hero's, small or not.
+float PortalY(const Ctx& c, int type) { return (float)(c.top - 12 - InfoOf(type).height / 2); }
+
+// A teleporter before a gap too wide to jump, its partner (the next record, as the game pairs
+// them) on the far side.
+void Teleporter(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 200);
+  const int at = c.x;
+  const int width = Lerp(460, 540, h);
+  const int in = c.b.Add(type, (float)(at - 120), PortalY(c, type));
+  const int out = c.b.Add(type, (float)(at + width + 100), PortalY(c, type));
+  c.b[in].SetFloat(LW_CUSTOM1, 1);
+  c.b[out].SetFloat(LW_CUSTOM1, -1);
+  Gap(c, width);
+  Run(c, 240);
+  Mark(c, Kind::Teleporter, from);
+}
+
+// A cannon before a gap too wide to jump: it takes the hero up and fires him over.
+void Cannon(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 300);
+  const TypeInfo t = InfoOf(type);
+  const int i = c.b.Add(type, (float)(c.x - 120), (float)(c.top - t.height));
+  c.b[i].SetFloat(LW_BLOCK_ANGLE, 0.8f); // up and to the right
+  c.b[i].SetFloat(LW_CUSTOM2, 30);       // loading for 0.3 s
+  c.b[i].SetFloat(LW_FPS, 20);           // its shot's speed (times 20)
+  Gap(c, Lerp(380, 440, h));
+  Run(c, 300);
+  Mark(c, Kind::Cannon, from);
+}
+
+// A portal that shrinks the hero before a passage under a roof of spikes only a small hero passes,
+// and one that makes him his size again after it.
+void Squeeze(Ctx& c, float h, int shrink, int grow) {
+  const int from = c.x;
+  Run(c, 200);
+  c.b.Add(shrink, (float)(c.x - 120), PortalY(c, shrink));
+  const int at = c.x, w = Spike(c).width;
+  const int length = (std::max(40, Lerp(160, 280, h)) + w - 1) / w * w;
+  Run(c, length + 240);
+  const Band band = DeadlyBand(c.k.spike);
+  // The small hero is 15 px tall: the spikes' points 5 px over his head.
+  const int roof = c.top - 15 - 5 - (int)band.bottom;
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, at, roof - k.height, at + length, roof);
+  for (int x = at; x < at + length; x += w)
+    SpikeDown(c, x, roof);
+  c.b.Add(grow, (float)(at + length + 100), PortalY(c, grow));
+  Mark(c, Kind::Squeeze, from);
+}
+
+// A run of ice up to a gap.
+void Ice(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  for (int i = 0; i < 4; ++i, c.x += t.width)
+    c.b.Add(type, (float)c.x, (float)c.top);
+  Gap(c, Lerp(110, 180, h));
+  Run(c, 200);
+  Mark(c, Kind::Ice, from);
+}
+
+// A gap with a laser turret at its foot aiming up: a hero who drops in is burnt.
+void Laser(Ctx& c, float h, int type) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(type);
+  const int width = Lerp(110, 180, h), at = c.x;
+  Gap(c, width);
+  const int i = c.b.Add(type, (float)(at + (width - t.width) / 2), (float)(c.top + 40 - t.height));
+  c.b[i].SetFloat(LW_CUSTOM1, 60);
+  c.b[i].SetFloat(LW_BLOCK_ANGLE, (float)-M_PI_2);
+  Run(c, 200);
+  Mark(c, Kind::Laser, from);
+}
+
+// A chainsaw swinging as a pendulum over the run: passed between its swings.
+void Chainsaw(Ctx& c, float h, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  Run(c, 600);
+  const int i = c.b.Add(type, (float)(from + 300 - t.width / 2), (float)(c.top - 150));
+  c.b.Circle(i, (float)Lerp(12, 22, h), 110, 0, 1.2f);
+  Mark(c, Kind::Chainsaw, from);
+}
+
+// Blocks that come and go, bridging a gap.
+void Blinking(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 80);
+  const TypeInfo t = InfoOf(kBlinkingType);
+  const int width = Blocks(t, Lerp(180, 260, h)), at = c.x;
+  Gap(c, width);
+  for (int x = at; x < at + width; x += t.width) {
+    const int i = c.b.Add(kBlinkingType, (float)x, (float)c.top);
+    c.b[i].SetFloat(LW_CUSTOM2, (float)(10 * ((x - at) / t.width % 3)));
+  }
+  Run(c, 160);
+  Mark(c, Kind::Blinking, from);
+}
+
+// A thing that only shows: a tilt zone's sign, a swarm of dust.
+void Sign(Ctx& c, Kind kind, int type) {
+  const int from = c.x;
+  Run(c, 400);
+  const TypeInfo t = InfoOf(type);
+  const int i =
+      c.b.Add(type, (float)(from + 200), (float)(kind == Kind::Swarm ? c.top - 160 : c.top - t.height));
+  c.b[i].SetFloat(LW_CUSTOM1, kind == Kind::Swarm ? 120 : 1);
+  Mark(c, kind, from);
+}
+
+} // namespace
+
+const char* NameOf(Kind kind) {
+  static const char* const names[] = {
+      "spikes",   "gap",   "islands",  "tunnel",   "steps",  "climb",      "drop",   "ferry",
+      "elevator", "gate",  "balloons", "saucer",   "traps",  "monster",    "gun",    "conveyor",
+      "sand",     "water", "crumble",  "bricks",   "bubble", "teleporter", "cannon", "squeeze",
+      "ice",      "laser", "chainsaw", "blinking", "tilt",   "swarm",
+  };
+  const int i = (int)kind;
+  return i >= 0 && i < (int)(sizeof names / sizeof *names) ? names[i] : "lesson";
+}
+
+void Run(Ctx& c, int length) {
+  const int from = c.x;
+  c.x = Floor(c.b, c.k.floor, c.x, c.top, length);
+  c.floors.push_back({from, c.x, c.top});
+}
+
+bool CanBuild(const Kit& k, Kind kind) {
+  switch (kind) {
+  case Kind::Spikes:
+  case Kind::Gap:
+  case Kind::Islands:
+  case Kind::Tunnel:
+  case Kind::Steps:
+  case Kind::Climb:
+  case Kind::Drop:
+  case Kind::Ferry:
+  case Kind::Elevator:
+    return k.spike >= 0;
+  case Kind::Gate:
+    return k.saw >= 0 || k.spike >= 0;
+  case Kind::Balloons:
+    return k.Of(&gameRect::balloon) >= 0;
+  case Kind::Saucer:
+    return k.Of(&gameRect::ufo) >= 0;
+  case Kind::Traps:
+    return k.Of(&gameRect::trap) >= 0;
+  case Kind::Monster:
+    return k.Of(&gameRect::monster) >= 0;
+  case Kind::Gun: {
+    // A straight shooter: a homing rocket turns back on the hero.
+    const int gun = k.Of(&gameRect::guns);
+    return gun >= 0 && DefaultsOf(gun + 1).turnRate == 0;
+  }
+  case Kind::Conveyor:
+    return k.Of(&gameRect::conveyor) >= 0;
+  case Kind::Sand:
+    return k.Of(&gameRect::sand) >= 0;
+  case Kind::Water:
+    return k.Of(&gameRect::water) >= 0;
+  case Kind::Crumble:
+    return k.Of(&gameRect::falling) >= 0;
+  case Kind::Bricks:
+    return k.Of(&gameRect::brick) >= 0;
+  case Kind::Bubble:
+    return k.Of(&gameRect::bubble) >= 0;
+  case Kind::Teleporter:
+    return k.Of(&gameRect::teleporter) >= 0;
+  case Kind::Cannon:
+    return k.Of(&gameRect::cannon) >= 0;
+  case Kind::Squeeze:
+    return k.Of(&gameRect::shrink) >= 0 && k.Of(&gameRect::grow) >= 0 && k.spike >= 0;
+  case Kind::Ice:
+    return k.Of(&gameRect::ice) >= 0;
+  case Kind::Laser:
+    return k.Of(&gameRect::laser) >= 0;
+  case Kind::Chainsaw:
+    return k.Of(&gameRect::chainsaw) >= 0;
+  case Kind::Blinking:
+    return k.blinking;
+  case Kind::Tilt:
+    return k.Of(&gameRect::tilt) >= 0;
+  case Kind::Swarm:
+    return k.Of(&gameRect::swarm) >= 0;
+  }
+  return false;
+}
+
+void Build(Ctx& c, Kind kind, float h) {
+  const Kit& k = c.k;
+  switch (kind) {
+  case Kind::Spikes:
+    return SpikeStrip(c, h);
+  case Kind::Gap:
+    return GapSection(c, h);
+  case Kind::Islands:
+    return Islands(c, h);
+  case Kind::Tunnel:
+    return Tunnel(c, h);
+  case Kind::Steps:
+    return Steps(c, h);
+  case Kind::Climb:
+    return Climb(c, h);
+  case Kind::Drop:
+    return Drop(c, h);
+  case Kind::Ferry:
+    return Ferry(c, h);
+  case Kind::Elevator:
+    return Elevator(c, h);
+  case Kind::Gate:
+    return Gate(c, h);
+  case Kind::Balloons:
+    return Balloons(c, h, k.Of(&gameRect::balloon));
+  case Kind::Saucer:
+    return Saucer(c, h, k.Of(&gameRect::ufo));
+  case Kind::Traps:
+    return Traps(c, h, k.Of(&gameRect::trap));
+  case Kind::Monster:
+    return Monster(c, h, k.Of(&gameRect::monster));
+  case Kind::Gun:
+    return Gun(c, h, k.Of(&gameRect::guns));
+  case Kind::Conveyor:
+    return Conveyor(c, h, k.Of(&gameRect::conveyor));
+  case Kind::Sand:
+    return Pool(c, kind, k.Of(&gameRect::sand));
+  case Kind::Water:
+    return Pool(c, kind, k.Of(&gameRect::water));
+  case Kind::Crumble:
+    return Crumble(c, h, k.Of(&gameRect::falling));
+  case Kind::Bricks:
+    return Bricks(c, k.Of(&gameRect::brick));
+  case Kind::Bubble:
+    return Bubble(c, h, k.Of(&gameRect::bubble));
+  case Kind::Teleporter:
+    return Teleporter(c, h, k.Of(&gameRect::teleporter));
+  case Kind::Cannon:
+    return Cannon(c, h, k.Of(&gameRect::cannon));
+  case Kind::Squeeze:
+    return Squeeze(c, h, k.Of(&gameRect::shrink), k.Of(&gameRect::grow));
+  case Kind::Ice:
+    return Ice(c, h, k.Of(&gameRect::ice));
+  case Kind::Laser:
+    return Laser(c, h, k.Of(&gameRect::laser));
+  case Kind::Chainsaw:
+    return Chainsaw(c, h, k.Of(&gameRect::chainsaw));
+  case Kind::Blinking:
+    return Blinking(c, h);
+  case Kind::Tilt:
+    return Sign(c, kind, k.Of(&gameRect::tilt));
+  case Kind::Swarm:
+    return Sign(c, kind, k.Of(&gameRect::swarm));
+  }
+}
+
+} // namespace levelgen
