@@ -141,37 +141,6 @@ int SkinOf(const std::string& atlas) {
   return 7; // the mini-game's hero has pictures of its own
 }
 
-// The behaviour a level object's type has by the game's per-type defaults.
-ObjectRole RoleOf(int type) {
-  static std::map<int, ObjectRole> known;
-  auto found = known.find(type);
-  if (found != known.end()) return found->second;
-  // A scratch object: the uid counter is the game's, and a tool's query leaves it as it was.
-  const int uid = UIDCounter;
-  gameRect o;
-  o.Init(1, 0, 0, type, true);
-  UIDCounter = uid;
-  ObjectRole r;
-  r.guns = o.guns;
-  r.projectile = o.projectile;
-  r.cannon = o.cannon;
-  r.laser = o.laser;
-  r.conveyor = o.conveyor;
-  r.balloon = o.balloon;
-  r.ufo = o.ufo;
-  r.trap = o.trap;
-  r.falling = o.falling;
-  r.ice = o.ice;
-  r.chainsaw = o.chainsaw;
-  r.swarm = o.swarm;
-  r.tilt = o.tilt;
-  r.lethalBox = o.lethalBox;
-  r.lethalCircle = o.lethalCircle;
-  r.fire = o.fire;
-  r.electric = o.electric;
-  return known[type] = r;
-}
-
 // The palette of a world set's atlas, of a picture by its name's world.
 // The bonus world a name belongs to ("bonus3_...", "map_back_world_bonus3"), 0 for none.
 int BonusOf(const std::string& name) {
@@ -1066,7 +1035,7 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
     break;
   case Kind::Tile:
     WorldObject(p, r.name, l.variant, l.detail, r.slot.target == Target::Screen ? 0 : TrailingNumber(r.name),
-                r.slot.target == Target::Rects || r.slot.target == Target::RectDummies ? RoleOf(r.slot.index)
+                r.slot.target == Target::Rects || r.slot.target == Target::RectDummies ? RoleOfType(r.slot.index)
                                                                                        : ObjectRole());
     break;
   case Kind::Character:
