@@ -90,12 +90,6 @@ TEST_P(BlindPlayers, FinishTheTutorialButDieInTheSetsThatFollow) {
   if (set.kind != LevelSet::Tutorial) EXPECT_LE(10 * top, runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, BlindPlayers, testing::ValuesIn(LevelSets()),
-                         [](const testing::TestParamInfo<LevelSet>& i) {
-                           std::string n = i.param.name;
-                           for (char& c : n)
-                             if (!isalnum((unsigned char)c)) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sets, BlindPlayers, testing::ValuesIn(LevelSets()), SetTestName());
 
 } // namespace

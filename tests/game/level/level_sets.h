@@ -3,6 +3,7 @@
 // between them, and the mini-game's course; and the level files the build wrote.
 #pragma once
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,6 +53,16 @@ inline std::vector<LevelSet> LevelSets() {
 }
 
 inline void PrintTo(const LevelSet& s, std::ostream* os) { *os << s.name; }
+
+// A set's name as a test's: "world 3 casual" becomes world_3_casual.
+struct SetTestName {
+  template <class Info> std::string operator()(const Info& info) const {
+    std::string n = info.param.name;
+    for (char& c : n)
+      if (!isalnum((unsigned char)c)) c = '_';
+    return n;
+  }
+};
 
 // The bytes of a level file the build wrote.
 inline std::vector<unsigned char> BuiltLevel(int level) {

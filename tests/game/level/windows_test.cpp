@@ -60,12 +60,6 @@ TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
          levelgen::WindowAsked(set.levels.front()), levels.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Windows, testing::ValuesIn(LevelSets()),
-                         [](const testing::TestParamInfo<LevelSet>& i) {
-                           std::string n = i.param.name;
-                           for (char& c : n)
-                             if (!isalnum((unsigned char)c)) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sets, Windows, testing::ValuesIn(LevelSets()), SetTestName());
 
 } // namespace

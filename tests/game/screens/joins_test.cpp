@@ -48,6 +48,19 @@ bool Alike(screen_colours::Colour a, screen_colours::Colour b) {
   return true;
 }
 
+// The columns from x0 to x1 (display pixels) that differ, somewhere from row y0 to y1, from the
+// column 'reference' in the same row.
+std::vector<int> ColumnsUnlike(const Picture& shot, int x0, int x1, int reference, int y0, int y1) {
+  std::vector<int> unlike;
+  for (int x = std::max(0, x0); x < std::min(shot.width, x1); ++x)
+    for (int y = y0; y < y1; ++y)
+      if (!Alike(shot.Colour(x, y), shot.Colour(reference, y))) {
+        unlike.push_back(x);
+        break;
+      }
+  return unlike;
+}
+
 // The bar rises to 80 px above the bottom, its top edge and lit band reaching to 55 px above it;
 // the buttons on it reach no higher than 62 px above the bottom, the specials' tab no further right
 // than 44 px. From 79 to 64 px above the bottom every column of the bar from 100 px to the right
@@ -66,13 +79,7 @@ TEST_P(Joins, ThePausePanelsBarShowsNoSeam) {
   const Picture shot = Shot();
   const int reference = PixelX(300), y0 = PixelY(MAXY - 79), y1 = PixelY(MAXY - 64);
   ASSERT_LT(y0, y1);
-  std::vector<int> seams;
-  for (int x = PixelX(100); x < shot.width; ++x)
-    for (int y = y0; y < y1; ++y)
-      if (!Alike(shot.Colour(x, y), shot.Colour(reference, y))) {
-        seams.push_back(x);
-        break;
-      }
+  const std::vector<int> seams = ColumnsUnlike(shot, PixelX(100), shot.width, reference, y0, y1);
   EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
                              << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
 }
@@ -90,13 +97,9 @@ TEST_P(Joins, TheMainMenusBarShowsNoSeam) {
   std::vector<int> seams;
   for (int side : {-1, 1}) {
     const double end = MAXX / 2.0 + side * 240;
-    const int reference = PixelX(end - side * 12);
-    for (int x = std::max(0, PixelX(end - 12)); x < std::min(shot.width, PixelX(end + 12)); ++x)
-      for (int y = y0; y < y1; ++y)
-        if (!Alike(shot.Colour(x, y), shot.Colour(reference, y))) {
-          seams.push_back(x);
-          break;
-        }
+    const std::vector<int> unlike =
+        ColumnsUnlike(shot, PixelX(end - 12), PixelX(end + 12), PixelX(end - side * 12), y0, y1);
+    seams.insert(seams.end(), unlike.begin(), unlike.end());
   }
   EXPECT_TRUE(seams.empty()) << seams.size() << " columns differ from the bar's, the first at x "
                              << seams.front() << " of " << shot.width << " (logical width " << MAXX << ")";
