@@ -11,81 +11,67 @@ namespace {
 
 bool Has(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
 
-// The words of world objects and what they are drawn as; the first that the name holds wins.
-enum class Thing {
-  Liquid,
-  Door,
-  Mushroom,
-  Spikes,
-  Saw,
-  Effect,
-  Plant,
-  Creature,
-  Sign,
-  Bubble,
-  Portal,
-  Block
-};
+// The words of world objects and the shape each names; the first that the name holds wins.
 struct Word {
   const char* word;
-  Thing thing;
+  Shape shape;
 };
 const Word kWords[] = {
-    {"splash", Thing::Effect},
-    {"water", Thing::Liquid},
-    {"lava", Thing::Liquid},
-    {"sand_40x40_0", Thing::Liquid},
-    {"sand_40x40_deep", Thing::Liquid},
-    {"door", Thing::Door},
-    {"mushroom", Thing::Mushroom},
-    {"spikeball", Thing::Saw},
-    {"spike", Thing::Spikes},
-    {"kapkan", Thing::Spikes},
-    {"explosion", Thing::Effect},
-    {"smoke", Thing::Effect},
-    {"dust", Thing::Effect},
-    {"APPEAR", Thing::Effect},
-    {"appear", Thing::Effect},
-    {"bolt", Thing::Effect},
-    {"flame", Thing::Effect},
-    {"lighting", Thing::Effect},
-    {"fx", Thing::Effect},
-    {"laser", Thing::Effect},
-    {"bubble", Thing::Bubble},
-    {"portal", Thing::Portal},
-    {"teleport", Thing::Portal},
-    {"circular", Thing::Saw},
-    {"shesterenka", Thing::Saw},
-    {"wheel", Thing::Saw},
-    {"chainsaw", Thing::Saw},
-    {"fan", Thing::Saw},
-    {"val_", Thing::Saw},
-    {"rounder", Thing::Saw},
-    {"grass", Thing::Plant},
-    {"tree", Thing::Plant},
-    {"elka", Thing::Plant},
-    {"palm", Thing::Plant},
-    {"monstr", Thing::Creature},
-    {"monster", Thing::Creature},
-    {"bird", Thing::Creature},
-    {"alien", Thing::Creature},
-    {"plumber", Thing::Creature},
-    {"ladybird", Thing::Creature},
-    {"boo", Thing::Creature},
-    {"banner", Thing::Sign},
-    {"baner", Thing::Sign},
-    {"graffiti", Thing::Sign},
-    {"znak", Thing::Sign},
-    {"logo", Thing::Sign},
-    {"flags", Thing::Sign},
-    {"memorial", Thing::Sign},
-    {"decor", Thing::Sign},
+    {"splash", Shape::Effect},
+    {"water", Shape::Liquid},
+    {"lava", Shape::Liquid},
+    {"sand_40x40_0", Shape::Liquid},
+    {"sand_40x40_deep", Shape::Liquid},
+    {"door", Shape::Door},
+    {"mushroom", Shape::Mushroom},
+    {"spikeball", Shape::Saw},
+    {"spike", Shape::Spikes},
+    {"kapkan", Shape::Spikes},
+    {"explosion", Shape::Effect},
+    {"smoke", Shape::Effect},
+    {"dust", Shape::Effect},
+    {"APPEAR", Shape::Effect},
+    {"appear", Shape::Effect},
+    {"bolt", Shape::Effect},
+    {"flame", Shape::Effect},
+    {"lighting", Shape::Effect},
+    {"fx", Shape::Effect},
+    {"laser", Shape::Effect},
+    {"bubble", Shape::Bubble},
+    {"portal", Shape::Portal},
+    {"teleport", Shape::Portal},
+    {"circular", Shape::Saw},
+    {"shesterenka", Shape::Saw},
+    {"wheel", Shape::Saw},
+    {"chainsaw", Shape::Saw},
+    {"fan", Shape::Saw},
+    {"val_", Shape::Saw},
+    {"rounder", Shape::Saw},
+    {"grass", Shape::Plant},
+    {"tree", Shape::Plant},
+    {"elka", Shape::Plant},
+    {"palm", Shape::Plant},
+    {"monstr", Shape::Creature},
+    {"monster", Shape::Creature},
+    {"bird", Shape::Creature},
+    {"alien", Shape::Creature},
+    {"plumber", Shape::Creature},
+    {"ladybird", Shape::Creature},
+    {"boo", Shape::Creature},
+    {"banner", Shape::Sign},
+    {"baner", Shape::Sign},
+    {"graffiti", Shape::Sign},
+    {"znak", Shape::Sign},
+    {"logo", Shape::Sign},
+    {"flags", Shape::Sign},
+    {"memorial", Shape::Sign},
+    {"decor", Shape::Sign},
 };
 
-Thing ThingOf(const std::string& name) {
+Shape WordShapeOf(const std::string& name) {
   for (const Word& w : kWords)
-    if (Has(name, w.word)) return w.thing;
-  return Thing::Block;
+    if (Has(name, w.word)) return w.shape;
+  return Shape::Block;
 }
 
 } // namespace
@@ -93,8 +79,8 @@ Thing ThingOf(const std::string& name) {
 // What a world object is drawn as: the picture its type's behaviour names, where the name's words do
 // not say it first (a shot's smoke, an explosion are frames of their own), then what the words name.
 Shape ShapeOf(const std::string& name, const ObjectRole& role) {
-  const Thing thing = ThingOf(name);
-  const bool roleFirst = thing != Thing::Door && thing != Thing::Mushroom && thing != Thing::Liquid &&
+  const Shape word = WordShapeOf(name);
+  const bool roleFirst = word != Shape::Door && word != Shape::Mushroom && word != Shape::Liquid &&
                          !Has(name, "smoke") && !Has(name, "explosion") && !Has(name, "_fx");
   if (roleFirst) {
     if (role.laser && !Has(name, "gun")) return Shape::Beam;
@@ -114,41 +100,24 @@ Shape ShapeOf(const std::string& name, const ObjectRole& role) {
     if (role.fire) return Shape::Flame;
     if (role.electric) return Shape::Spark;
     // A hazard whose name says nothing of what it is: spikes, or a ball of them.
-    if ((role.lethalBox || role.lethalCircle) && thing == Thing::Block)
+    if ((role.lethalBox || role.lethalCircle) && word == Shape::Block)
       return role.lethalCircle ? Shape::SpikedBall : Shape::Spikes;
   }
   // The parts that go with a machine: what a gun stands on, a balloon's glint, a block's gone frame.
   if (Has(name, "_pod") || Has(name, "podstavka")) return Shape::Pedestal;
   if (Has(name, "blik")) return Shape::Glint;
   if (Has(name, "_empty")) return Shape::GhostBlock;
-  switch (thing) {
-  case Thing::Liquid:
+  switch (word) {
+  case Shape::Liquid:
     return Has(name, "lava") ? Shape::Lava : Shape::Liquid;
-  case Thing::Door:
-    return Shape::Door;
-  case Thing::Mushroom:
+  case Shape::Mushroom:
     return Has(name, "fx") ? Shape::Glow : Shape::Mushroom;
-  case Thing::Spikes:
-    return Shape::Spikes;
-  case Thing::Saw:
+  case Shape::Saw:
     // A blade only where it kills: harmless wheels and gears turn as cogs.
     return role.lethalBox || role.lethalCircle ? Shape::Saw : Shape::Gear;
-  case Thing::Effect:
-    return Shape::Effect;
-  case Thing::Plant:
-    return Shape::Plant;
-  case Thing::Creature:
-    return Shape::Creature;
-  case Thing::Sign:
-    return Shape::Sign;
-  case Thing::Bubble:
-    return Shape::Bubble;
-  case Thing::Portal:
-    return Shape::Portal;
-  case Thing::Block:
-    break;
+  default:
+    return word;
   }
-  return Shape::Block;
 }
 
 bool LooksDangerous(Shape s) {
