@@ -21,6 +21,14 @@ struct Short {
 };
 const Short kNotYetEased[] = {{112, 2}};
 
+// Under AddressSanitizer, a build some ten times slower, each set's windows are measured on its
+// first and last levels: the same code as on every level, which the unsanitised run measures whole.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryLevel = false;
+#else
+constexpr bool kEveryLevel = true;
+#endif
+
 int WindowHeldTo(int level) {
   for (const Short& s : kNotYetEased)
     if (s.level == level) return s.window;
@@ -35,6 +43,7 @@ TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
   std::string levels;
   for (int level : set.levels) {
     if (!levelgen::HasRoute(level)) continue;
+    if (!kEveryLevel && level != set.levels.front() && level != set.levels.back()) continue;
     SCOPED_TRACE("level " + std::to_string(level));
     levelgen::Route route;
     ASSERT_TRUE(BuiltRoute(level, &route));
