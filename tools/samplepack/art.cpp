@@ -606,9 +606,10 @@ Look ScreenLook(const ArtRequest& r) {
   }
   case Screen::Shop: {
     if (p == "shop_background") return Make(Kind::Background, "", kWhite, 9);
-    if (Has(p, "shop_panel_")) // the top and bottom bars, then their pieces for wide screens
+    if (Has(p, "shop_panel_")) // the top and bottom bars, then their pieces for wide screens; the
+      // bars' ends are open, at the screen's edges or under the pieces
       return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar",
-                  Has(p, "_bottom") ? kSand : Colour{120, 80, 50, 255});
+                  Has(p, "_bottom") ? kSand : Colour{120, 80, 50, 255}, Has(p, "_x5") ? 0 : 1);
     if (Has(p, "shop_button_buy_")) {
       Look l = ButtonLook(n);
       l.colour = Colour{40, 120, 50, 255}; // dark under the white price
@@ -643,7 +644,8 @@ Look ScreenLook(const ArtRequest& r) {
     return IconLook("chevrons", Colour{240, 150, 60, 255});
   case Screen::Lists:
     if (p == "achsecrets_background") return Make(Kind::Background, "", kWhite, 10);
-    if (Has(p, "ach_panel_bottom")) return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar", kSkyPlate);
+    if (Has(p, "ach_panel_bottom")) // open ends, as the shop's bars
+      return Make(Kind::Panel, Has(p, "_x5") ? "barpiece" : "bar", kSkyPlate, Has(p, "_x5") ? 0 : 1);
     if (p == "ach_panel_open") return Make(Kind::Panel, "pod", kMint);
     if (p == "ach_panel_closeover") return Make(Kind::Panel, "coverpod", Colour{170, 190, 220, 255});
     return Make(Kind::Panel, "plate", p == "secret_pan_open" ? kLilac : Colour{150, 120, 190, 255});
