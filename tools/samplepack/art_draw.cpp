@@ -5,6 +5,7 @@
 #include "beams_look.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -337,6 +338,19 @@ void Chevrons(Painter& p, const Box& b, Colour c, double lw) {
   cairo_new_path(p.cr());
 }
 
+// A tick of two strokes through three points (fractions of the box), in the colour over an ink
+// outline; 'width' is the stroke's share of the box's size.
+void InkedTick(Painter& p, const Box& b, Colour c, double lw, const std::array<double, 6>& at, double width) {
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_new_path(p.cr());
+    cairo_move_to(p.cr(), b.x + b.w * at[0], b.y + b.h * at[1]);
+    cairo_line_to(p.cr(), b.x + b.w * at[2], b.y + b.h * at[3]);
+    cairo_line_to(p.cr(), b.x + b.w * at[4], b.y + b.h * at[5]);
+    p.Stroke(pass ? c : kInk, b.s() * width + (pass ? 0 : 2 * lw));
+  }
+  cairo_new_path(p.cr());
+}
+
 std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, int)>>& Shapes() {
   static std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, int)>> shapes = {
       {"star",
@@ -385,14 +399,7 @@ std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, i
        }},
       {"check",
        [](Painter& p, const Box& b, Colour c, double lw, int) {
-         for (int pass = 0; pass < 2; ++pass) {
-           cairo_new_path(p.cr());
-           cairo_move_to(p.cr(), b.x + b.w * 0.2, b.y + b.h * 0.52);
-           cairo_line_to(p.cr(), b.x + b.w * 0.42, b.y + b.h * 0.74);
-           cairo_line_to(p.cr(), b.x + b.w * 0.8, b.y + b.h * 0.26);
-           p.Stroke(pass ? c : kInk, b.s() * 0.14 + (pass ? 0 : 2 * lw));
-         }
-         cairo_new_path(p.cr());
+         InkedTick(p, b, c, lw, {0.2, 0.52, 0.42, 0.74, 0.8, 0.26}, 0.14);
        }},
       {"x-mark",
        [](Painter& p, const Box& b, Colour c, double lw, int) {
@@ -654,14 +661,7 @@ std::map<std::string, std::function<void(Painter&, const Box&, Colour, double, i
        [](Painter& p, const Box& b, Colour c, double lw, int) {
          p.Circle(b.cx(), b.cy(), b.s() * 0.3);
          p.Fill(WithAlpha(kWhite, 220));
-         for (int pass = 0; pass < 2; ++pass) {
-           cairo_new_path(p.cr());
-           cairo_move_to(p.cr(), b.x + b.w * 0.18, b.y + b.h * 0.5);
-           cairo_line_to(p.cr(), b.x + b.w * 0.42, b.y + b.h * 0.76);
-           cairo_line_to(p.cr(), b.x + b.w * 0.86, b.y + b.h * 0.2);
-           p.Stroke(pass ? c : kInk, b.s() * 0.16 + (pass ? 0 : 2 * lw));
-         }
-         cairo_new_path(p.cr());
+         InkedTick(p, b, c, lw, {0.18, 0.5, 0.42, 0.76, 0.86, 0.2}, 0.16);
        }},
   };
   return shapes;
