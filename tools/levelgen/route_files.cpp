@@ -91,6 +91,7 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
   Route foundRoute;
   std::vector<Window> foundWindows;
   std::vector<int> foundSlack;
+  int easedFrom = -1; // the first section eased since the last round that found a route
   for (int round = 0;; ++round) {
     const Level made = MakeLevel(level, slack);
     slack.resize(made.sections.size());
@@ -98,7 +99,16 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
     if (!sim.Start(level, EncodeLevelFile(made.records, made.header))) return name + " does not load";
     std::string why;
     std::vector<int> ease;
-    if (!FindRoute(sim, OptionsFor(level, beam), &route, &why)) {
+    // Eased past the start of section 'easedFrom', the level keeps the way the last route took to
+    // it; the search goes on from there when it finds no way of its own.
+    bool way = FindRoute(sim, OptionsFor(level, beam), &route, &why);
+    if (!way && found && easedFrom >= 0) {
+      std::string whyOn;
+      way = FindRouteFrom(sim, OptionsFor(level, beam), foundRoute,
+                          (float)made.sections[easedFrom].from - 60, &route, &whyOn);
+      if (!way) why += "; on from the way kept: " + whyOn;
+    }
+    if (!way) {
       if (!loosen) return name + ": no route: " + why;
       // The search's best way: where it stopped.
       sim.Restart();
@@ -121,8 +131,12 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
     bool eased1 = false;
     std::sort(ease.begin(), ease.end());
     ease.erase(std::unique(ease.begin(), ease.end()), ease.end());
+    if (way) easedFrom = -1;
     for (int i : ease)
-      if (i >= 0 && slack[i] <= kMostEase) ++slack[i], eased1 = true;
+      if (i >= 0 && slack[i] <= kMostEase) {
+        ++slack[i], eased1 = true;
+        if (easedFrom < 0 || i < easedFrom) easedFrom = i;
+      }
     if (!eased1) {
       if (!found) return name + ": no route, every section eased as far as it goes" + eased;
       break; // the windows stay as they are; the report says so

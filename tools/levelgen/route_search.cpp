@@ -282,6 +282,30 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
   return result;
 }
 
+namespace {
+
+// The search on from where 'prefix' has taken the simulation (a touch it left down goes up at frame
+// 'releaseAt'): the prefix and the way found, which reaches the finish. False (why) when none is.
+bool SearchOn(Sim& sim, const SearchOptions& o, const Route& prefix, int releaseAt, Route* route,
+              std::string* why) {
+  SearchGoal goal;
+  goal.horizon = o.most - sim.FrameCount();
+  goal.releaseAt = releaseAt;
+  const SearchResult r = Search(sim, o, goal);
+  if (!r.reached) {
+    *why = r.why.empty() ? "the level was not finished" : r.why;
+    return false;
+  }
+  *route = prefix;
+  for (const LeanFrom& l : r.route.leans)
+    if (route->leans.back().lean != l.lean) route->leans.push_back(l);
+  route->taps.insert(route->taps.end(), r.route.taps.begin(), r.route.taps.end());
+  route->frames = sim.FrameCount();
+  return true;
+}
+
+} // namespace
+
 bool FindRoute(Sim& sim, const SearchOptions& o, Route* route, std::string* why) {
   sim.Restart();
   SearchGoal goal;
@@ -319,20 +343,35 @@ bool FindSecretRoute(Sim& sim, const SearchOptions& o, Route* route, std::string
            ", y " + std::to_string((int)sim.Hero().y);
     return false;
   }
-  SearchGoal goal;
-  goal.horizon = o.most - f;
-  goal.releaseAt = releaseAt;
-  const SearchResult r = Search(sim, o, goal);
-  if (!r.reached) {
-    *why = "from the secret item on: " + (r.why.empty() ? std::string("the level was not finished") : r.why);
+  if (!SearchOn(sim, o, prefix, releaseAt, route, why)) {
+    *why = "from the secret item on: " + *why;
     return false;
   }
-  *route = prefix;
-  for (const LeanFrom& l : r.route.leans)
-    if (route->leans.back().lean != l.lean) route->leans.push_back(l);
-  route->taps.insert(route->taps.end(), r.route.taps.begin(), r.route.taps.end());
-  route->frames = sim.FrameCount();
   return true;
+}
+
+bool FindRouteFrom(Sim& sim, const SearchOptions& o, const Route& before, float from, Route* route,
+                   std::string* why) {
+  sim.Restart();
+  Route prefix;
+  prefix.leans.push_back({0, Lean::Right});
+  int releaseAt = -1;
+  for (int f = 0; f < before.frames && sim.Hero().x < from; ++f) {
+    const Controls in = before.At(f);
+    if (prefix.leans.back().lean != in.lean) {
+      if (prefix.leans.back().from == f) prefix.leans.pop_back();
+      prefix.leans.push_back({f, in.lean});
+    }
+    for (const Tap& tap : before.taps)
+      if (tap.press == f) prefix.taps.push_back(tap), releaseAt = f + tap.hold;
+    if (in.up) releaseAt = -1;
+    sim.Frame(in);
+    if (sim.Dead() || sim.Finished()) {
+      *why = "the way kept does not lead to x " + std::to_string((int)from);
+      return false;
+    }
+  }
+  return SearchOn(sim, o, prefix, releaseAt, route, why);
 }
 
 RouteTrial::RouteTrial(Sim& sim, const Route& route) : sim_(sim), route_(route) {

@@ -53,6 +53,13 @@ bool FindRoute(Sim& sim, const SearchOptions& options, Route* route, std::string
 // he does not reach the item within 20 seconds or no way on is found.
 bool FindSecretRoute(Sim& sim, const SearchOptions& options, Route* route, std::string* why);
 
+// The search on from the way 'before' takes up to where the hero first passes x 'from': where a
+// level changed only past that x (a section eased), the way to it still holds, and a search from the
+// start, which keeps the best of many ways, could lose it for one that leads nowhere further on.
+// False (why) when no way on is found.
+bool FindRouteFrom(Sim& sim, const SearchOptions& options, const Route& before, float from, Route* route,
+                   std::string* why);
+
 // How far a jump's press may move, alone, with the route still finishing without a death: 'early'
 // frames earlier and 'late' frames later (each counted up to 'most').
 struct Window {

@@ -12,15 +12,6 @@
 
 namespace {
 
-// Where a level is not yet eased to what its set asks, the window it holds now, which it must not
-// lose, and why. Level 112 (3-12): a jump at the end of its last climb leaves 2 frames either
-// way; easing that climb a step leaves the end room after it out of reach, so the search keeps the
-// route it found before.
-struct Short {
-  int level, window;
-};
-const Short kNotYetEased[] = {{112, 2}};
-
 // Under AddressSanitizer, a build some ten times slower, each set's windows are measured on its
 // first and last levels: the same code as on every level, which the unsanitised run measures whole.
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,12 +19,6 @@ constexpr bool kEveryLevel = false;
 #else
 constexpr bool kEveryLevel = true;
 #endif
-
-int WindowHeldTo(int level) {
-  for (const Short& s : kNotYetEased)
-    if (s.level == level) return s.window;
-  return levelgen::WindowAsked(level);
-}
 
 class Windows : public testing::TestWithParam<LevelSet> {};
 
@@ -49,10 +34,9 @@ TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
     ASSERT_TRUE(BuiltRoute(level, &route));
     levelgen::Sim sim;
     ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
-    const int asked = WindowHeldTo(level);
+    const int asked = levelgen::WindowAsked(level);
     // Measured a little past what the set asks, for the figures.
-    const std::vector<levelgen::Window> windows =
-        levelgen::MeasureWindows(sim, route, levelgen::WindowAsked(level) + 4);
+    const std::vector<levelgen::Window> windows = levelgen::MeasureWindows(sim, route, asked + 4);
     int narrowest = 99;
     for (size_t i = 0; i < windows.size(); ++i) {
       EXPECT_GE(windows[i].early, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
@@ -67,6 +51,40 @@ TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
   printf("%s: %zu jumps, windows median %d, narrowest %d frames either way (asked %d); per level:%s\n",
          set.name.c_str(), all.size(), all[all.size() / 2], all.front(),
          levelgen::WindowAsked(set.levels.front()), levels.c_str());
+}
+
+// A level eased past some x keeps the way its last route took to there: the search goes on from
+// the kept way, whose jumps before that x, leans and a touch held across it, stay as they were.
+TEST(SearchOnFromAKeptWay, KeepsTheWayToTheXAndFinishesTheLevel) {
+  const int level = 112;
+  levelgen::Route kept;
+  ASSERT_TRUE(BuiltRoute(level, &kept));
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  // Where the hero is while a touch is down, before the last climb.
+  sim.Restart();
+  const size_t at = kept.taps.size() * 5 / 6;
+  const levelgen::Tap held = kept.taps[at];
+  for (int f = 0; f <= held.press; ++f)
+    sim.Frame(kept.At(f));
+  const float from = sim.Hero().x;
+
+  levelgen::Route found;
+  std::string why;
+  levelgen::SearchOptions options;
+  options.apart = levelgen::WindowAsked(level) + 2;
+  ASSERT_TRUE(levelgen::FindRouteFrom(sim, options, kept, from, &found, &why)) << why;
+  EXPECT_TRUE(levelgen::RouteTrial(sim, found).Finishes());
+  for (int f = 0; f <= held.press; ++f)
+    ASSERT_EQ(found.At(f).lean, kept.At(f).lean) << "frame " << f;
+  size_t same = 0;
+  while (same < found.taps.size() && found.taps[same].press <= held.press)
+    ++same;
+  ASSERT_GE(same, at + 1);
+  for (size_t i = 0; i < same; ++i) {
+    EXPECT_EQ(found.taps[i].press, kept.taps[i].press) << "jump " << i;
+    EXPECT_EQ(found.taps[i].hold, kept.taps[i].hold) << "jump " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Windows, testing::ValuesIn(LevelSets()), SetTestName());
