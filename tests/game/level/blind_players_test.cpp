@@ -87,7 +87,9 @@ TEST_P(BlindPlayers, FinishTheTutorialButDieInTheSetsThatFollow) {
   }
   // The top rank asks for more than a steady rhythm (but in the tutorial, which lets him through
   // and whose first lesson is a plain run to the door).
-  if (set.kind != LevelSet::Tutorial) EXPECT_LE(10 * top, runs);
+  if (set.kind != LevelSet::Tutorial) {
+    EXPECT_LE(10 * top, runs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, BlindPlayers, testing::ValuesIn(LevelSets()), SetTestName());

@@ -68,8 +68,9 @@ std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
     EXPECT_TRUE(BuiltRoute(level, &route)) << level;
     ReactivePlayer player(sim, route);
     const int d = player.Play(kMostDeaths);
-    if (set.kind == LevelSet::Casual)
+    if (set.kind == LevelSet::Casual) {
       EXPECT_GE(d, 0) << "level " << level << " was not finished after " << kMostDeaths << " deaths";
+    }
     deaths.push_back(d < 0 ? kMostDeaths + 1 : d);
     *table +=
         " " + std::to_string(level) + ":" + (d < 0 ? ">" + std::to_string(kMostDeaths) : std::to_string(d));

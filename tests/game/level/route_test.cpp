@@ -123,11 +123,12 @@ TEST_P(Routes, EachReachesItsDoorInTheProgramWithoutADeath) {
     // The main path stays clear of the level's secret item.
     const std::vector<int> secrets = levelgen::SecretLevels();
     const auto item = std::find(secrets.begin(), secrets.end(), level);
-    if (item != secrets.end())
+    if (item != secrets.end()) {
       EXPECT_EQ(Word(Text(dir.path() + "/root/data/global.cfg"),
                      GLOBAL_WORD_SECRETS + (int)(item - secrets.begin())),
                 0)
           << "the route took the secret item";
+    }
   }
 }
 
