@@ -366,7 +366,7 @@ void Dress(Ctx& c) {
 int EndRoom(Builder& b, const Kit& kit, int x, int top) {
   const TypeInfo& k = kit.block;
   const TypeInfo door = InfoOf(kit.Of(&gameRect::door));
-  const int steps = 4, roof = door.height + steps * 40 + 60;
+  const int steps = 4;
   // Whole blocks: no tile overlaps the next step's.
   const int tread = Blocks(k, 160), last = Blocks(k, 200);
   const int left = x;
