@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,11 +46,11 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // The search for a level: its jumps kept far enough apart that each may move by the window the
-// level asks without meeting the next.
+// search seeks without meeting the next.
 SearchOptions OptionsFor(int level, int beam) {
   SearchOptions o;
   if (beam > 0) o.beam = beam;
-  o.apart = WindowAsked(level) + 2;
+  o.apart = WindowSought(level) + 2;
   return o;
 }
 
@@ -75,14 +76,22 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
+// The narrowest of a route's windows (99 for a route of no jump).
+int NarrowestOf(const std::vector<Window>& windows) {
+  int n = 99;
+  for (const Window& w : windows)
+    n = std::min(n, w.Narrowest());
+  return n;
+}
+
 // Finds, trims and centres the route of one level and writes it into 'routes'; "" or why not.
 // With 'loosen', a section no route passes, or passes only with a jump whose window is narrower than
-// the level asks, is eased a step (its slack) and the search made again, up to kMostEase steps a
-// section and one more, which leaves plain floor in its place; else the level is taken with the
-// slack given.
+// the search seeks for the level (WindowSought), is eased a step (its slack) and the search made
+// again, up to kMostEase steps a section and one more, which leaves plain floor in its place; else
+// the level is taken with the slack given.
 std::string SearchOne(int level, const std::string& routes, int beam, bool loosen, std::vector<int> slack) {
   const std::string name = "level " + std::to_string(level) + " (" + Label(level) + ")";
-  const int asked = WindowAsked(level);
+  const int asked = WindowSought(level);
   Route route;
   std::vector<Window> windows;
   std::string eased;
@@ -121,6 +130,15 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       DropNeedlessTaps(sim, &route);
       CentreTaps(sim, &route, 2 * asked + 2);
       windows = MeasureWindows(sim, route, 12);
+      // A press centred moves the frames the next may come at: centred again while that widens a
+      // window short of what the level asks.
+      for (int pass = 0; pass < 3 && NarrowestOf(windows) < asked; ++pass) {
+        Route again = route;
+        CentreTaps(sim, &again, 2 * asked + 2);
+        const std::vector<Window> wider = MeasureWindows(sim, again, 12);
+        if (NarrowestOf(wider) <= NarrowestOf(windows) || !RouteTrial(sim, again).Finishes()) break;
+        route = again, windows = wider;
+      }
       if (!RouteTrial(sim, route).Finishes()) return name + ": the trimmed route does not finish";
       found = true, foundRoute = route, foundWindows = windows, foundSlack = slack;
       const std::vector<float> at = PressPlaces(sim, route);
@@ -253,6 +271,14 @@ int WindowAsked(int level) {
   if (p.set / 2 == 0) return 6;
   if (p.set / 2 >= 10 || p.set % 2 == 1) return 1;
   return 3;
+}
+
+int WindowSought(int level) {
+  const Place p = PlaceOf(level);
+  const bool hardcore = p.set >= 2 && p.set / 2 <= 3 && p.set % 2 == 1;
+  if (!hardcore || p.count < 2) return WindowAsked(level);
+  const float along = (float)p.index / (float)(p.count - 1);
+  return WindowAsked(level) + (int)std::lround(2 * (1 - along));
 }
 
 std::string CheckRoute(int level, const std::string& routes, Route* out) {

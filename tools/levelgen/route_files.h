@@ -32,6 +32,10 @@ std::string SecretRouteFileName(int level);
 // frames earlier or later (the tutorial's 6, the casual sets' 3, the hardcore sets' and bonus
 // worlds' 1, the mini-game's course as a casual level).
 int WindowAsked(int level);
+// The windows the search eases a level toward: those asked, but in a hardcore set of the three
+// worlds, where the first levels are eased toward a casual set's 3 frames and the last to 1, so that
+// the set asks more of a person's timing along it.
+int WindowSought(int level);
 
 // Plays the route kept in 'routes' on the level; "" when it finishes without a death, else why not.
 std::string CheckRoute(int level, const std::string& routes, Route* route = nullptr);
