@@ -281,40 +281,36 @@ int WindowSought(int level) {
   return WindowAsked(level) + (int)std::lround(2 * (1 - along));
 }
 
-std::string CheckRoute(int level, const std::string& routes, Route* out) {
-  const std::string path = routes + "/" + RouteFileName(level);
+namespace {
+
+// Plays a route kept in 'routes' (the level's own, or its secret one) on the level as its route
+// eases it; "" when it finishes without a death (taking the secret item, for the secret one).
+std::string CheckKept(int level, const std::string& routes, bool secret, Route* out) {
+  const std::string path = routes + "/" + (secret ? SecretRouteFileName(level) : RouteFileName(level));
   std::string text, why;
   Route route;
-  if (!ReadText(path, &text)) return "no route " + path;
+  if (!ReadText(path, &text)) return (secret ? "no secret route " : "no route ") + path;
   if (!RouteOfJournal(text, level, &route, &why)) return path + ": " + why;
   Sim sim;
-  if (!sim.Start(level, LevelFile(level, SlackOf(text))))
+  if (!sim.Start(level, LevelFile(level, secret ? SlackIn(routes, level) : SlackOf(text))))
     return "level " + std::to_string(level) + " does not load";
   const Outcome o = Play(sim, route);
-  if (o.dead)
-    return path + ": the hero dies at frame " + std::to_string(o.frames) + " of play, at x " +
-           std::to_string((int)sim.Hero().x);
-  if (!o.finished)
-    return path + ": the level is not finished; the hero stops at x " + std::to_string((int)sim.Hero().x);
+  const std::string at = ", at x " + std::to_string((int)sim.Hero().x);
+  if (o.dead) return path + ": the hero dies at frame " + std::to_string(o.frames) + " of play" + at;
+  if (secret && g_levelCurrentData.secretsTaken != 1) return path + ": the secret item is not taken";
+  if (!o.finished) return path + ": the level is not finished; the hero stops" + at;
   if (out) *out = route;
   return "";
 }
 
+} // namespace
+
+std::string CheckRoute(int level, const std::string& routes, Route* out) {
+  return CheckKept(level, routes, false, out);
+}
+
 std::string CheckSecretRoute(int level, const std::string& routes, Route* out) {
-  const std::string path = routes + "/" + SecretRouteFileName(level);
-  std::string text, why;
-  Route route;
-  if (!ReadText(path, &text)) return "no secret route " + path;
-  if (!RouteOfJournal(text, level, &route, &why)) return path + ": " + why;
-  Sim sim;
-  if (!sim.Start(level, LevelFile(level, SlackIn(routes, level))))
-    return "level " + std::to_string(level) + " does not load";
-  const Outcome o = Play(sim, route);
-  if (o.dead) return path + ": the hero dies at frame " + std::to_string(o.frames) + " of play";
-  if (g_levelCurrentData.secretsTaken != 1) return path + ": the secret item is not taken";
-  if (!o.finished) return path + ": the level is not finished";
-  if (out) *out = route;
-  return "";
+  return CheckKept(level, routes, true, out);
 }
 
 std::string CheckRoutes(const std::string& routes, const std::string& out) {
@@ -322,36 +318,26 @@ std::string CheckRoutes(const std::string& routes, const std::string& out) {
   std::filesystem::create_directories(out, ec);
   if (ec) return "cannot create " + out + ": " + ec.message();
   std::string stale;
-  for (int level : RouteLevels()) {
-    std::string why = CheckRoute(level, routes);
-    if (why.empty()) {
-      std::string text;
-      ReadText(routes + "/" + RouteFileName(level), &text);
-      if (!WriteText(out + "/" + RouteFileName(level), text)) return "cannot write " + out;
-      continue;
+  // Every level's route, then the secret routes (found, where found anew, on the level as the
+  // build eases it: that of the route just checked or found).
+  for (bool secret : {false, true})
+    for (int level : RouteLevels()) {
+      if (secret && !IsSecretLevel(level)) continue;
+      const std::string name = secret ? SecretRouteFileName(level) : RouteFileName(level);
+      std::string why = secret ? CheckSecretRoute(level, routes) : CheckRoute(level, routes);
+      if (why.empty()) {
+        std::string text;
+        if (!ReadText(routes + "/" + name, &text) || !WriteText(out + "/" + name, text))
+          return "cannot copy " + name + " into " + out;
+        continue;
+      }
+      // The level no longer plays as its route was found on (the levels or the game's physics
+      // changed): the route is found anew here, and the repository's is to be refreshed.
+      fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
+      why = secret ? SearchSecret(level, out, 0) : SearchOne(level, out, 0, false, SlackIn(routes, level));
+      if (!why.empty()) return why;
+      stale += " " + std::to_string(level) + (secret ? " (secret)" : "");
     }
-    // The level no longer plays as its route was found on (the levels or the game's physics
-    // changed): the route is found anew here, and the repository's is to be refreshed.
-    fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
-    why = SearchOne(level, out, 0, false, SlackIn(routes, level));
-    if (!why.empty()) return why;
-    stale += " " + std::to_string(level);
-  }
-  for (int level : RouteLevels()) {
-    if (!IsSecretLevel(level)) continue;
-    std::string why = CheckSecretRoute(level, routes);
-    if (why.empty()) {
-      std::string text;
-      ReadText(routes + "/" + SecretRouteFileName(level), &text);
-      if (!WriteText(out + "/" + SecretRouteFileName(level), text)) return "cannot write " + out;
-      continue;
-    }
-    fprintf(stderr, "levelgen: %s; searching anew\n", why.c_str());
-    // Found on the level as the build eases it: that of the route just checked or found.
-    why = SearchSecret(level, out, 0);
-    if (!why.empty()) return why;
-    stale += " " + std::to_string(level) + " (secret)";
-  }
   if (!stale.empty())
     fprintf(
         stderr,

@@ -356,14 +356,15 @@ bool FindRouteFrom(Sim& sim, const SearchOptions& o, const Route& before, float 
   Route prefix;
   prefix.leans.push_back({0, Lean::Right});
   int releaseAt = -1;
+  size_t tap = 0;
   for (int f = 0; f < before.frames && sim.Hero().x < from; ++f) {
     const Controls in = before.At(f);
     if (prefix.leans.back().lean != in.lean) {
       if (prefix.leans.back().from == f) prefix.leans.pop_back();
       prefix.leans.push_back({f, in.lean});
     }
-    for (const Tap& tap : before.taps)
-      if (tap.press == f) prefix.taps.push_back(tap), releaseAt = f + tap.hold;
+    for (; tap < before.taps.size() && before.taps[tap].press == f; ++tap)
+      prefix.taps.push_back(before.taps[tap]), releaseAt = f + before.taps[tap].hold;
     if (in.up) releaseAt = -1;
     sim.Frame(in);
     if (sim.Dead() || sim.Finished()) {
