@@ -10,7 +10,9 @@
 #include "catalogue_data.h"
 #include "level_gen.h"
 #include "level_layout.h"
+#include "level_parts.h"
 #include "object_shape.h"
+#include "tutorial_boards.h"
 
 namespace {
 
@@ -63,6 +65,41 @@ TEST(HonestPictures, WhatKillsLooksDangerousAndNothingHarmlessDoes) {
   printf("pictures checked: %d types that kill, %d harmless ones\n", lethal, harmless);
   EXPECT_GT(lethal, 10);
   EXPECT_GT(harmless, 50);
+}
+
+// A board teaches only where its level draws it and only by its picture: a sign of the set that
+// asks for the lesson, pass-through and doing nothing, never scattered as scenery; the laser's in the
+// first world whose set brings a laser turret.
+TEST(HonestPictures, TheTeachingBoardsAreQuietSignsOfTheSetsThatAskTheirLessons) {
+  std::set<int> types;
+  for (const samplepack::TutorialBoard& b : samplepack::kTutorialBoards) {
+    SCOPED_TRACE("board type " + std::to_string(b.type));
+    EXPECT_TRUE(types.insert(b.type).second) << "two lessons on one board";
+    const levelgen::Drawn d = levelgen::DrawnTypes(b.set);
+    ASSERT_TRUE(d.names.count(b.type)) << "set " << b.set << " does not draw it";
+    for (const std::string& name : d.names.at(b.type))
+      EXPECT_EQ(samplepack::ShapeOf(name, samplepack::RoleOfType(b.type)), samplepack::Shape::Sign) << name;
+    const gameRect& o = levelgen::DefaultsOf(b.type);
+    EXPECT_TRUE(o.noCollision);
+    EXPECT_TRUE(levelgen::Plain(b.type));
+    EXPECT_FALSE(o.fire || o.electric);
+    for (int level : {levelgen::FirstCasual(0), levelgen::FirstCasual(1), levelgen::FirstCasual(2),
+                      levelgen::FirstCasual(3)})
+      if (levelgen::SpriteSetOf(level) == b.set)
+        for (int t : levelgen::KitOf(level).dressing)
+          EXPECT_NE(t, b.type) << "level " << level << " scatters it as scenery";
+  }
+  EXPECT_EQ(types.size(), std::size(samplepack::kTutorialBoards));
+  const samplepack::TutorialBoard* laser = samplepack::BoardFor(samplepack::Lesson::LaserWay);
+  ASSERT_NE(laser, nullptr);
+  int firstLaserSet = -1; // the worlds' sets in their order of play
+  for (int set : {0, 1, 2})
+    for (int t : levelgen::DrawnTypes(set).types)
+      if (firstLaserSet < 0 && levelgen::DefaultsOf(t).laser) firstLaserSet = set;
+  EXPECT_EQ(laser->set, firstLaserSet);
+  for (const samplepack::TutorialBoard& b : samplepack::kTutorialBoards)
+    if (b.lesson != samplepack::Lesson::LaserWay)
+      EXPECT_EQ(b.set, levelgen::SpriteSetOf(levelgen::FirstCasual(0)));
 }
 
 } // namespace
