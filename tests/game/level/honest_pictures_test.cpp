@@ -85,9 +85,10 @@ TEST(HonestPictures, TheTeachingBoardsAreQuietSignsOfTheSetsThatAskTheirLessons)
     EXPECT_FALSE(o.fire || o.electric);
     for (int level : {levelgen::FirstCasual(0), levelgen::FirstCasual(1), levelgen::FirstCasual(2),
                       levelgen::FirstCasual(3)})
-      if (levelgen::SpriteSetOf(level) == b.set)
+      if (levelgen::SpriteSetOf(level) == b.set) {
         for (int t : levelgen::KitOf(level).dressing)
           EXPECT_NE(t, b.type) << "level " << level << " scatters it as scenery";
+      }
   }
   EXPECT_EQ(types.size(), std::size(samplepack::kTutorialBoards));
   const samplepack::TutorialBoard* laser = samplepack::BoardFor(samplepack::Lesson::LaserWay);
@@ -98,8 +99,9 @@ TEST(HonestPictures, TheTeachingBoardsAreQuietSignsOfTheSetsThatAskTheirLessons)
       if (firstLaserSet < 0 && levelgen::DefaultsOf(t).laser) firstLaserSet = set;
   EXPECT_EQ(laser->set, firstLaserSet);
   for (const samplepack::TutorialBoard& b : samplepack::kTutorialBoards)
-    if (b.lesson != samplepack::Lesson::LaserWay)
+    if (b.lesson != samplepack::Lesson::LaserWay) {
       EXPECT_EQ(b.set, levelgen::SpriteSetOf(levelgen::FirstCasual(0)));
+    }
 }
 
 } // namespace
