@@ -375,7 +375,7 @@ Look FrontEnd(const ArtRequest& r) {
   case catalogue::HelpPanel:
     return Make(Kind::Panel, "bar", kPaper);
   case catalogue::OptSurf:
-    if (p == "options_pan") return Make(Kind::Panel, "plate", kSand);
+    if (p == "options_pan") return Make(Kind::Panel, "optionsplate", kSand);
     if (p == "options_radiobutton") return IconLook("radio", Colour{120, 90, 40, 255});
     if (p == "options_radiobutton_x") return IconLook("switch-off", Colour{220, 60, 50, 255});
     if (p == "options_radiobutton_v") return IconLook("switch-on", Colour{60, 170, 70, 255});
@@ -891,6 +891,20 @@ void DrawPanel(Painter& p, const Look& l) {
     Caption(p, "your time", right, mid - 44, size, Colour{235, 233, 233, 255});
     return;
   }
+  if (l.what == "optionsplate") {
+    // The options' panel, drawn centred at half size. The mute note is written at a third of full
+    // strength, which a tinted text can only add its own colour through: over a light plate its
+    // letters come out paler than the plate inside darker rims, and no reader makes them out. On a
+    // band as dark as those rims, 52 px above the centre from 150 px left of it, they are the note's
+    // own dark red, drawn the same at any strength. On the second page the sensitivity slider lies in the
+    // band.
+    Panel(p, "plate", l.colour, 0);
+    const double top = h / 2 + 2 * -61, bottom = h / 2 + 2 * -43, left = w / 2 + 2 * -172,
+                 right = w / 2 + 2 * 168;
+    p.RoundRect(left, top, right - left, bottom - top, (bottom - top) / 2);
+    p.FillStroke(Colour{10, 8, 6, 255}, Darker(l.colour, 0.55f), lw * 0.6);
+    return;
+  }
   if (l.what == "missionpod") {
     // A mission's row at the level end: its name and description dark on the light plate, its
     // progress in gold on the dark band along the bottom.
@@ -1037,8 +1051,9 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
     break;
   case Kind::Tile:
     WorldObject(p, r.name, l.variant, l.detail, r.slot.target == Target::Screen ? 0 : TrailingNumber(r.name),
-                r.slot.target == Target::Rects || r.slot.target == Target::RectDummies ? RoleOfType(r.slot.index)
-                                                                                       : ObjectRole());
+                r.slot.target == Target::Rects || r.slot.target == Target::RectDummies
+                    ? RoleOfType(r.slot.index)
+                    : ObjectRole());
     break;
   case Kind::Character:
     if (l.what == "pose")
