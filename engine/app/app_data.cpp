@@ -176,25 +176,37 @@ static CommonString SettingsPath(CGameBase* game, const char* name) {
   return game->GetSaveDirectory() + CommonString(name);
 }
 
+static FileSaveGuard& Guard(CGameBase* game, const char* name) {
+  return game->m_SettingsSaves[strcmp(name, kBackupFile) == 0 ? 1 : 0];
+}
+
+// A settings file that is there but cannot be read is held: its volumes and scheme may be the
+// player's only copy, so nothing this run saves replaces it. Said once, where it is found.
+static void HoldUnreadable(CGameBase* game, const char* name, int err) {
+  Guard(game, name).held = true;
+  LogProblem("settings: cannot open '%s' (%s); it is not used, and not saved over while it is there",
+             SettingsPath(game, name).c_str(), strerror(err));
+}
+
 // Both layouts reach the disk through a memory file, so the old file is replaced atomically
-// and a failed write is reported.
+// and a failed write is reported, once for each file until a save of it succeeds.
 static bool FlushTo(CGameBase* game, IMemFile* file, const char* name) {
   CommonString path = SettingsPath(game, name);
-  return file->FlushDataToFile(game, path.c_str()) == 1;
+  FileSaveGuard& guard = Guard(game, name);
+  if (!guard.MayReplace(path.c_str())) return false;
+  bool ok = file->FlushDataToFile(game, path.c_str()) == 1;
+  int err = ok ? 0 : errno;
+  if (guard.Failed(err))
+    LogProblem("settings: could not save '%s' (%s)%s", path.c_str(), FileErrorText(err),
+               PreviousFileKept(path.c_str()));
+  return ok;
 }
 
 // Writes the settings into a memory file and flushes it over the main file.
 template <class Fill> static bool WriteSettings(CGameBase* game, Fill fill) {
   IMemFile* file = game->CreateMemoryFileObject();
   if (!file) return false;
-  bool filled = file->Create(32000) == 1 && fill(file);
-  bool ok = filled && FlushTo(game, file, kMainFile);
-  if (filled && !ok) {
-    int err = errno;
-    CommonString path = SettingsPath(game, kMainFile);
-    LogProblem("settings: could not save '%s' (%s)%s", path.c_str(), FileErrorText(err),
-               PreviousFileKept(path.c_str()));
-  }
+  bool ok = file->Create(32000) == 1 && fill(file) && FlushTo(game, file, kMainFile);
   file->Close();
   delete file;
   return ok;
@@ -212,27 +224,31 @@ static bool ReadSettings(CGameBase* game, const char* name, Parse parse, After a
   IMemFile* file = game->CreateMemoryFileObject();
   if (!file) return false;
   bool ok = file->OpenOnDisk(game, path.c_str(), FILE_MODE_READ) == 1;
+  int err = ok ? 0 : errno;
+  // A file larger than any settings file is refused unread, as a damaged one is.
+  bool refused = err == EFBIG;
+  std::string why = refused ? std::string(" (it ") + TooLargeReason() + ")" : std::string();
   // ENOENT: gone since, or not a regular file, which the file layer has said.
-  if (!ok && errno != ENOENT)
-    LogProblem("settings: cannot open '%s' (%s); it is not used", path.c_str(), strerror(errno));
-  bool refused = false;
+  if (!ok && !refused && err != ENOENT) HoldUnreadable(game, name, err);
   if (ok) {
     file->Seek(0, FILE_SEEK_BEGIN);
     g_refusal[0] = 0;
     ok = parse(file);
     refused = !ok;
+    if (g_refusal[0]) why = std::string(" (") + g_refusal + ")";
     after(file, ok);
   }
   file->Close();
   delete file;
   // A refused file is not lost: it is kept aside, as a refused progress file is, and the next save
-  // writes a fresh one.
+  // writes a fresh one; one that cannot be moved is held where it is.
   if (refused) {
-    std::string why = g_refusal[0] ? std::string(" (") + g_refusal + ")" : std::string();
     CommonString kept = KeepFileAside(path.c_str());
+    Guard(game, name).held = kept.IsEmpty();
     if (kept.IsEmpty())
-      LogProblem("settings: '%s' is damaged%s and was not used; it cannot be moved aside (%s)", path.c_str(),
-                 why.c_str(), strerror(errno));
+      LogProblem("settings: '%s' is damaged%s and was not used; it cannot be moved aside (%s) and is not "
+                 "saved over",
+                 path.c_str(), why.c_str(), strerror(errno));
     else
       LogProblem("settings: '%s' is damaged%s and was not used; it is kept as '%s'", path.c_str(),
                  why.c_str(), kept.c_str());
@@ -284,7 +300,16 @@ bool CBasicApplicationData::ReadAppDataBackup(CGameBase* game) {
 void CBasicApplicationData::BackupAppData(CGameBase* game) {
   if (!game) return;
   // Copy the main file only when it reads back whole and valid; the old backup is replaced by
-  // rename, never deleted first, so a failure leaves it as it was.
+  // rename, never deleted first, so a failure leaves it as it was. An old backup that is there but
+  // cannot be read is not replaced: it was never read, and may be the only good copy.
+  CommonString backup = SettingsPath(game, kBackupFile);
+  if (!Guard(game, kBackupFile).held) {
+    FILE* old = OpenRegularFile(DiskPathFromEnginePath(backup.c_str()).c_str(), "rb");
+    if (old)
+      fclose(old);
+    else if (errno != ENOENT)
+      HoldUnreadable(game, kBackupFile, errno);
+  }
   ReadSettings(
       game, kMainFile,
       [this](IMemFile* f) {

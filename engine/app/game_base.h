@@ -7,6 +7,7 @@
 
 #include "app_ui.h"
 #include "common_string.h"
+#include "files.h"
 #include "quellar_array.h"
 #include "quellar_types.h"
 #include "xelement.h"
@@ -233,6 +234,9 @@ public:
   u8 m_bRandomsInited = 0;
   CBasicApplicationData* m_pAppData = nullptr;
   u8 m_bAppDataFresh = 0;
+  // What the run may do to "global.opt" and "global_backup.opt": held when found but not read, and
+  // each failed save said once. Here, not in the settings object, which start-up makes anew.
+  FileSaveGuard m_SettingsSaves[2];
   u8 m_bSoundSuppressed = 0;
   int m_nPreferredOrientation = 1;
   u8 m_bHoverEvents = 0;

@@ -54,6 +54,38 @@ void SayRefused(const char* path, mode_t mode, bool writing) {
              writing ? "not written" : "not read and counts as missing");
 }
 
+// What a file read whole may hold at most, by what it is, in the packs and on disk alike: a picture
+// is at most 8192 pixels a side (the image loaders' limit), 4 bytes a pixel and a filter byte a row,
+// stored unpacked, with room for its headers; a sound effect at most 2^23 stereo 16-bit frames (the
+// mixer's), with its headers; the engine's settings file a few hundred bytes; anything else
+// (levels, ghost runs, descriptions, font and atlas indexes) is small data.
+struct FileKind {
+  const char* name;
+  long long limit;
+};
+
+FileKind KindOfFile(const char* path) {
+  const char* dot = strrchr(path, '.');
+  auto is = [&](const char* ext) { return dot && strcasecmp(dot + 1, ext) == 0; };
+  if (is("png") || is("jpg") || is("jpeg") || is("pvr"))
+    return {"picture", 8192LL * (8192 * 4 + 1) + (1 << 20)};
+  if (is("wav") || is("ogg")) return {"sound", (1LL << 23) * 4 + (1 << 20)};
+  if (is("opt")) return {"settings file", 4096};
+  return {"data file", 8LL << 20};
+}
+
+// Why the last whole read on this thread was refused for its size, for the caller's line.
+thread_local char g_tooLarge[160];
+
+bool RefusedForSize(const char* path, long long length) {
+  FileKind kind = KindOfFile(path);
+  if (length <= kind.limit) return false;
+  snprintf(g_tooLarge, sizeof g_tooLarge, "is %lld bytes, more than a %s may be (%lld bytes)", length,
+           kind.name, kind.limit);
+  errno = EFBIG;
+  return true;
+}
+
 } // namespace
 
 FILE* OpenRegularFile(const char* diskPath, const char* how) {
@@ -134,6 +166,29 @@ CommonString KeepFileAside(const char* path) {
   std::string kept = standin::KeepFileAside(from);
   if (kept.empty()) return CommonString();
   return CommonString(path) + kept.substr(from.size()).c_str();
+}
+
+const char* TooLargeReason() { return g_tooLarge; }
+
+void SayTooLarge(const char* path) {
+  static std::mutex lock;
+  static std::set<std::string> said;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!path || said.size() >= 256 || !said.insert(path).second) return;
+  LogProblem("%s %s; it is not read", path, g_tooLarge);
+}
+
+bool OnDisk(const char* path) {
+  struct stat st;
+  return path && (lstat(DiskPathFromEnginePath(path).c_str(), &st) == 0 || errno != ENOENT);
+}
+
+bool FileSaveGuard::MayReplace(const char* path) const { return !held || !OnDisk(path); }
+
+bool FileSaveGuard::Failed(int err) {
+  bool news = err != 0 && err != failed;
+  failed = err;
+  return news;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,31 +319,16 @@ int CMemoryFile::Open(CAppCore* game, const char* path, unsigned int mode) {
     return 1;
   }
   // Without an application object there are no packs to search.
-  if (!game || !game->m_bUsePacks) return OpenOnDisk(game, path, mode & ~FILE_MODE_EXISTS);
+  if (!game || !game->m_bUsePacks) {
+    int opened = OpenOnDisk(game, path, mode & ~FILE_MODE_EXISTS);
+    if (!opened && errno == EFBIG) {
+      SayTooLarge(path);
+      errno = EFBIG;
+    }
+    return opened;
+  }
   return OpenFromPacks(game, path, mode);
 }
-
-namespace {
-
-// What an entry read whole may hold at most, by what it is: a picture is at most 8192 pixels a side
-// (the image loaders' limit), 4 bytes a pixel and a filter byte a row, stored unpacked, with room for
-// its headers; a sound effect at most 2^23 stereo 16-bit frames (the mixer's), with its headers;
-// anything else (levels, ghost runs, descriptions, font and atlas indexes) is small data.
-struct EntryKind {
-  const char* name;
-  long long limit;
-};
-
-EntryKind KindOfEntry(const char* path) {
-  const char* dot = strrchr(path, '.');
-  auto is = [&](const char* ext) { return dot && strcasecmp(dot + 1, ext) == 0; };
-  if (is("png") || is("jpg") || is("jpeg") || is("pvr"))
-    return {"picture", 8192LL * (8192 * 4 + 1) + (1 << 20)};
-  if (is("wav") || is("ogg")) return {"sound", (1LL << 23) * 4 + (1 << 20)};
-  return {"data file", 8LL << 20};
-}
-
-} // namespace
 
 int CMemoryFile::OpenFromPacks(CAppCore* game, const char* path, unsigned int mode) {
   Close();
@@ -305,12 +345,8 @@ int CMemoryFile::OpenFromPacks(CAppCore* game, const char* path, unsigned int mo
     return 0;
   }
   // Said and refused before anything is inflated: a pack of the player's own may hold anything.
-  EntryKind kind = KindOfEntry(path);
-  if (length > kind.limit) {
-    char why[128];
-    snprintf(why, sizeof why, "is %ld bytes, more than a %s may be (%lld bytes)", length, kind.name,
-             kind.limit);
-    reader->SayNotUsed(index, why);
+  if (RefusedForSize(path, length)) {
+    reader->SayNotUsed(index, g_tooLarge);
     errno = EFBIG;
     return 0;
   }
@@ -341,6 +377,16 @@ int CMemoryFile::OpenOnDisk(CAppCore* game, const char* path, unsigned int mode)
   }
   if (mode & FILE_MODE_EXISTS) return 1;
   int size = m_pDiskFile->GetSize();
+  // Refused before anything is allocated: a file on disk may be of any size (GetSize stops at
+  // INT_MAX, so the line takes the size from the file system).
+  struct stat st;
+  long long length = size;
+  if (size == INT_MAX && stat(DiskPathFromEnginePath(path).c_str(), &st) == 0) length = st.st_size;
+  if (RefusedForSize(path, length)) {
+    ReleaseDiskFile();
+    errno = EFBIG;
+    return 0;
+  }
   m_pBuffer = (unsigned char*)malloc(size > 0 ? (size_t)size : 1);
   if (!m_pBuffer || (size > 0 && m_pDiskFile->ReadData(m_pBuffer, size) != size)) {
     Close();

@@ -166,6 +166,27 @@ const char* PreviousFileKept(const char* path);
 // replaced. Answers the path it took, or an empty string (errno set) when the file stays where it is.
 CommonString KeepFileAside(const char* path);
 
+// A whole read refused for the file's size (more than a file of its kind may hold: a picture, a
+// sound, a settings file, other data) fails with errno EFBIG; this says why, for the caller's line
+// ("is N bytes, more than a settings file may be (4096 bytes)"), for the last refusal on this thread.
+const char* TooLargeReason();
+// The line for a whole read refused for its size: the path and TooLargeReason, once for each path.
+void SayTooLarge(const char* path);
+
+// Whether anything stands at path (a file that cannot even be looked at counts as there).
+bool OnDisk(const char* path);
+
+// What this run may do to one file it keeps: a file found on disk that could not be read is held, and
+// is never saved over while it is there (its bytes may be the player's only copy); a failed save is
+// said once, not again until a save succeeds or fails for another reason.
+struct FileSaveGuard {
+  bool held = false;
+  int failed = 0; // errno of the last failed save, 0 after a success
+  bool MayReplace(const char* path) const;
+  // Records a save's failure with err (0: success); true when it is news, to be said.
+  bool Failed(int err);
+};
+
 // Little-endian transfer of one number through ReadData/WriteData; answers the bytes moved. A partial
 // read keeps the target's other bytes.
 template <class T> int WriteLittleEndian(IFile* file, T value) {

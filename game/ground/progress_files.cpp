@@ -111,30 +111,22 @@ void ReadWords(const unsigned char* data, s32* words, int count) {
 enum { FILE_OPTIONS, FILE_IMPORTANT, FILE_MISSIONS, FILE_GLOBAL, FILE_LEVELS, PROGRESS_FILES };
 
 // A held file is not saved over while it is on disk: its load has not run yet, or the file could be
-// neither read nor kept aside. Its content is then the player's only copy.
-bool held[PROGRESS_FILES];
-// The last failure said for each file's save, so a root that cannot be written is not reported
-// again at every save.
-int failedSave[PROGRESS_FILES];
-
-bool OnDisk(const char* path) {
-  struct stat st;
-  return stat(DiskPathFromEnginePath(path).c_str(), &st) == 0 || errno != ENOENT;
-}
+// neither read nor kept aside. Its content is then the player's only copy. A failed save is said
+// once, so a root that cannot be written is not reported again at every save.
+FileSaveGuard guards[PROGRESS_FILES];
 
 // --- files on disk ---
 
 void Save(int file, const char* name, const unsigned char* data, size_t size) {
   char path[300];
   bool named = GetFileFromDocuments(name, path);
-  if (named && held[file] && OnDisk(path)) return;
+  if (named && !guards[file].MayReplace(path)) return;
   if (named && WriteGameFile(path, data, size)) {
-    failedSave[file] = 0;
+    guards[file].Failed(0);
     return;
   }
   int err = named ? errno : ENAMETOOLONG;
-  if (err != failedSave[file]) SayNotSaved(named ? path : name, err);
-  failedSave[file] = err;
+  if (guards[file].Failed(err)) SayNotSaved(named ? path : name, err);
 }
 
 // The table as its file's words, saved.
@@ -156,23 +148,24 @@ int Load(int file, const char* name, size_t expected,
   GameFileRead read = ReadGameFile(path, expected + 1, &data);
   // No file yet is the first start; one that is there but does not open or read through is left
   // alone, since its bytes may be whole, and worth a line.
-  held[file] = read == GAME_FILE_UNOPENED || read == GAME_FILE_UNREADABLE;
+  bool& held = guards[file].held;
+  held = read == GAME_FILE_UNOPENED || read == GAME_FILE_UNREADABLE;
   if (read != GAME_FILE_READ) {
-    if (held[file])
+    if (held)
       LogProblem("cannot %s %s (%s); it is left as it is and not saved over",
                  read == GAME_FILE_UNOPENED ? "open" : "read", path, strerror(errno));
     return 0;
   }
   const char* why = "unreadable";
   if (apply(data.data(), data.size(), &why)) {
-    held[file] = false;
+    held = false;
     return 1;
   }
   // why may be strerror's text, which the next strerror replaces.
   std::string reason = why;
   CommonString kept = KeepFileAside(path);
-  held[file] = kept.IsEmpty();
-  if (held[file])
+  held = kept.IsEmpty();
+  if (held)
     LogProblem("%s is not used (%s) and cannot be moved aside (%s); it is not saved over", path,
                reason.c_str(), strerror(errno));
   else
@@ -492,15 +485,13 @@ int LoadAllLevelsInfo() { return Load(FILE_LEVELS, "allinfo.dat", LEVELS_FILE_SI
 // --- together ---
 
 void HoldProgressSaves() {
-  for (int f = 0; f < PROGRESS_FILES; ++f) {
-    held[f] = true;
-    failedSave[f] = 0;
-  }
+  for (FileSaveGuard& g : guards)
+    g = FileSaveGuard{true, 0};
 }
 
 void ReleaseProgressSaves() {
-  for (bool& h : held)
-    h = false;
+  for (FileSaveGuard& g : guards)
+    g.held = false;
 }
 
 // The level records go with the rest, so unlocks bought in the shop survive quitting before the

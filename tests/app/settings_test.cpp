@@ -11,6 +11,7 @@
 
 #include "app_data.h"
 #include "fifo_watch.h"
+#include "file_modes.h"
 #include "files.h"
 #include "sound_system.h"
 #include "temp_dir.h"
@@ -258,16 +259,88 @@ TEST_F(SettingsTest, VolumesAreHeldToWhatTheFileTakes) {
   EXPECT_EQ(silent.m_nMusicVolume, 0);
 }
 
-TEST_F(SettingsTest, SaveReportsAFailedDiskWrite) {
+// A failed save is said once for the file, however often the run saves it; once a save has
+// succeeded, the next failure is news again.
+TEST_F(SettingsTest, SaveReportsAFailedDiskWriteOnceUntilASaveSucceeds) {
   auto app = Load();
   std::filesystem::remove_all("data");
   WriteAll("data", {0}); // a file where the directory should be
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(app->SaveAppData());
+  EXPECT_FALSE(app->SaveAppData());
   std::string said = ::testing::internal::GetCapturedStderr();
   // Nothing was there before: no previous file is kept.
-  EXPECT_EQ(said, "sprocklet: settings: could not save 'data/global.opt' (" + std::string(strerror(ENOTDIR)) +
-                      ")\n");
+  const std::string line =
+      "sprocklet: settings: could not save 'data/global.opt' (" + std::string(strerror(ENOTDIR)) + ")\n";
+  EXPECT_EQ(said, line);
+
+  std::filesystem::remove("data");
+  std::filesystem::create_directory("data");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(app->SaveAppData());
+  std::filesystem::remove_all("data");
+  WriteAll("data", {0});
+  EXPECT_FALSE(app->SaveAppData());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+}
+
+// A settings file that is there but cannot be read (its modes, or another user's) may hold the
+// player's only volumes and scheme: one line says so where it is found, and nothing the run saves
+// replaces it, the main file or the backup. Once it is gone, the next save writes a fresh file.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  file_modes::ScopedModesHold modes;
+  if (!modes.ok()) GTEST_SKIP() << file_modes::kCannotHold;
+  const std::vector<unsigned char> players = ExpectedFile(7, 8, 0, 0), backup = ExpectedFile(11, 22, 0, 0);
+  const struct {
+    const char* unreadable;
+    const char* readable; // beside it, or none
+    int volume;           // the run plays with
+  } cases[] = {{"data/global.opt", nullptr, 50},
+               {"data/global.opt", "data/global_backup.opt", 11},
+               {"data/global_backup.opt", "data/global.opt", 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unreadable + std::string(c.readable ? " beside a good file" : " alone"));
+    std::filesystem::remove_all("data");
+    std::filesystem::create_directory("data");
+    WriteAll(c.unreadable, players);
+    ASSERT_EQ(chmod(c.unreadable, 0), 0);
+    if (c.readable) WriteAll(c.readable, backup);
+    ::testing::internal::CaptureStderr();
+    auto app = Load();
+    EXPECT_EQ(app->GetVolume(), c.volume);
+    app->SetVolume(99);
+    const bool mainReadable = strcmp(c.unreadable, "data/global.opt") != 0;
+    EXPECT_EQ(app->SaveAppData(), mainReadable);
+    app->SaveAppData();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "sprocklet: settings: cannot open '" + std::string(c.unreadable) + "' (" +
+                        strerror(EACCES) + "); it is not used, and not saved over while it is there\n");
+    ASSERT_EQ(chmod(c.unreadable, 0644), 0);
+    EXPECT_EQ(ReadAll(c.unreadable), players);
+    if (c.readable && !mainReadable) {
+      EXPECT_EQ(ReadAll(c.readable), backup);
+    }
+    // Gone, it is saved afresh.
+    std::filesystem::remove(c.unreadable);
+    EXPECT_TRUE(app->SaveAppData());
+    EXPECT_EQ(Load()->GetVolume(), 99);
+  }
+}
+
+// A settings file is a few hundred bytes: one larger than any (here a good file with a megabyte
+// after it) is refused unread, in one line, and kept aside as a damaged one is.
+TEST_F(SettingsTest, AFileLargerThanAnySettingsFileIsRefusedUnread) {
+  std::vector<unsigned char> large = ExpectedFile(80, 90, 0, 0);
+  large.resize(1 << 20);
+  WriteAll("data/global.opt", large);
+  ::testing::internal::CaptureStderr();
+  auto app = Load();
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "sprocklet: settings: 'data/global.opt' is damaged (it is 1048576 bytes, more than a settings file "
+      "may be (4096 bytes)) and was not used; it is kept as 'data/global.opt.damaged'\n");
+  EXPECT_EQ(app->GetVolume(), 50);
+  EXPECT_EQ(ReadAll("data/global.opt.damaged"), large);
 }
 
 // A pipe where the settings are is taken as no settings at all, in one line, without waiting for a

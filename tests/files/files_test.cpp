@@ -166,6 +166,43 @@ TEST(MemoryFileTest, OpenOnDiskLoadsWholeFileOrKeepsItForAnExistenceTest) {
   EXPECT_FALSE(std::filesystem::exists(dir / "sub/level1"));
 }
 
+// A file on disk read whole has the size limit of its kind, as a pack entry has: one byte more is
+// refused before anything is allocated (here sparse files, which hold nothing), in one line for each
+// file, where a read without the pack says it.
+TEST(MemoryFileTest, AFileOnDiskAboveTheSizeOfItsKindIsRefusedUnread) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    long long limit;
+    const char* kind;
+  };
+  const Case cases[] = {{"page0.png", 8192LL * (8192 * 4 + 1) + (1 << 20), "picture"},
+                        {"jump.wav", (1LL << 25) + (1 << 20), "sound"},
+                        {"global.opt", 4096, "settings file"},
+                        {"level1.txt", 8LL << 20, "data file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    WriteBytes(path, ToBytes("x"));
+    ASSERT_EQ(truncate(path.c_str(), (off_t)c.limit + 1), 0);
+    testing::internal::CaptureStderr();
+    CMemoryFile f;
+    errno = 0;
+    EXPECT_EQ(f.Open(nullptr, path.c_str(), 2), 0);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(f.Open(nullptr, path.c_str(), 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "sprocklet: " + path + " is " + std::to_string(c.limit + 1) + " bytes, more than a " + c.kind +
+                  " may be (" + std::to_string(c.limit) + " bytes); it is not read\n");
+    EXPECT_FALSE(f.IsOpened());
+  }
+  // The most a small file may be still loads.
+  ASSERT_EQ(truncate((dir / "global.opt").c_str(), 4096), 0);
+  CMemoryFile f;
+  ASSERT_EQ(f.OpenOnDisk(nullptr, (dir / "global.opt").c_str(), 2), 1);
+  EXPECT_EQ(f.GetSize(), 4096);
+}
+
 TEST(StdioFileTest, OpenModesPickReadWriteOrAppend) {
   ScratchDir dir;
   std::string path = dir / "f.bin";
