@@ -7,6 +7,7 @@
 #include "terminal_log.h"
 
 #include <bps/paymentservice.h>
+#include <standin/journal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -143,10 +144,11 @@ bool CInAppPurchaseEngine::TryToRestorePurchases_OS_Specific() {
 
 namespace {
 
+// The store's text is shown as a journal's tokens are: a long one cut, so the error stays one line.
 void PrintPaymentError(bps_event_t* event) {
   const char* text = paymentservice_event_get_error_text(event);
   LogProblem("Payment System error: ID: %d  Text: %s", paymentservice_event_get_error_id(event),
-             text ? text : "N/A");
+             text ? standin::ShownInALine(text).c_str() : "N/A");
 }
 
 } // namespace

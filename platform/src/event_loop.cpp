@@ -100,11 +100,32 @@ void Deliver(const JournalEvent& in) {
 
 namespace {
 
+const char kRecordingHeader[] = "# recorded session\n";
+
+// Keeps an input for the recording, within what a journal may hold, so that the recording always
+// loads again: past that only the run's end is kept (room is left for it), and one line says so.
+void Record(const JournalEvent& event) {
+  State& s = S();
+  const std::string line = FormatJournalEvent(event) + "\n";
+  const size_t kRoomForTheEnd = 32;
+  size_t most = kJournalMostBytes - (sizeof kRecordingHeader - 1);
+  if (event.kind != JournalEvent::Kind::NavExit) most -= kRoomForTheEnd;
+  if (s.recorded.size() + line.size() <= most) {
+    s.recorded += line;
+    return;
+  }
+  if (s.recordingFull) return;
+  s.recordingFull = true;
+  Say(stderr, "the recording " + s.config.recordPath + " is full (" + std::to_string(kJournalMostBytes) +
+                  " bytes, the most a journal may hold): the input from frame " +
+                  std::to_string(event.frame) + " on is not recorded");
+}
+
 // Delivers an input of this frame and keeps it for the recording.
 void Feed(JournalEvent event) {
   State& s = S();
   event.frame = s.frame;
-  if (!s.config.recordPath.empty()) s.recorded += FormatJournalEvent(event) + "\n";
+  if (!s.config.recordPath.empty()) Record(event);
   Deliver(event);
 }
 
@@ -183,8 +204,7 @@ void WriteRecording() {
   if (s.config.recordPath.empty() || s.recordingWritten) return;
   s.recordingWritten = true;
   std::string error;
-  if (!WriteFileAtomically(s.config.recordPath, "# recorded session\n" + s.recorded, &error))
-    SetFailure(error);
+  if (!WriteFileAtomically(s.config.recordPath, kRecordingHeader + s.recorded, &error)) SetFailure(error);
 }
 
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }

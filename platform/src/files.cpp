@@ -150,36 +150,46 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
   return true;
 }
 
-int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why) {
+int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why, size_t limit) {
   bytes->clear();
   // Opened without waiting and looked at through the descriptor: a pipe would hold the read until
   // something writes to it.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return 0;
-    if (why) *why = "cannot read " + path + ": " + strerror(errno);
+    if (why) *why = strerror(errno);
     return -1;
   }
   struct stat st;
   std::string trouble;
+  int result = -1;
   if (fstat(fd, &st) != 0)
-    trouble = "cannot read " + path + ": " + strerror(errno);
+    trouble = strerror(errno);
   else if (!S_ISREG(st.st_mode))
-    trouble =
-        path + " is " + KindOf(st.st_mode) + ", not a regular file; it is not read and counts as missing";
+    trouble = std::string("it is ") + KindOf(st.st_mode) + ", not a regular file";
+  else if ((unsigned long long)st.st_size > limit) {
+    trouble = "it is " + std::to_string((long long)st.st_size) + " bytes";
+    result = -2;
+  }
   char buffer[65536];
   while (trouble.empty()) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) trouble = "cannot read " + path + ": " + strerror(errno);
+    if (n < 0) trouble = strerror(errno);
     if (n <= 0) break;
+    // A file that grows while it is read stops at the limit all the same.
+    if (bytes->size() + (size_t)n > limit) {
+      trouble = "it is more than " + std::to_string(limit) + " bytes";
+      result = -2;
+      break;
+    }
     bytes->append(buffer, (size_t)n);
   }
   close(fd);
   if (trouble.empty()) return 1;
   bytes->clear();
   if (why) *why = trouble;
-  return -1;
+  return result;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

@@ -108,6 +108,7 @@ struct State {
   std::vector<PendingAnswer> answers;
 
   std::string recorded;
+  bool recordingFull = false; // at the most a journal may hold: later input is not recorded
   bool recordingWritten = false;
   std::string failure;
 

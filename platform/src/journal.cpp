@@ -1,5 +1,6 @@
 // Journal text: parsing, whole-file loading and formatting of platform input events.
 #include "standin/journal.h"
+#include "standin/standin.h"
 
 #include <screen/screen.h>
 
@@ -10,10 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace standin {
 namespace {
@@ -49,9 +46,9 @@ std::vector<std::string> Tokens(const std::string& line) {
   return out;
 }
 
-// A token as a message shows it: characters that show as nothing (a byte-order mark, zero-width and
-// no-break spaces) as their code, and a long one cut, so that one line says what is wrong.
-std::string Shown(const std::string& token) {
+} // namespace
+
+std::string ShownInALine(const std::string& token) {
   const size_t kLongest = 40;
   std::string out;
   size_t i = 0;
@@ -83,6 +80,8 @@ std::string Shown(const std::string& token) {
   return out;
 }
 
+namespace {
+
 LineResult Bad(std::string* error, const std::string& why) {
   if (error) *error = why;
   return LineResult::Malformed;
@@ -96,18 +95,18 @@ LineResult ParseStore(const std::vector<std::string>& t, JournalEvent* e, std::s
   else if (t[2] == "restore")
     e->kind = JournalEvent::Kind::StoreRestore;
   else
-    return Bad(error, "store answers 'purchase' or 'restore', not '" + Shown(t[2]) + "'");
-  if (!ToInt(t[4], 0, INT_MAX, &e->delayFrames)) return Bad(error, "bad delay '" + Shown(t[4]) + "'");
+    return Bad(error, "store answers 'purchase' or 'restore', not '" + ShownInALine(t[2]) + "'");
+  if (!ToInt(t[4], 0, INT_MAX, &e->delayFrames)) return Bad(error, "bad delay '" + ShownInALine(t[4]) + "'");
   if (t[3] == "success" || t[3] == "cancel") {
     if (t.size() != 5) return Bad(error, "unexpected text after the delay");
     e->outcome = t[3] == "success" ? JournalEvent::Outcome::Success : JournalEvent::Outcome::Cancel;
     return LineResult::Event;
   }
   if (t[3] != "error")
-    return Bad(error, "store outcome is success, cancel or error, not '" + Shown(t[3]) + "'");
+    return Bad(error, "store outcome is success, cancel or error, not '" + ShownInALine(t[3]) + "'");
   if (t.size() < 6) return Bad(error, "store error needs an error id");
   e->outcome = JournalEvent::Outcome::Error;
-  if (!ToInt(t[5], 0, INT_MAX, &e->errorId)) return Bad(error, "bad error id '" + Shown(t[5]) + "'");
+  if (!ToInt(t[5], 0, INT_MAX, &e->errorId)) return Bad(error, "bad error id '" + ShownInALine(t[5]) + "'");
   for (size_t i = 6; i < t.size(); ++i)
     e->errorText += (i > 6 ? " " : "") + t[i];
   return LineResult::Event;
@@ -144,7 +143,7 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
   std::vector<std::string> t = Tokens(line);
   if (t.empty()) return LineResult::Blank;
   JournalEvent e;
-  if (!ToInt(t[0], 0, INT_MAX, &e.frame)) return Bad(error, "bad frame number '" + Shown(t[0]) + "'");
+  if (!ToInt(t[0], 0, INT_MAX, &e.frame)) return Bad(error, "bad frame number '" + ShownInALine(t[0]) + "'");
   if (t.size() < 2) return Bad(error, "missing service after the frame number");
   const std::string& service = t[1];
   if (service == "touch") {
@@ -157,18 +156,19 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
     else if (t[2] == "up")
       e.touchType = SCREEN_EVENT_MTOUCH_RELEASE;
     else
-      return Bad(error, "touch is down, move or up, not '" + Shown(t[2]) + "'");
-    if (!ToInt(t[3], 0, INT_MAX, &e.touchId)) return Bad(error, "bad touch id '" + Shown(t[3]) + "'");
+      return Bad(error, "touch is down, move or up, not '" + ShownInALine(t[2]) + "'");
+    if (!ToInt(t[3], 0, INT_MAX, &e.touchId)) return Bad(error, "bad touch id '" + ShownInALine(t[3]) + "'");
     if (!ToInt(t[4], -kMaxTouchPosition, kMaxTouchPosition, &e.x) ||
         !ToInt(t[5], -kMaxTouchPosition, kMaxTouchPosition, &e.y))
-      return Bad(error, "bad touch position '" + Shown(t[4]) + " " + Shown(t[5]) +
+      return Bad(error, "bad touch position '" + ShownInALine(t[4]) + " " + ShownInALine(t[5]) +
                             "': each is a whole number in " + std::to_string(-kMaxTouchPosition) + ".." +
                             std::to_string(kMaxTouchPosition));
   } else if (service == "tilt") {
     if (t.size() != 5) return Bad(error, "tilt needs: X Y Z");
     e.kind = JournalEvent::Kind::Tilt;
     for (int i = 0; i < 3; ++i)
-      if (!ToFloat(t[2 + i], &e.tilt[i])) return Bad(error, "bad tilt value '" + Shown(t[2 + i]) + "'");
+      if (!ToFloat(t[2 + i], &e.tilt[i]))
+        return Bad(error, "bad tilt value '" + ShownInALine(t[2 + i]) + "'");
   } else if (service == "key") {
     if (t.size() != 3 || t[2] != "back") return Bad(error, "key needs: back");
     e.kind = JournalEvent::Kind::KeyBack;
@@ -176,7 +176,7 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
     if (t.size() < 3) return Bad(error, "nav needs: exit|window STATE|swipedown|orientation ANGLE");
     const std::string& what = t[2];
     if (what == "exit" || what == "swipedown") {
-      if (t.size() != 3) return Bad(error, "unexpected text after 'nav " + Shown(what) + "'");
+      if (t.size() != 3) return Bad(error, "unexpected text after 'nav " + ShownInALine(what) + "'");
       e.kind = what == "exit" ? JournalEvent::Kind::NavExit : JournalEvent::Kind::NavSwipeDown;
     } else if (what == "window") {
       if (t.size() != 4 || !ToInt(t[3], 0, 2, &e.value))
@@ -187,13 +187,13 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
         return Bad(error, "nav orientation needs an angle 0, 90, 180 or 270");
       e.kind = JournalEvent::Kind::NavOrientation;
     } else {
-      return Bad(error, "unknown navigator event '" + Shown(what) + "'");
+      return Bad(error, "unknown navigator event '" + ShownInALine(what) + "'");
     }
   } else if (service == "store") {
     LineResult r = ParseStore(t, &e, error);
     if (r != LineResult::Event) return r;
   } else {
-    return Bad(error, "unknown service '" + Shown(service) + "'");
+    return Bad(error, "unknown service '" + ShownInALine(service) + "'");
   }
   if (event) *event = e;
   return LineResult::Event;
@@ -230,31 +230,15 @@ bool LoadJournal(const std::string& path, std::vector<JournalEvent>* events, std
     if (error) *error = "cannot read journal " + path + ": " + why;
     return false;
   };
-  // Opened without waiting and looked at through the descriptor: a pipe put in the file's place
-  // between a look and the opening would hold the start-up until something writes to it.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(strerror(errno));
-  struct stat st;
-  std::string trouble;
-  if (fstat(fd, &st) != 0)
-    trouble = strerror(errno);
-  else if (S_ISDIR(st.st_mode))
-    trouble = "it is a directory, not a file";
-  else if (!S_ISREG(st.st_mode))
-    trouble = "it is not a regular file";
-  std::string text;
-  char buffer[65536];
-  while (trouble.empty()) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) trouble = std::string("a read failed: ") + strerror(errno);
-    if (n <= 0) break;
-    text.append(buffer, (size_t)n);
-  }
-  close(fd);
-  if (!trouble.empty()) return fail(trouble);
+  // Read without waiting (a pipe in its place would hold the start-up until something writes to
+  // it), and no more than a journal may hold.
+  std::string text, why;
+  int read = ReadRegularFile(path, &text, &why, kJournalMostBytes);
+  if (read == 0) return fail(strerror(ENOENT));
+  if (read == -2)
+    return fail(why + ", more than a journal may be (" + std::to_string(kJournalMostBytes) + " bytes)");
+  if (read < 0) return fail(why);
   int line = 0;
-  std::string why;
   if (ParseJournal(text, events, &line, &why)) return true;
   if (error) *error = path + ":" + std::to_string(line) + ": " + why;
   return false;

@@ -5,13 +5,14 @@
 
 #include <bps/paymentservice.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <sys/stat.h>
+#include <unordered_set>
+#include <vector>
 
 using namespace standin;
 using namespace standin::detail;
@@ -28,9 +29,26 @@ bool ValidSku(const std::string& sku) {
   return true;
 }
 
-bool WritePurchases(const std::vector<std::string>& skus) {
+// The store keeps what the game sells: three products, with room to spare. A file past this is no
+// file the store wrote; reading and sorting it would hold the game while a purchase is answered.
+const size_t kMostIds = 64;
+const size_t kMostBytes = kMostIds * 257; // an id of at most 256 bytes and its line end, each
+
+// The remembered ids in the file's order, and as a set, so that each is kept once however many lines
+// name it.
+struct Purchases {
+  std::vector<std::string> inOrder;
+  std::unordered_set<std::string> ids;
+  bool Add(const std::string& sku) {
+    if (!ids.insert(sku).second) return false;
+    inOrder.push_back(sku);
+    return true;
+  }
+};
+
+bool WritePurchases(const Purchases& skus) {
   std::string text;
-  for (const std::string& s : skus)
+  for (const std::string& s : skus.inOrder)
     text += s + "\n";
   mkdir(kStoreDir, 0755);
   std::string error;
@@ -39,19 +57,38 @@ bool WritePurchases(const std::vector<std::string>& skus) {
   return false;
 }
 
+// Moves a file that will not be used aside and says so in one line, or says that it stays as it is
+// and is not written over (*writable false).
+void KeepAside(const std::string& why, const std::string& after, bool* writable) {
+  std::string kept = KeepFileAside(kStoreFile);
+  if (kept.empty()) {
+    Say(stderr, std::string("store: ") + kStoreFile + why + " and cannot be moved aside (" + strerror(errno) +
+                    "); it is not written over");
+    if (writable) *writable = false;
+    return;
+  }
+  Say(stderr, std::string("store: ") + kStoreFile + why + "; it is kept as " + kept + after);
+}
+
 // The remembered SKUs. A damaged file (a line that is no SKU) keeps its good lines: the file is
 // kept aside as it was, as the game keeps a refused progress file, and its good lines are written
-// back in its place, so that no later purchase is remembered without them. One that cannot be moved
-// aside is not written over (*writable false).
-std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
+// back in its place, so that no later purchase is remembered without them. One past what the store
+// keeps is not read at all, and is kept aside whole. One that cannot be moved aside, or cannot be
+// read, is not written over (*writable false).
+Purchases LoadPurchases(bool* writable = nullptr) {
   if (writable) *writable = true;
-  std::vector<std::string> skus;
-  // Only a regular file: a pipe in its place would hold the game until something writes to it. One
-  // that cannot be read is not written over either.
+  Purchases skus;
+  // Only a regular file: a pipe in its place would hold the game until something writes to it.
   std::string text, why;
-  int read = ReadRegularFile(kStoreFile, &text, &why);
+  int read = ReadRegularFile(kStoreFile, &text, &why, kMostBytes);
+  if (read == -2) {
+    KeepAside(": " + why + ", more than the store's file may be (" + std::to_string(kMostBytes) + " bytes)",
+              "", writable);
+    return skus;
+  }
   if (read != 1) {
     static std::string said;
+    why = std::string("cannot read ") + kStoreFile + " (" + why + "); it is not written over";
     if (read < 0 && why != said) Say(stderr, "store: " + why);
     if (read < 0) said = why;
     if (writable && read < 0) *writable = false;
@@ -67,29 +104,38 @@ std::vector<std::string> LoadPurchases(bool* writable = nullptr) {
       if (!damaged) damaged = number;
       continue;
     }
-    if (std::find(skus.begin(), skus.end(), line) == skus.end()) skus.push_back(line);
+    skus.Add(line);
+    if (skus.inOrder.size() > kMostIds) break;
   }
-  if (!damaged) return skus;
-  std::string kept = KeepFileAside(kStoreFile);
-  if (kept.empty()) {
-    Say(stderr, std::string("store: ") + kStoreFile + " is damaged (line " + std::to_string(damaged) +
-                    " is no product id) and cannot be moved aside (" + strerror(errno) +
-                    "); it is not written over");
-    if (writable) *writable = false;
+  if (skus.inOrder.size() > kMostIds) {
+    skus = Purchases();
+    KeepAside(" holds more than " + std::to_string(kMostIds) + " product ids, the most the store keeps", "",
+              writable);
     return skus;
   }
-  Say(stderr, std::string("store: ") + kStoreFile + " is damaged (line " + std::to_string(damaged) +
-                  " is no product id); it is kept as " + kept + " and its " + std::to_string(skus.size()) +
-                  (skus.size() == 1 ? " good line stays" : " good lines stay"));
-  WritePurchases(skus);
+  if (!damaged) return skus;
+  bool aside = true;
+  KeepAside(" is damaged (line " + std::to_string(damaged) + " is no product id)",
+            " and its " + std::to_string(skus.inOrder.size()) +
+                (skus.inOrder.size() == 1 ? " good line stays" : " good lines stay"),
+            &aside);
+  if (aside)
+    WritePurchases(skus);
+  else if (writable)
+    *writable = false;
   return skus;
 }
 
 void RememberPurchase(const std::string& sku) {
   bool writable = true;
-  std::vector<std::string> skus = LoadPurchases(&writable);
-  if (!writable || std::find(skus.begin(), skus.end(), sku) != skus.end()) return;
-  skus.push_back(sku);
+  Purchases skus = LoadPurchases(&writable);
+  if (!writable || skus.ids.count(sku)) return;
+  if (skus.inOrder.size() >= kMostIds) {
+    Say(stderr, std::string("store: ") + kStoreFile + " holds " + std::to_string(kMostIds) +
+                    " product ids, the most it keeps; " + sku + " is not remembered");
+    return;
+  }
+  skus.Add(sku);
   WritePurchases(skus);
 }
 
@@ -145,7 +191,7 @@ void StoreDeliverDue() {
     s.answers.erase(s.answers.begin() + (long)i);
     if (!a.boughtSku.empty()) RememberPurchase(a.boughtSku);
     if (a.event.code == GET_EXISTING_PURCHASES_RESPONSE && a.event.response == SUCCESS_RESPONSE)
-      for (const std::string& sku : LoadPurchases())
+      for (const std::string& sku : LoadPurchases().inOrder)
         a.event.items.emplace_back(sku, PAYMENTSERVICE_ITEM_OWNED);
     if (s.paymentEvents) Queue(std::move(a.event));
   }

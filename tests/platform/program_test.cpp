@@ -201,6 +201,9 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
   std::ofstream(dir.path() + "/nul.txt", std::ios::binary) << std::string("1 touch down 0 5 5\0 junk\n", 24);
   std::ofstream(dir.path() + "/bell.txt", std::ios::binary) << "1 nav exit # \a\n";
   std::ofstream(dir.path() + "/latin1.txt", std::ios::binary) << "1 nav exit # caf\xE9\n";
+  // Past the most a journal may hold (nothing in it: a sparse file) it is not read.
+  std::ofstream(dir.path() + "/huge.txt") << "1 nav exit\n";
+  ASSERT_EQ(truncate((dir.path() + "/huge.txt").c_str(), (64 << 20) + 1), 0);
   struct Case {
     std::vector<std::string> args;
     const char* pack; // what stands at the demo's pack path: "dir", or the file's bytes
@@ -214,6 +217,10 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
       {{"--journal", journal + "nul.txt"}, nullptr, 2, {"nul.txt:1:", "NUL byte"}},
       {{"--journal", journal + "bell.txt"}, nullptr, 2, {"bell.txt:1:", "control byte 0x07"}},
       {{"--journal", journal + "latin1.txt"}, nullptr, 2, {"latin1.txt:1:", "not UTF-8"}},
+      {{"--journal", journal + "huge.txt"},
+       nullptr,
+       2,
+       {"huge.txt: it is 67108865 bytes, more than a journal may be (67108864 bytes)"}},
       {{}, "dir", 1, {"_game_bb.pak", "it is a directory"}},
       {{}, "tiny", 1, {"_game_bb.pak", "too short to be a ZIP pack (4 bytes)"}},
       {{}, "not a zip pack, only some text that is long enough", 1, {"_game_bb.pak", "not a ZIP pack"}},
@@ -569,7 +576,7 @@ TEST_F(ProgramTest, APipeForTheJournalIsRefused) {
   Result r = Finish(Start(HeadlessArgs({"--frames", "3", "--journal", dir.path() + "/pipe.txt"}), dir.path()),
                     dir.path(), 20000);
   EXPECT_EQ(r.status, 2) << r.err;
-  EXPECT_NE(r.err.find("pipe.txt: it is not a regular file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pipe.txt: it is a named pipe, not a regular file"), std::string::npos) << r.err;
 }
 
 // Two games on one root would each save what they loaded, the last save winning: the second one says

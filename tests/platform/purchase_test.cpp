@@ -158,6 +158,47 @@ TEST_F(PurchaseTest, ADamagedStoreFileKeepsItsGoodPurchasesAndIsKeptAside) {
             (Log{"purchase sku.small 0", "purchase sku.old 0", "purchase sku.medium 0", "restore finished"}));
 }
 
+// The game sells three products: a store file far past what the store keeps (200,000 lines, which
+// froze a purchase's answer for half a minute while they were read and compared) is not read. It is
+// refused in one line and kept aside whole, and the purchase is remembered in a fresh file; so is a
+// small file naming more products than the store keeps. Lines that repeat an id are one purchase.
+TEST_F(PurchaseTest, AStoreFilePastWhatTheStoreKeepsIsRefusedAndKeptAside) {
+  std::string huge;
+  for (int i = 0; i < 200000; ++i)
+    huge += "sku.n" + std::to_string(i) + "\n";
+  std::string many;
+  for (int i = 0; i < 65; ++i)
+    many += "s" + std::to_string(i) + "\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string said;
+  } cases[] = {
+      {"200,000 lines", huge,
+       ": it is " + std::to_string(huge.size()) + " bytes, more than the store's file may be (16448 bytes)"},
+      {"65 ids", many, " holds more than 64 product ids, the most the store keeps"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("store");
+    std::filesystem::create_directories("store");
+    std::ofstream("store/purchases.txt", std::ios::binary) << c.text;
+    StoreAnswers("purchase success 1");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("1_99")));
+    Frames(3);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "sprocklet: store: store/purchases.txt" + c.said +
+                       "; it is kept as store/purchases.txt.damaged\n");
+    EXPECT_EQ(Slurp("store/purchases.txt.damaged"), c.text);
+    EXPECT_EQ(Slurp("store/purchases.txt"), "sku.medium\n");
+  }
+  std::ofstream("store/purchases.txt", std::ios::binary) << "sku.small\nsku.small\nsku.medium\nsku.small\n";
+  g_fakeLog.clear();
+  ASSERT_TRUE(engine->TryToRestorePurchases());
+  Frames(31);
+  EXPECT_EQ(g_fakeLog, (Log{"purchase sku.small 0", "purchase sku.medium 0", "restore finished"}));
+}
+
 TEST_F(PurchaseTest, AnswersInReverseOrderEachRemoveOnlyTheirOwnRequest) {
   StoreAnswers("purchase success 10");
   ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("0_99")));
@@ -242,6 +283,19 @@ TEST_F(PurchaseTest, FailedRestoreStillFinishes) {
   EXPECT_NE(err.find("Payment System error: ID: 3  Text: N/A\n"), std::string::npos) << err;
 }
 
+// The store's error text is shown as a journal's token is: a megabyte of it is cut to its start and
+// its size, so the error stays a line.
+TEST_F(PurchaseTest, ALongStoreErrorTextIsCut) {
+  const std::string text(1 << 20, 'x');
+  StoreAnswers(("purchase error 1 3 " + text).c_str());
+  ASSERT_TRUE(engine->TryToPurchase(engine->Find_InAppDef_BasedOnId("0_99")));
+  testing::internal::CaptureStderr();
+  Frames(3);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "sprocklet: Payment System error: ID: 3  Text: " + std::string(40, 'x') +
+                     "... (1048576 bytes)\n");
+}
+
 // A pipe where the store keeps its purchases is read as no purchases, in one line, without waiting
 // for a writer; a purchase then is not written over it.
 TEST_F(PurchaseTest, APipeInPlaceOfTheStoresFileIsTakenAsNoPurchases) {
@@ -257,10 +311,9 @@ TEST_F(PurchaseTest, APipeInPlaceOfTheStoresFileIsTakenAsNoPurchases) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(pipe.Stop()) << "the store waited on the pipe";
   EXPECT_EQ(g_fakeLog, (Log{"restore finished", "purchase sku.small 0"}));
-  EXPECT_NE(
-      err.find("store: store/purchases.txt is a named pipe, not a regular file; it is not read and counts "
-               "as missing\n"),
-      std::string::npos)
+  EXPECT_NE(err.find("store: cannot read store/purchases.txt (it is a named pipe, not a regular file); it is "
+                     "not written over\n"),
+            std::string::npos)
       << err;
   // What could not be read is not written over either.
   EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;

@@ -45,6 +45,14 @@ enum class LineResult { Event, Blank, Malformed };
 // display, so that a finger dragged off a window still records, and scaling it stays in range.
 constexpr int kMaxTouchPosition = 65536;
 
+// The most a journal may hold, read or recorded: two million lines of input, hours of a window run.
+constexpr size_t kJournalMostBytes = 64u << 20;
+
+// A text as a message shows it: characters that show as nothing (a byte-order mark, zero-width and
+// no-break spaces) as their code, and a long one cut to its start and its size, so that one line
+// says what is wrong.
+std::string ShownInALine(const std::string& text);
+
 // Parses one line. A blank or comment line gives Blank; a malformed one gives Malformed with the
 // reason in *error.
 LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::string* error);

@@ -150,9 +150,11 @@ const char* ErrorText(int err);
 // many went.
 int RemoveStaleTemporaries(const std::string& dir, bool ownToo);
 
-// Reads the whole regular file at path without ever waiting. 1: read; 0: nothing is there; -1: it
-// could not be read, or it is a pipe, device, socket or directory (not read, as if missing), with the
-// reason in *why.
-int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why);
+// Reads the whole regular file at path without ever waiting, when it holds at most limit bytes.
+// 1: read; 0: nothing is there; -1: it could not be read, or it is a pipe, device, socket or
+// directory (not read); -2: it holds more than limit bytes (not read). *why then says why, as a line
+// says it after the path ("Permission denied", "it is a named pipe, not a regular file", "it is
+// 2000000 bytes").
+int ReadRegularFile(const std::string& path, std::string* bytes, std::string* why, size_t limit);
 
 } // namespace standin
