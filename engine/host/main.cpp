@@ -7,6 +7,7 @@
 
 #include <standin/standin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -143,15 +144,45 @@ void EndRunsOnSignals() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
-// Whether path (absolute) lies in the directory root (real, absolute), through whatever links its
-// directories are reached: there the game keeps its own files, which an output must never replace.
-bool InsideRoot(const std::string& path, const std::string& root) {
-  std::error_code ec;
-  std::filesystem::path dir =
-      std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), ec);
-  if (ec) return false;
-  std::string inside = dir.string() + "/";
-  return inside.compare(0, root.size() + 1, root + "/") == 0;
+// A directory no output may write into, known by device and inode: the runtime root, the places its
+// data/ and store/ lead to, the directory of the asset pack. Found however a path reaches it: through
+// links, a bind mount, another name.
+struct Guarded {
+  dev_t dev;
+  ino_t ino;
+  std::string why; // "it lies in ..."
+};
+
+// Adds the directory at path (links followed) to the guarded ones; nothing when it is not there.
+void Guard(std::vector<Guarded>* guarded, const std::string& path, const std::string& why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) guarded->push_back({st.st_dev, st.st_ino, why});
+}
+
+// Why an output in the directory dir would replace a file of the game's (dir or a directory above it
+// is guarded), or empty; of several, the first guarded. Each step up is taken through the
+// directory's own "..", so the path's spelling plays no part.
+std::string GuardedTrouble(const std::string& dir, const std::vector<Guarded>& guarded) {
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  size_t first = guarded.size();
+  std::string trouble;
+  for (int depth = 0; fd >= 0 && depth < 4096; ++depth) {
+    struct stat here, up;
+    if (fstat(fd, &here) != 0) break;
+    for (size_t i = 0; i < first; ++i)
+      if (guarded[i].dev == here.st_dev && guarded[i].ino == here.st_ino) first = i;
+    int parent = openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) trouble = std::string("where it lies cannot be told: ") + strerror(errno);
+    close(fd);
+    fd = -1;
+    // The top is its own parent.
+    if (parent >= 0 && fstat(parent, &up) == 0 && (up.st_dev != here.st_dev || up.st_ino != here.st_ino))
+      fd = parent;
+    else if (parent >= 0)
+      close(parent);
+  }
+  if (fd >= 0) close(fd);
+  return first < guarded.size() ? guarded[first].why : trouble;
 }
 
 // Why the run could not write a file at path, or empty: its directory must be there and writable,
@@ -197,32 +228,55 @@ long LockHolder(const struct stat& dir) {
   return holder;
 }
 
-// Holds the runtime root (the working directory) for this run: a second game on the same root would
-// save over what this one saves. The lock is on the directory itself, so no file is written for it
-// (nothing to follow through a link, nothing whose removal lets a second game in) and a read-only
-// root can be locked too. It goes with the process, however it ends. False with the reason in *why.
+// The real path of a directory, for a line; the path itself when it has none.
+std::string RealPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return ec ? path : real.string();
+}
+
+// Holds the runtime root (the working directory) for this run, and the directories its data/ and
+// store/ lead to where they are links: a second game on the same files would save over what this one
+// saves, whichever root it was started on. Each lock is on a directory itself, so no file is written
+// for it (nothing to follow through a link, nothing whose removal lets a second game in) and a
+// read-only root can be locked too. They go with the process, however it ends. False with the
+// reason in *why.
 bool LockRoot(std::string* why) {
-  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) {
-    *why = std::string("cannot open it: ") + strerror(errno);
-    if (fd >= 0) close(fd);
-    return false;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    close(fd);
-    if (error != EWOULDBLOCK) {
-      *why = std::string("cannot lock it: ") + strerror(error);
+  std::vector<std::pair<dev_t, ino_t>> locked;
+  for (const char* dir : {".", "data", "store"}) {
+    const bool root = strcmp(dir, ".") == 0;
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 && !root && errno == ENOENT) continue; // store/ comes with the first purchase
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      *why = std::string("cannot open ") + (root ? "it" : std::string("its ") + dir + "/") + ": " +
+             strerror(errno);
+      if (fd >= 0) close(fd);
       return false;
     }
-    long pid = LockHolder(st);
-    *why = "another game is running on it" +
-           (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
-           "; one game at a time plays from a runtime root (--root DIR gives another)";
-    return false;
+    if (std::find(locked.begin(), locked.end(), std::make_pair(st.st_dev, st.st_ino)) != locked.end()) {
+      close(fd);
+      continue;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int error = errno;
+      close(fd);
+      if (error != EWOULDBLOCK) {
+        *why = std::string("cannot lock ") + (root ? "it" : std::string("its ") + dir + "/") + ": " +
+               strerror(error);
+        return false;
+      }
+      long pid = LockHolder(st);
+      std::string where =
+          root ? std::string("on it") : std::string("on its ") + dir + "/ ('" + RealPath(dir) + "')";
+      *why = "another game is running " + where +
+             (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+             "; one game at a time plays from a runtime root and its files (--root DIR gives another)";
+      return false;
+    }
+    locked.emplace_back(st.st_dev, st.st_ino); // fd stays open for the life of the process
   }
-  return true; // fd stays open for the life of the process
+  return true;
 }
 
 // The frame of the journal's first navigator exit; -1 when it has none.
@@ -338,15 +392,51 @@ int main(int argc, char** argv) {
     LogProblem("cannot use the runtime root '%s': %s", root.c_str(), why.c_str());
     return 2;
   }
-  // No output replaces a file the game keeps in its root (progress, options, ghosts, the store's
-  // purchases, developer levels, settings).
-  std::string realRoot = std::filesystem::current_path(ec).string();
-  for (const auto& output : outputs)
-    if (!ec && InsideRoot(output.second, realRoot)) {
-      LogProblem("%s cannot be written: it lies in the runtime root '%s', where the game keeps its own files",
-                 output.first.c_str(), root.c_str());
+  // No output replaces a file the game keeps (progress, options, ghosts, the store's purchases,
+  // developer levels, settings) or the asset pack, and no two outputs replace one file.
+  std::vector<Guarded> guarded;
+  Guard(&guarded, ".", "it lies in the runtime root '" + root + "', where the game keeps its own files");
+  for (const char* dir : {"data", "store"}) {
+    struct stat st;
+    const bool linked = lstat(dir, &st) == 0 && S_ISLNK(st.st_mode);
+    Guard(&guarded, dir,
+          "it lies in '" + RealPath(dir) + "', " +
+              (linked ? "where the runtime root's " + std::string(dir) + "/ leads"
+                      : "the runtime root's " + std::string(dir) + "/") +
+              ", where the game keeps its own files");
+  }
+  const std::string& packDir = g_hostGameOptions.dataDirectory;
+  if (!packDir.empty()) {
+    // The pack itself may be a link to a file elsewhere, which an output there would replace.
+    const std::string pack = RealPath(packDir + "/_game_bb.pak");
+    Guard(&guarded, packDir, "it lies in the data directory '" + packDir + "', which holds the asset pack");
+    if (pack != RealPath(packDir) + "/_game_bb.pak")
+      Guard(&guarded, std::filesystem::path(pack).parent_path().string(),
+            "it lies in '" + std::filesystem::path(pack).parent_path().string() +
+                "', which holds the asset pack '" + pack + "'");
+  }
+  struct Named {
+    const std::string* option;
+    std::string name;
+    dev_t dev;
+    ino_t ino;
+  };
+  std::vector<Named> named;
+  for (const auto& output : outputs) {
+    std::filesystem::path path(output.second);
+    std::string trouble = GuardedTrouble(path.parent_path().string(), guarded);
+    struct stat dir;
+    if (trouble.empty() && stat(path.parent_path().c_str(), &dir) == 0) {
+      for (const Named& n : named)
+        if (n.name == path.filename().string() && n.dev == dir.st_dev && n.ino == dir.st_ino)
+          trouble = *n.option + " names the same file, and one would replace the other";
+      named.push_back({&output.first, path.filename().string(), dir.st_dev, dir.st_ino});
+    }
+    if (!trouble.empty()) {
+      LogProblem("%s cannot be written: %s", output.first.c_str(), trouble.c_str());
       return 2;
     }
+  }
   // A root the game can read but not write still plays; the player is told once that nothing is kept.
   if (access("data", W_OK | X_OK) != 0)
     LogProblem("the runtime root '%s' cannot be written (%s): this run's progress is not saved", root.c_str(),

@@ -4,6 +4,7 @@
 // second; bad journals, options, displays and packs stop with their reason; signals end a run.
 #include <gtest/gtest.h>
 
+#include "file_modes.h"
 #include "temp_dir.h"
 
 #include <png.h>
@@ -323,11 +324,13 @@ TEST_F(ProgramTest, NoFileIsWrittenThroughALinkInTheRoot) {
 }
 
 // A root the game may read but not write still plays, and says once that nothing of the run is kept.
-// Run as an unprivileged user, for whom the modes hold.
+// The modes hold for the program whoever runs the test (root's override capabilities are dropped),
+// and it runs from a copy in the test's directory, which it reaches wherever the clone lies.
 TEST_F(ProgramTest, AReadOnlyRootPlaysAndSaysItsProgressIsNotSaved) {
-  const std::string root = dir.path() + "/root";
+  if (!file_modes::ModesCanHoldForAProgram()) GTEST_SKIP() << file_modes::kCannotHold;
+  const std::string root = dir.path() + "/root", program = dir.path() + "/sprocklet";
+  std::filesystem::copy_file(SPROCKLET_PROGRAM, program);
   std::filesystem::create_directories(root + "/data");
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((root + "/data").c_str(), 0555), 0);
   ASSERT_EQ(chmod(root.c_str(), 0555), 0);
   pid_t pid = fork();
@@ -335,8 +338,8 @@ TEST_F(ProgramTest, AReadOnlyRootPlaysAndSaysItsProgressIsNotSaved) {
   if (pid == 0) {
     int err = open((dir.path() + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (err < 0 || dup2(err, 2) < 0) _exit(120);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
-    execl(SPROCKLET_PROGRAM, SPROCKLET_PROGRAM, "--headless", "--root", root.c_str(), "--frames", "2",
+    if (!file_modes::ModesHoldForTheProgram()) _exit(121);
+    execl(program.c_str(), program.c_str(), "--headless", "--root", root.c_str(), "--frames", "2",
           (char*)nullptr);
     _exit(122);
   }
@@ -383,6 +386,77 @@ TEST_F(ProgramTest, OutputsNeverReplaceTheGamesOwnFiles) {
   EXPECT_EQ(ReadFile(root + "/data/options.cfg"), "options");
   EXPECT_EQ(ReadFile(root + "/store/purchases.txt"), "sku\n");
   EXPECT_EQ(ReadFile(d + "/hard.wav").substr(0, 4), "RIFF");
+}
+
+// Outputs are compared by device and inode, so no other spelling reaches what they must not replace:
+// the place a root's linked data/ leads to, the data directory with the asset pack (and the place a
+// linked pack lies), or another output's file through a linked directory. Each is refused before the
+// run, in one line, and what was there stays.
+TEST_F(ProgramTest, OutputsReachNeitherTheGamesFilesNorThePackByAnotherSpelling) {
+  const std::string d = dir.path(), a = d + "/A", b = d + "/B";
+  std::filesystem::create_directories(b + "/data");
+  std::filesystem::create_directories(a);
+  ASSERT_EQ(symlink("../B/data", (a + "/data").c_str()), 0);
+  std::ofstream(b + "/data/allinfo.dat") << "progress";
+  std::filesystem::create_directories(d + "/pack");
+  std::ofstream(d + "/pack/_game_bb.pak") << "pack";
+  std::filesystem::create_directories(d + "/packs");
+  std::filesystem::create_directories(d + "/linked pack");
+  std::ofstream(d + "/packs/real.pak") << "real pack";
+  ASSERT_EQ(symlink((d + "/packs/real.pak").c_str(), (d + "/linked pack/_game_bb.pak").c_str()), 0);
+  std::filesystem::create_directories(d + "/out");
+  ASSERT_EQ(symlink("out", (d + "/out link").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--record", b + "/data/allinfo.dat"},
+       "--record " + b + "/data/allinfo.dat cannot be written: it lies in '" + b +
+           "/data', where the runtime root's data/ leads, where the game keeps its own files"},
+      {{"--data", d + "/pack", "--record", d + "/pack/_game_bb.pak"},
+       "it lies in the data directory '" + d + "/pack', which holds the asset pack"},
+      {{"--data", d + "/linked pack", "--shot", "1:" + d + "/packs/real.pak"},
+       "it lies in '" + d + "/packs', which holds the asset pack '" + d + "/packs/real.pak'"},
+      {{"--record", d + "/out/x", "--audio", "wav:" + d + "/out/x"},
+       "--audio wav:" + d + "/out/x cannot be written: --record " + d + "/out/x names the same file"},
+      {{"--record", d + "/out/x", "--shot", "2:" + d + "/out link/x"},
+       "--shot 2:" + d + "/out link/x cannot be written: --record " + d + "/out/x names the same file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
+    std::vector<std::string> args = {SPROCKLET_PROGRAM, "--headless", "--root", a, "--frames", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Spawn(args, d);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(b + "/data/allinfo.dat"), "progress");
+  EXPECT_EQ(ReadFile(d + "/pack/_game_bb.pak"), "pack");
+  EXPECT_EQ(ReadFile(d + "/packs/real.pak"), "real pack");
+  EXPECT_FALSE(Exists(d + "/out/x"));
+}
+
+// A bind mount of the root is the root under another name: an output through it is refused as one in
+// the root is. Made in a mount namespace of the program's own, where the system allows one.
+TEST_F(ProgramTest, AnOutputThroughABindMountOfTheRootIsRefused) {
+  const std::string d = dir.path(), root = d + "/root", view = d + "/view";
+  std::filesystem::create_directories(root + "/data");
+  std::filesystem::create_directories(view);
+  std::ofstream(root + "/data/allinfo.dat") << "progress";
+  if (system("unshare -m true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no mount namespace can be made here (unshare -m), so no bind mount either";
+  const std::string script = "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"";
+  Result r = Spawn({"unshare", "-m", "sh", "-c", script, "sh", root, view, SPROCKLET_PROGRAM, "--headless",
+                    "--root", root, "--frames", "3", "--record", view + "/data/allinfo.dat"},
+                   d);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err, "sprocklet: --record " + view +
+                       "/data/allinfo.dat cannot be written: it lies in the runtime "
+                       "root '" +
+                       root + "', where the game keeps its own files\n");
+  EXPECT_EQ(ReadFile(root + "/data/allinfo.dat"), "progress");
 }
 
 TEST_F(ProgramTest, ScreenshotAfterTheLastFrameIsWarnedAbout) {
@@ -607,6 +681,37 @@ TEST_F(ProgramTest, ASecondGameOnTheSameRootIsRefused) {
   // Once the first has ended the root is free again.
   second = Spawn(HeadlessArgs({"--frames", "3"}), other.path());
   EXPECT_EQ(second.status, 0) << second.err;
+}
+
+// Two roots whose data/ is one directory (A/data a link to B/data) share every file the game saves:
+// whichever of the two starts second says so and ends, and the first plays on.
+TEST_F(ProgramTest, TwoRootsWhoseDataIsOneDirectoryAreNotPlayedAtOnce) {
+  const std::string d = dir.path(), a = d + "/A", b = d + "/B";
+  std::filesystem::create_directories(b + "/data");
+  std::filesystem::create_directories(a);
+  ASSERT_EQ(symlink("../B/data", (a + "/data").c_str()), 0);
+  for (const bool linkedFirst : {false, true}) {
+    SCOPED_TRACE(linkedFirst ? "the linked root first" : "the linked root second");
+    const std::string first = linkedFirst ? a : b, second = linkedFirst ? b : a;
+    const std::string started = d + "/started" + std::to_string(linkedFirst) + ".png";
+    pid_t pid = Start({SPROCKLET_PROGRAM, "--headless", "--root", first, "--shot", "10:" + started}, d);
+    ASSERT_GT(pid, 0);
+    for (int waited = 0; !Exists(started) && waited < 60000; waited += 10)
+      usleep(10000);
+    ScopedTempDir other;
+    ASSERT_TRUE(other.ok());
+    Result r = Spawn({SPROCKLET_PROGRAM, "--headless", "--root", second, "--frames", "3"}, other.path());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot use the runtime root '" + second +
+                         "': another game is running on its data/ ('" + b + "/data') (process " +
+                         std::to_string(pid) + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the first game ended";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid, d, 30000).status, 0);
+  }
 }
 
 // A game killed in the middle of a save leaves a temporary file beside the file it was saving; the next
