@@ -7,6 +7,7 @@
 
 #include "game_globals.h"
 #include "game_modes.h"
+#include "object_flags.h"
 #include "progress_files.h"
 #include "sound_table.h"
 
@@ -155,173 +156,102 @@ const TypeRange kNoCollision[] = {
     {633, 649}, {651, 665}, {682, 695}, {700, 703}, {705, 709}, {712, 716}, {722, 758},
 };
 
-// The behaviour flags a type can get, and where each lives in the record.
-u8 gameRect::*const kFlagMembers[] = {
-    &gameRect::brick,
-    &gameRect::falling,
-    &gameRect::water,
-    &gameRect::sand,
-    &gameRect::conveyor,
-    &gameRect::sliding,
-    &gameRect::mushroom,
-    &gameRect::secret,
-    &gameRect::door,
-    &gameRect::guns,
-    &gameRect::monster,
-    &gameRect::trap,
-    &gameRect::bubble,
-    &gameRect::balloon,
-    &gameRect::ufo,
-    &gameRect::swarm,
-    &gameRect::tilt,
-    &gameRect::teleporter,
-    &gameRect::laser,
-    &gameRect::chainsaw,
-    &gameRect::cannon,
-    &gameRect::ice,
-    &gameRect::shrink,
-    &gameRect::grow,
-    &gameRect::projectile,
-    &gameRect::breakable,
-    &gameRect::lethalCircle,
-    &gameRect::lethalBox,
-    &gameRect::oneShotAnimation,
-    &gameRect::rotatingPart,
-    &gameRect::electric,
-    &gameRect::fire,
-};
-enum Flag {
-  F_BRICK,
-  F_FALLING,
-  F_WATER,
-  F_SAND,
-  F_CONVEYOR,
-  F_SLIDING,
-  F_MUSHROOM,
-  F_SECRET,
-  F_DOOR,
-  F_GUNS,
-  F_MONSTER,
-  F_TRAP,
-  F_BUBBLE,
-  F_BALLOON,
-  F_UFO,
-  F_SWARM,
-  F_TILT,
-  F_TELEPORTER,
-  F_LASER,
-  F_CHAINSAW,
-  F_CANNON,
-  F_ICE,
-  F_SHRINK,
-  F_GROW,
-  F_PROJECTILE,
-  F_BREAKABLE,
-  F_LETHAL_CIRCLE,
-  F_LETHAL_BOX,
-  F_ONE_SHOT,
-  F_ROTATING_PART,
-  F_ELECTRIC,
-  F_FIRE,
-  FLAG_COUNT
-};
-
 struct FlagRanges {
-  Flag flag;
+  u8 gameRect::*flag; // one of kObjectFlags
   TypeRange range;
 };
 
-const FlagRanges kFlags[] = {
-    {F_BRICK, {15, 15}},
-    {F_BRICK, {440, 440}},
-    {F_BRICK, {481, 481}},
-    {F_FALLING, {20, 20}},
-    {F_FALLING, {68, 69}},
-    {F_FALLING, {468, 468}},
-    {F_WATER, {22, 22}},
-    {F_SAND, {118, 118}},
-    {F_CONVEYOR, {116, 116}},
-    {F_SLIDING, {120, 120}},
-    {F_MUSHROOM, {57, 57}},
-    {F_SECRET, {99, 99}},
-    {F_DOOR, {58, 58}},
-    {F_GUNS, {183, 183}},
-    {F_GUNS, {206, 206}},
-    {F_GUNS, {441, 441}},
-    {F_GUNS, {494, 494}},
-    {F_MONSTER, {195, 195}},
-    {F_MONSTER, {467, 467}},
-    {F_TRAP, {196, 196}},
-    {F_BUBBLE, {205, 205}},
-    {F_BALLOON, {177, 177}},
-    {F_UFO, {179, 179}},
-    {F_SWARM, {220, 220}},
-    {F_TILT, {598, 598}},
-    {F_TELEPORTER, {654, 654}},
-    {F_LASER, {651, 651}},
-    {F_CHAINSAW, {736, 736}},
-    {F_CANNON, {739, 739}},
-    {F_ICE, {679, 681}},
-    {F_SHRINK, {652, 652}},
-    {F_GROW, {653, 653}},
-    {F_PROJECTILE, {184, 184}},
-    {F_PROJECTILE, {207, 207}},
-    {F_PROJECTILE, {442, 442}},
-    {F_PROJECTILE, {495, 495}},
-    {F_BREAKABLE, {121, 121}},
+constexpr FlagRanges kFlags[] = {
+    {&gameRect::brick, {15, 15}},
+    {&gameRect::brick, {440, 440}},
+    {&gameRect::brick, {481, 481}},
+    {&gameRect::falling, {20, 20}},
+    {&gameRect::falling, {68, 69}},
+    {&gameRect::falling, {468, 468}},
+    {&gameRect::water, {22, 22}},
+    {&gameRect::sand, {118, 118}},
+    {&gameRect::conveyor, {116, 116}},
+    {&gameRect::sliding, {120, 120}},
+    {&gameRect::mushroom, {57, 57}},
+    {&gameRect::secret, {99, 99}},
+    {&gameRect::door, {58, 58}},
+    {&gameRect::guns, {183, 183}},
+    {&gameRect::guns, {206, 206}},
+    {&gameRect::guns, {441, 441}},
+    {&gameRect::guns, {494, 494}},
+    {&gameRect::monster, {195, 195}},
+    {&gameRect::monster, {467, 467}},
+    {&gameRect::trap, {196, 196}},
+    {&gameRect::bubble, {205, 205}},
+    {&gameRect::balloon, {177, 177}},
+    {&gameRect::ufo, {179, 179}},
+    {&gameRect::swarm, {220, 220}},
+    {&gameRect::tilt, {598, 598}},
+    {&gameRect::teleporter, {654, 654}},
+    {&gameRect::laser, {651, 651}},
+    {&gameRect::chainsaw, {736, 736}},
+    {&gameRect::cannon, {739, 739}},
+    {&gameRect::ice, {679, 681}},
+    {&gameRect::shrink, {652, 652}},
+    {&gameRect::grow, {653, 653}},
+    {&gameRect::projectile, {184, 184}},
+    {&gameRect::projectile, {207, 207}},
+    {&gameRect::projectile, {442, 442}},
+    {&gameRect::projectile, {495, 495}},
+    {&gameRect::breakable, {121, 121}},
     // Lethal circles.
-    {F_LETHAL_CIRCLE, {21, 21}},
-    {F_LETHAL_CIRCLE, {26, 27}},
-    {F_LETHAL_CIRCLE, {111, 111}},
-    {F_LETHAL_CIRCLE, {173, 173}},
-    {F_LETHAL_CIRCLE, {260, 260}},
-    {F_LETHAL_CIRCLE, {262, 262}},
-    {F_LETHAL_CIRCLE, {264, 264}},
-    {F_LETHAL_CIRCLE, {459, 459}},
-    {F_LETHAL_CIRCLE, {464, 464}},
-    {F_LETHAL_CIRCLE, {488, 488}},
-    {F_LETHAL_CIRCLE, {500, 501}},
-    {F_LETHAL_CIRCLE, {606, 606}},
-    {F_LETHAL_CIRCLE, {633, 634}},
+    {&gameRect::lethalCircle, {21, 21}},
+    {&gameRect::lethalCircle, {26, 27}},
+    {&gameRect::lethalCircle, {111, 111}},
+    {&gameRect::lethalCircle, {173, 173}},
+    {&gameRect::lethalCircle, {260, 260}},
+    {&gameRect::lethalCircle, {262, 262}},
+    {&gameRect::lethalCircle, {264, 264}},
+    {&gameRect::lethalCircle, {459, 459}},
+    {&gameRect::lethalCircle, {464, 464}},
+    {&gameRect::lethalCircle, {488, 488}},
+    {&gameRect::lethalCircle, {500, 501}},
+    {&gameRect::lethalCircle, {606, 606}},
+    {&gameRect::lethalCircle, {633, 634}},
     // Lethal boxes.
-    {F_LETHAL_BOX, {23, 23}},
-    {F_LETHAL_BOX, {115, 115}},
-    {F_LETHAL_BOX, {174, 176}},
-    {F_LETHAL_BOX, {197, 197}},
-    {F_LETHAL_BOX, {245, 245}},
-    {F_LETHAL_BOX, {402, 403}},
-    {F_LETHAL_BOX, {407, 408}},
-    {F_LETHAL_BOX, {413, 413}},
-    {F_LETHAL_BOX, {416, 416}},
-    {F_LETHAL_BOX, {424, 424}},
-    {F_LETHAL_BOX, {463, 463}},
-    {F_LETHAL_BOX, {469, 469}},
-    {F_LETHAL_BOX, {476, 477}},
-    {F_LETHAL_BOX, {486, 486}},
-    {F_LETHAL_BOX, {491, 491}},
-    {F_LETHAL_BOX, {496, 496}},
-    {F_LETHAL_BOX, {570, 570}},
-    {F_LETHAL_BOX, {603, 603}},
-    {F_LETHAL_BOX, {740, 740}},
+    {&gameRect::lethalBox, {23, 23}},
+    {&gameRect::lethalBox, {115, 115}},
+    {&gameRect::lethalBox, {174, 176}},
+    {&gameRect::lethalBox, {197, 197}},
+    {&gameRect::lethalBox, {245, 245}},
+    {&gameRect::lethalBox, {402, 403}},
+    {&gameRect::lethalBox, {407, 408}},
+    {&gameRect::lethalBox, {413, 413}},
+    {&gameRect::lethalBox, {416, 416}},
+    {&gameRect::lethalBox, {424, 424}},
+    {&gameRect::lethalBox, {463, 463}},
+    {&gameRect::lethalBox, {469, 469}},
+    {&gameRect::lethalBox, {476, 477}},
+    {&gameRect::lethalBox, {486, 486}},
+    {&gameRect::lethalBox, {491, 491}},
+    {&gameRect::lethalBox, {496, 496}},
+    {&gameRect::lethalBox, {570, 570}},
+    {&gameRect::lethalBox, {603, 603}},
+    {&gameRect::lethalBox, {740, 740}},
     // One-shot animations.
-    {F_ONE_SHOT, {58, 58}},
-    {F_ONE_SHOT, {177, 177}},
-    {F_ONE_SHOT, {195, 196}},
-    {F_ONE_SHOT, {205, 205}},
-    {F_ONE_SHOT, {420, 420}},
-    {F_ONE_SHOT, {467, 467}},
+    {&gameRect::oneShotAnimation, {58, 58}},
+    {&gameRect::oneShotAnimation, {177, 177}},
+    {&gameRect::oneShotAnimation, {195, 196}},
+    {&gameRect::oneShotAnimation, {205, 205}},
+    {&gameRect::oneShotAnimation, {420, 420}},
+    {&gameRect::oneShotAnimation, {467, 467}},
     // A turning piece drawn over the sprite.
-    {F_ROTATING_PART, {47, 47}},
-    {F_ROTATING_PART, {95, 97}},
-    {F_ROTATING_PART, {223, 224}},
-    {F_ROTATING_PART, {505, 505}},
-    {F_ROTATING_PART, {602, 602}},
+    {&gameRect::rotatingPart, {47, 47}},
+    {&gameRect::rotatingPart, {95, 97}},
+    {&gameRect::rotatingPart, {223, 224}},
+    {&gameRect::rotatingPart, {505, 505}},
+    {&gameRect::rotatingPart, {602, 602}},
     // Lethal circles that burn or shock.
-    {F_ELECTRIC, {262, 262}},
-    {F_ELECTRIC, {264, 264}},
-    {F_FIRE, {173, 173}},
-    {F_FIRE, {260, 260}},
-    {F_FIRE, {413, 413}},
+    {&gameRect::electric, {262, 262}},
+    {&gameRect::electric, {264, 264}},
+    {&gameRect::fire, {173, 173}},
+    {&gameRect::fire, {260, 260}},
+    {&gameRect::fire, {413, 413}},
 };
 
 struct IntRanges {
@@ -378,12 +308,22 @@ struct TypeDefaults {
   signed char draw2Point;
   signed char autoRotation;
   short radius;
-  u32 flags; // bit f: flag f of kFlagMembers
+  u32 flags; // bit f: flag f of kObjectFlags
 };
-static_assert(FLAG_COUNT <= sizeof(TypeDefaults::flags) * CHAR_BIT,
+static_assert(kObjectFlagCount <= sizeof(TypeDefaults::flags) * CHAR_BIT,
               "a flag without a bit in TypeDefaults::flags");
-static_assert(sizeof kFlagMembers / sizeof kFlagMembers[0] == FLAG_COUNT,
-              "a flag without its member, or a member without its flag");
+
+constexpr int FlagBit(u8 gameRect::*flag) {
+  for (int f = 0; f < kObjectFlagCount; ++f)
+    if (kObjectFlags[f].member == flag) return f;
+  return -1;
+}
+constexpr bool EveryFlagListed() {
+  for (const FlagRanges& f : kFlags)
+    if (FlagBit(f.flag) < 0) return false;
+  return true;
+}
+static_assert(EveryFlagListed(), "a type's flag missing from kObjectFlags");
 
 TypeDefaults g_typeDefaults[OBJECT_TYPES];
 bool g_typeDefaultsBuilt = false;
@@ -408,7 +348,7 @@ void BuildTypeDefaults() {
   for (int t : {486, 491, 496})
     g_typeDefaults[t].noCollision = 0;
   for (const FlagRanges& f : kFlags)
-    ForRange(f.range, [&](TypeDefaults& d) { d.flags |= 1u << f.flag; });
+    ForRange(f.range, [&](TypeDefaults& d) { d.flags |= 1u << FlagBit(f.flag); });
   for (const IntRanges& v : kFrameCounts)
     ForRange(v.range, [&](TypeDefaults& d) { d.frameCount = (signed char)v.value; });
   for (const IntRanges& v : kFps)
@@ -574,8 +514,8 @@ void gameRect::SetupSprites() {
       height = d.height;
     }
     if (d.noCollision >= 0) noCollision = d.noCollision;
-    for (int f = 0; f < FLAG_COUNT; ++f)
-      if (d.flags & (1u << f)) this->*kFlagMembers[f] = 1;
+    for (int f = 0; f < kObjectFlagCount; ++f)
+      if (d.flags & (1u << f)) this->*kObjectFlags[f].member = 1;
     if (d.frameCount >= 0) frameCount = d.frameCount;
     if (d.fps >= 0) fps = d.fps;
     if (d.layer >= 0) layer = d.layer;

@@ -24,6 +24,7 @@
 #include "level_layout.h"
 #include "level_parts.h"
 #include "level_sections.h"
+#include "object_flags.h"
 
 namespace levelgen {
 namespace {
@@ -500,36 +501,12 @@ int SecretIndexOf(int level) {
 } // namespace
 
 const std::vector<Behaviour>& Behaviours() {
-  static const std::vector<Behaviour> list = {
-      {"breakable", &gameRect::breakable},
-      {"brick", &gameRect::brick},
-      {"falling", &gameRect::falling},
-      {"water", &gameRect::water},
-      {"sand", &gameRect::sand},
-      {"conveyor", &gameRect::conveyor},
-      {"sliding", &gameRect::sliding},
-      {"mushroom", &gameRect::mushroom},
-      {"secret", &gameRect::secret},
-      {"door", &gameRect::door},
-      {"guns", &gameRect::guns},
-      {"monster", &gameRect::monster},
-      {"trap", &gameRect::trap},
-      {"bubble", &gameRect::bubble},
-      {"balloon", &gameRect::balloon},
-      {"ufo", &gameRect::ufo},
-      {"swarm", &gameRect::swarm},
-      {"tilt", &gameRect::tilt},
-      {"teleporter", &gameRect::teleporter},
-      {"laser", &gameRect::laser},
-      {"chainsaw", &gameRect::chainsaw},
-      {"cannon", &gameRect::cannon},
-      {"ice", &gameRect::ice},
-      {"shrink", &gameRect::shrink},
-      {"grow", &gameRect::grow},
-      {"projectile", &gameRect::projectile},
-      {"lethalCircle", &gameRect::lethalCircle},
-      {"lethalBox", &gameRect::lethalBox},
-  };
+  static const std::vector<Behaviour> list = [] {
+    std::vector<Behaviour> v;
+    for (const ObjectFlag& f : kObjectFlags)
+      if (f.behaviour) v.push_back({f.name, f.member});
+    return v;
+  }();
   return list;
 }
 

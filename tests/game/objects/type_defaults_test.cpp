@@ -10,6 +10,7 @@
 
 #include "game_globals.h"
 #include "game_modes.h"
+#include "object_flags.h"
 #include "progress_files.h"
 #include "scenario.h"
 #include "sound_table.h"
@@ -157,7 +158,7 @@ const char* kFlags =
     "407, "
     "408, 413, 416, 424, 463, 469, 476, 477, 486, 491, 496, 570, 603, 740. oneShotAnimation: 58, 177, 195, "
     "196, "
-    "205, 420, 467";
+    "205, 420, 467. rotatingPart: 47, 95-97, 223, 224, 505, 602. electric: 262, 264. fire: 173, 260, 413";
 
 const char* kFrameCounts = "0: 58, 196. 1: 9-20, 23, 47, 245, 420, 440, 481. 2: 195, 459, 467. 3: 21, 26, "
                            "27, 30, 111, 116, 173, 177, "
@@ -174,38 +175,6 @@ const char* kRadii = "25: 464. 100: 262, 264. 169: 57, 99. 225: 173, 260. 324: 1
                      "2704: 21. 5041: 495";
 const char* kWithoutEntry =
     "59, 66, 67, 119, 141, 148, 209-214, 272, 273, 297-299, 373-390, 497-499, 527, 542-549, 650, 696-699";
-
-const std::map<std::string, u8 gameRect::*> kFlagFields = {
-    {"brick", &gameRect::brick},
-    {"falling", &gameRect::falling},
-    {"water", &gameRect::water},
-    {"sand", &gameRect::sand},
-    {"conveyor", &gameRect::conveyor},
-    {"sliding", &gameRect::sliding},
-    {"mushroom", &gameRect::mushroom},
-    {"secret", &gameRect::secret},
-    {"door", &gameRect::door},
-    {"guns", &gameRect::guns},
-    {"monster", &gameRect::monster},
-    {"trap", &gameRect::trap},
-    {"bubble", &gameRect::bubble},
-    {"balloon", &gameRect::balloon},
-    {"ufo", &gameRect::ufo},
-    {"swarm", &gameRect::swarm},
-    {"tilt", &gameRect::tilt},
-    {"teleporter", &gameRect::teleporter},
-    {"laser", &gameRect::laser},
-    {"chainsaw", &gameRect::chainsaw},
-    {"cannon", &gameRect::cannon},
-    {"ice", &gameRect::ice},
-    {"shrink", &gameRect::shrink},
-    {"grow", &gameRect::grow},
-    {"projectile", &gameRect::projectile},
-    {"breakable", &gameRect::breakable},
-    {"lethalCircle", &gameRect::lethalCircle},
-    {"lethalBox", &gameRect::lethalBox},
-    {"oneShotAnimation", &gameRect::oneShotAnimation},
-};
 
 class TypeDefaultsTest : public Scenario {
 protected:
@@ -229,9 +198,13 @@ TEST_F(TypeDefaultsTest, EveryListedSizeFlagAndAnimationValue) {
   }
   std::vector<int> passThrough = Types(kNoCollision);
   std::map<int, std::vector<std::string>> flags;
-  for (auto& e : Entries(kFlags, '.'))
+  for (auto& e : Entries(kFlags, '.')) {
+    EXPECT_TRUE(std::any_of(std::begin(kObjectFlags), std::end(kObjectFlags),
+                            [&](const ObjectFlag& f) { return e.first == f.name; }))
+        << e.first << " is not in kObjectFlags";
     for (int t : e.second)
       flags[t].push_back(e.first);
+  }
   std::map<int, int> frameCounts, fps, layers, radii;
   for (auto& e : Entries(kFrameCounts, '.'))
     for (int t : e.second)
@@ -259,8 +232,8 @@ TEST_F(TypeDefaultsTest, EveryListedSizeFlagAndAnimationValue) {
       EXPECT_EQ(r.noCollision, in(passThrough, t) ? 1 : 0);
     }
     const std::vector<std::string>& named = flags[t];
-    for (auto& f : kFlagFields)
-      EXPECT_EQ(r.*f.second, std::count(named.begin(), named.end(), f.first) ? 1 : 0) << f.first;
+    for (const ObjectFlag& f : kObjectFlags)
+      EXPECT_EQ(r.*f.member, std::count(named.begin(), named.end(), f.name) ? 1 : 0) << f.name;
     EXPECT_EQ(r.frameCount, frameCounts.count(t) ? frameCounts[t] : 1);
     EXPECT_EQ(r.fps, fps.count(t) ? fps[t] : 10);
     EXPECT_EQ(r.layer, layers.count(t) ? layers[t] : 10);
@@ -337,14 +310,6 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
     EXPECT_EQ(m.collides, t == 195 ? 1 : 0);
   }
   EXPECT_EQ(Make(736).bladeLength, 160);
-  for (int t : {47, 95, 96, 97, 223, 224, 505, 602})
-    EXPECT_EQ(Make(t).rotatingPart, 1) << t;
-  EXPECT_EQ(Make(48).rotatingPart, 0);
-  for (int t : {262, 264})
-    EXPECT_EQ(Make(t).electric, 1) << t;
-  for (int t : {173, 260, 413})
-    EXPECT_EQ(Make(t).fire, 1) << t;
-  EXPECT_EQ(Make(21).electric + Make(21).fire, 0);
   EXPECT_EQ(Make(258).additive, 1);
   EXPECT_EQ(Make(476).marginX, -4);
   EXPECT_EQ(Make(476).marginY, -4);
