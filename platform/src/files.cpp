@@ -66,7 +66,15 @@ void ForgetStaleTemporariesOnce(const std::string& dir) {
   RemoveStaleTemporaries(dir, false);
 }
 
+FileSync g_fileSync = fsync;
+
 } // namespace
+
+FileSync SetFileSync(FileSync sync) {
+  FileSync was = g_fileSync;
+  g_fileSync = sync ? sync : fsync;
+  return was;
+}
 
 const char* ErrorText(int err) { return err == kNotRegularFile ? "it is not a regular file" : strerror(err); }
 
@@ -123,7 +131,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
       left -= (size_t)n;
     }
   }
-  ok = ok && fsync(fd) == 0;
+  ok = ok && g_fileSync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   // Only a regular file is replaced: a rename over a directory, a pipe, a device or a link would
   // take away what the user put there.
@@ -144,7 +152,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
   // The rename itself reaches the disk only with its directory.
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    fsync(dfd);
+    g_fileSync(dfd);
     close(dfd);
   }
   return true;

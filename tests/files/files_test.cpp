@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 
 #include "fifo_watch.h"
 #include "files.h"
@@ -413,6 +414,77 @@ TEST(AtomicWriteTest, TheTemporaryOfAWriterKilledMidSaveGoesAtTheDirectorysNextW
   EXPECT_EQ(standin::RemoveStaleTemporaries(dir.path(), false), 0);
   EXPECT_EQ(standin::RemoveStaleTemporaries(dir.path(), true), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / own));
+}
+
+// What the writer brought to the disk, and when: every sync with what it covered at that moment.
+struct SyncSeen {
+  bool directory;
+  dev_t device;
+  ino_t inode;
+  std::string contents;  // a file's, as synced
+  std::string targetWas; // the target's at that moment
+};
+std::vector<SyncSeen> g_syncs;
+std::string g_syncTarget;
+int g_syncAnswer = 0;
+
+int RecordSync(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return -1;
+  SyncSeen s{S_ISDIR(st.st_mode), st.st_dev, st.st_ino, {}, {}};
+  if (!s.directory) {
+    s.contents.resize((size_t)st.st_size);
+    if (pread(fd, s.contents.data(), s.contents.size(), 0) != (ssize_t)s.contents.size()) return -1;
+  }
+  Bytes target = ReadBytes(g_syncTarget);
+  s.targetWas.assign(target.begin(), target.end());
+  g_syncs.push_back(s);
+  if (g_syncAnswer != 0) {
+    errno = g_syncAnswer;
+    return -1;
+  }
+  return fsync(fd);
+}
+
+class AtomicWriteSyncTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g_syncs.clear();
+    g_syncAnswer = 0;
+    g_syncTarget = dir / "save.dat";
+    WriteBytes(g_syncTarget, ToBytes("old"));
+    was = standin::SetFileSync(RecordSync);
+  }
+  void TearDown() override { standin::SetFileSync(was); }
+  ScratchDir dir;
+  standin::FileSync was = nullptr;
+};
+
+// The new bytes reach the disk before they take the old file's place, and the rename with its
+// directory after: a power cut at any point leaves the old file or the new one, whole.
+TEST_F(AtomicWriteSyncTest, TheFileIsSyncedBeforeTheRenameAndItsDirectoryAfter) {
+  ASSERT_TRUE(WriteFileAtomically(g_syncTarget.c_str(), "new bytes", 9));
+  struct stat dirStat;
+  ASSERT_EQ(stat(dir.path().c_str(), &dirStat), 0);
+  ASSERT_EQ(g_syncs.size(), 2u) << "the file and its directory, once each";
+  EXPECT_FALSE(g_syncs[0].directory);
+  EXPECT_EQ(g_syncs[0].contents, "new bytes") << "the file was synced before it was whole";
+  EXPECT_EQ(g_syncs[0].targetWas, "old") << "the file was synced after the rename";
+  EXPECT_TRUE(g_syncs[1].directory);
+  EXPECT_EQ(g_syncs[1].device, dirStat.st_dev);
+  EXPECT_EQ(g_syncs[1].inode, dirStat.st_ino) << "not the target's directory";
+  EXPECT_EQ(g_syncs[1].targetWas, "new bytes") << "the directory was synced before the rename";
+}
+
+TEST_F(AtomicWriteSyncTest, AFailedSyncKeepsTheOldFileAndSaysWhy) {
+  g_syncAnswer = EIO;
+  std::string error;
+  EXPECT_FALSE(standin::WriteFileAtomically(g_syncTarget, "new bytes", 9, &error));
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(error, "cannot write " + g_syncTarget + ": " + strerror(EIO));
+  EXPECT_EQ(ReadBytes(g_syncTarget), ToBytes("old"));
+  auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(entries, 1) << "no temporary file left behind";
 }
 
 } // namespace

@@ -134,6 +134,11 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 // a directory removes the temporary files a writer killed mid-write left there.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+// What the writer calls to bring a file's or its directory's contents to the disk, answering as
+// fsync does: fsync itself, unless one that must see every call (a check of the writer) is set.
+// Answers the one it replaces; null sets fsync back.
+using FileSync = int (*)(int fd);
+FileSync SetFileSync(FileSync sync);
 
 // Moves a file that will not be used out of the way, to "<path>.damaged" beside it, or
 // "<path>.damaged2" up to "<path>.damaged99" while earlier copies are there: no kept copy is ever

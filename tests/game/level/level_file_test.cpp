@@ -90,6 +90,26 @@ TEST_F(LevelTest, SaveThenLoadKeepsEveryStoredWordInSlotOrder) {
   }
 }
 
+// A level as full as the format allows: every slot but the hero's, the last one included, is
+// written and read back in its place.
+TEST_F(LevelTest, ALevelAtTheLargestCountIsWrittenAndReadBackWhole) {
+  g_currentMode = MODE_LEVEL_EDITOR;
+  ClearGameRects();
+  AddGameRect(0, 0, HERO_TYPE, false);
+  for (int i = 1; i <= LEVEL_MAX_RECORDS; ++i)
+    ASSERT_EQ(AddGameRect(5000 + 10 * i, 5000 + i % 7, 1, true), i);
+  ASSERT_TRUE(EditorSaveAsText("level7.txt"));
+  EXPECT_EQ(ReadFile("level7.txt").size(), LevelFileSize(LEVEL_MAX_RECORDS));
+
+  ResetObjectTable();
+  ASSERT_EQ(EditorLoad("level7.txt"), 1);
+  EXPECT_EQ(ActiveCount(), GAME_RECTS);
+  for (int i = 1; i <= LEVEL_MAX_RECORDS; ++i) {
+    ASSERT_EQ(GameRects[i].x, 5000 + 10 * i) << "slot " << i;
+    ASSERT_EQ(GameRects[i].y, 5000 + i % 7) << "slot " << i;
+  }
+}
+
 // The level file as its layout documents it, independent of the code's word numbers: a count,
 // records of 284 bytes, then the 540-byte header, every value little-endian.
 void Put32(Bytes& b, size_t at, uint32_t v) {
