@@ -168,7 +168,7 @@ int CiPhoneZipFileReader::Init(const char* path) {
   }
   int count = end.nDirEntries;
   size_t dirSize = end.dirSize;
-  if ((size_t)count * kDirFileHeaderSize > dirSize) {
+  if ((size_t)count * kDirFileHeaderSize > dirSize || dirSize > kZipMostDirectoryBytes) {
     Close();
     return ZIP_DAMAGED;
   }

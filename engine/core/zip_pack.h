@@ -24,6 +24,10 @@ enum {
   ZIP_BAD_INDEX = -102,
 };
 
+// The most a pack's directory, read whole when the pack opens, may be: room for 65,535 entries
+// (all a pack holds) with names of a kilobyte.
+constexpr size_t kZipMostDirectoryBytes = 64u << 20;
+
 // End of central directory record, 22 bytes.
 struct TZipDirHeader {
   unsigned int sig;

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <semaphore.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -110,31 +112,74 @@ void OnSignal(int sig) {
 // usual action again: a line the terminal cannot take is then dropped by its write.
 void OnBrokenPipe(int) {}
 
+// A line from the watcher, which must never wait: a terminal or pipe that takes nothing now (a full
+// pipe nobody reads) does not get it.
+void SayWithoutWaiting(const char* line) {
+  struct pollfd out = {STDERR_FILENO, POLLOUT, 0};
+  if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) && write(STDERR_FILENO, line, strlen(line)) < 0) {
+  }
+}
+
+// What stdio holds for the terminal, written only where that cannot wait: another thread may be
+// blocked in a write holding the stream.
+void FlushWithoutWaiting(FILE* stream) {
+  if (ftrylockfile(stream) != 0) return;
+  struct pollfd out = {fileno(stream), POLLOUT, 0};
+  if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) fflush_unlocked(stream);
+  funlockfile(stream);
+}
+
 // A run ends within a second of its first signal. The run keeps what it made as soon as its loop sees
 // the request (its current frame done); the rest of the tear-down may then wait for frames still
 // being drawn, a second or more each on a huge display, and is cut short half a second after the
 // signal, leaving the system the other half to take the process down.
-// A run still starting up has made nothing to keep.
+//
+// A main thread that has not kept the run by then is stuck (in a long step, a write to a full pipe):
+// the watcher ends the process itself just within the second, with every file already saved intact,
+// as the atomic writer leaves them. Only a save under way (or one just ended, with the next of a
+// run's saves to follow) holds it: slow saves take their time. A run still starting up has fed
+// nothing yet, so its recording, which then holds only its end, is written here, and it ends as a
+// later run does; any other run taken over ends with status 1, its recording and what it had not
+// saved lost.
 void EndWithinASecondOfTheFirstSignal() {
   while (sem_wait(&firstSignal) != 0) {
   }
-  const long long deadline = firstSignalMs.load() + 500;
+  const long long first = firstSignalMs.load();
+  // The run is taken over only once the watcher itself has seen it held for a tenth of a second: a
+  // watcher that did not run meanwhile (the process stopped, the machine starved) looks again first.
+  long long last = NowMs(), heldSince = last;
   for (;;) {
-    RunStage stage = CurrentRunStage();
-    long long left = deadline - NowMs();
-    if (left <= 0 && stage != RunStage::Playing) break;
-    // Past the second while the run keeps its files, the process waits for them: they take no drawing.
-    usleep(left > 5 ? 5000 : (left > 0 ? (useconds_t)left * 1000 : 2000));
+    usleep(5000);
+    const long long now = NowMs();
+    const RunStage stage = CurrentRunStage();
+    if (now - last > 50 || standin::SaveUnderway(100)) heldSince = now;
+    last = now;
+    if (now - first < 500) continue;
+    if (stage == RunStage::Kept) break;
+    if (now - first < 950 || now - heldSince < 100 || !TakeOverRun(stage)) continue;
+    if (stage == RunStage::StartingUp) {
+      standin::WriteRecordingOfAnEnd();
+      _exit(standin::Failure().empty() ? 0 : 1);
+    }
+    SayWithoutWaiting("sprocklet: the run did not end within a second of the signal (it is held by a step "
+                      "that saves nothing): it ends now, without its recording or what it had not saved\n");
+    _exit(1);
   }
-  fflush(nullptr);
-  _exit(CurrentRunStage() == RunStage::Kept ? KeptRunStatus() : 0);
+  FlushWithoutWaiting(stdout);
+  FlushWithoutWaiting(stderr);
+  _exit(KeptRunStatus());
 }
 
+// The handlers come first, before anything is opened, so a signal at any moment ends the run as a
+// later one does; the three signals are taken even by a program started with them blocked.
 void EndRunsOnSignals() {
   sem_init(&firstSignal, 0, 0);
   std::thread(EndWithinASecondOfTheFirstSignal).detach();
   struct sigaction action = {};
   action.sa_handler = OnSignal;
+  // Whatever the thread that takes it was doing goes on: a save's write is never cut short by the
+  // signal, and a write held by a full pipe stays held, for the watcher to see.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
@@ -142,6 +187,7 @@ void EndRunsOnSignals() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
 }
 
 // A directory no output may write into, known by device and inode: the runtime root, the places its
@@ -289,6 +335,7 @@ int JournalExitFrame(const std::vector<standin::JournalEvent>& journal) {
 } // namespace
 
 int main(int argc, char** argv) {
+  EndRunsOnSignals();
   struct sigaction pipeAction = {};
   pipeAction.sa_handler = OnBrokenPipe;
   sigemptyset(&pipeAction.sa_mask);
@@ -449,7 +496,6 @@ int main(int argc, char** argv) {
   setenv("ORIENTATION", std::to_string(options.orientation).c_str(), 1);
   if (options.hasSeed) srand(options.seed);
   standin::Configure(config);
-  EndRunsOnSignals();
 
   int status = PlatformMain();
   if (status != 0) {

@@ -9,6 +9,7 @@
 #include "platform_services.h"
 #include "sound_system.h"
 #include "terminal_log.h"
+#include "zip_pack.h"
 
 #include <bps/navigator.h>
 #include <bps/paymentservice.h>
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 screen_context_t screen_cxt = nullptr;
@@ -33,8 +36,18 @@ namespace {
 const int kMaxLogicalSide = 8192;
 
 std::string g_startupFailure;
-std::atomic<RunStage> g_stage{RunStage::StartingUp};
+std::atomic<RunStage> g_stage{RunStage::Preparing};
 std::atomic<int> g_keptStatus{0};
+
+// The main thread moves the run on, unless the watcher has taken it over: then it waits for the end
+// the watcher makes, touching nothing the watcher may be writing.
+void MoveOn(RunStage to) {
+  RunStage now = g_stage.load();
+  do {
+    while (now == RunStage::TakenOver)
+      pause();
+  } while (!g_stage.compare_exchange_weak(now, to));
+}
 
 // A run ending on a signal keeps what it made before anything that may take long: the rest of the
 // tear-down waits for the frames still being drawn, a second or more each on a huge display.
@@ -67,6 +80,10 @@ std::string PackTrouble(const std::string& path) {
   if (!hasEnd) return "it cannot be read";
   if (end[0] != 'P' || end[1] != 'K' || end[2] != 5 || end[3] != 6)
     return "it is not a ZIP pack without an archive comment (no end record in its last 22 bytes)";
+  const unsigned long dirSize = end[12] | end[13] << 8 | end[14] << 16 | (unsigned long)end[15] << 24;
+  if (dirSize > kZipMostDirectoryBytes)
+    return "its ZIP directory is " + std::to_string(dirSize) + " bytes, more than a pack's may be (" +
+           std::to_string(kZipMostDirectoryBytes) + " bytes)";
   return "its ZIP directory is damaged";
 }
 
@@ -152,10 +169,14 @@ void Dispatch(bps_event_t* event) {
 
 const std::string& PlatformStartupFailure() { return g_startupFailure; }
 RunStage CurrentRunStage() { return g_stage.load(); }
+bool TakeOverRun(RunStage seen) {
+  return seen != RunStage::Kept && seen != RunStage::TakenOver &&
+         g_stage.compare_exchange_strong(seen, RunStage::TakenOver);
+}
 int KeptRunStatus() { return g_keptStatus.load(); }
 
 int PlatformMain() {
-  g_stage = RunStage::StartingUp;
+  MoveOn(RunStage::StartingUp);
   g_exit_application = false;
   g_startupFailure.clear();
   if (screen_create_context(&screen_cxt, 0) != 0) {
@@ -242,7 +263,7 @@ int PlatformMain() {
   }
 
   standin::SetKeyTouchAnswer(KeyTouchOnDisplay);
-  g_stage = RunStage::Playing;
+  MoveOn(RunStage::Playing);
   while (!g_exit_application) {
     for (;;) {
       bps_event_t* event = nullptr;
@@ -260,9 +281,13 @@ int PlatformMain() {
   }
 
   standin::SetKeyTouchAnswer(nullptr);
+  MoveOn(RunStage::Ending);
   if (standin::ExitRequested()) {
     KeepWhatTheRunMade();
-    g_stage = RunStage::Kept;
+    MoveOn(RunStage::Kept);
+  } else {
+    // The input the run was fed is complete: kept before a tear-down that may take long.
+    standin::WriteRecording();
   }
   // Pictures still decoding when the run ends (a quit during a load) finish on their workers first.
   EndImageDecodes();

@@ -15,11 +15,16 @@ int PlatformMain();
 // itself (or nothing failed).
 const std::string& PlatformStartupFailure();
 
-// How far the run is, for the host's deadline after a signal: still starting up (nothing of it to
-// keep yet), playing, or ending with everything it made kept (progress, settings, sound, recording),
-// after which nothing of it is lost whenever the process ends.
-enum class RunStage { StartingUp, Playing, Kept };
+// How far the run is, for the host's watcher after a signal: not yet started (the host prepares it),
+// starting up (nothing of it to keep yet), playing, ending (its loop is over: keeping what it made,
+// then the tear-down), or ending with everything it made kept (progress, settings, sound, recording),
+// after which nothing of it is lost whenever the process ends. TakenOver: the watcher ends the
+// process itself; the main thread, should it move on, waits for that end.
+enum class RunStage { Preparing, StartingUp, Playing, Ending, Kept, TakenOver };
 RunStage CurrentRunStage();
+// For the watcher: moves the run from the stage it was seen in to TakenOver, unless the main thread
+// moved it on meanwhile (false). Kept runs are not taken over.
+bool TakeOverRun(RunStage seen);
 // Once kept: the status the run ends with (1 when something it was to write could not be).
 int KeptRunStatus();
 

@@ -207,6 +207,17 @@ void WriteRecording() {
   if (!WriteFileAtomically(s.config.recordPath, kRecordingHeader + s.recorded, &error)) SetFailure(error);
 }
 
+void WriteRecordingOfAnEnd() {
+  State& s = S();
+  if (!s.config.recordPath.empty() && !s.recordingWritten) {
+    JournalEvent exit;
+    exit.kind = JournalEvent::Kind::NavExit;
+    exit.frame = s.frame;
+    Record(exit);
+  }
+  WriteRecording();
+}
+
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }
 
 void AfterSwap() {

@@ -5,11 +5,13 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -68,6 +70,24 @@ void ForgetStaleTemporariesOnce(const std::string& dir) {
 
 FileSync g_fileSync = fsync;
 
+// Saves under way, and when the last one ended (monotonic milliseconds), for SaveUnderway.
+std::atomic<int> g_saving{0};
+std::atomic<long long> g_lastSaveEnd{0};
+
+long long MonotonicMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+struct SaveUnderwayHere {
+  SaveUnderwayHere() { ++g_saving; }
+  ~SaveUnderwayHere() {
+    g_lastSaveEnd = MonotonicMs();
+    --g_saving;
+  }
+};
+
 } // namespace
 
 FileSync SetFileSync(FileSync sync) {
@@ -75,6 +95,8 @@ FileSync SetFileSync(FileSync sync) {
   g_fileSync = sync ? sync : fsync;
   return was;
 }
+
+bool SaveUnderway(int ms) { return g_saving.load() > 0 || MonotonicMs() - g_lastSaveEnd.load() < ms; }
 
 const char* ErrorText(int err) { return err == kNotRegularFile ? "it is not a regular file" : strerror(err); }
 
@@ -108,6 +130,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     errno = EINVAL;
     return fail("cannot write");
   }
+  SaveUnderwayHere saving;
   std::string dir = DirectoryOf(path);
   ForgetStaleTemporariesOnce(dir);
   // A unique name beside the target, so two writers never share a temporary file.

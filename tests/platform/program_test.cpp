@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "file_modes.h"
+#include "full_pipe.h"
 #include "temp_dir.h"
 
 #include <png.h>
@@ -225,6 +226,10 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
       {{}, "dir", 1, {"_game_bb.pak", "it is a directory"}},
       {{}, "tiny", 1, {"_game_bb.pak", "too short to be a ZIP pack (4 bytes)"}},
       {{}, "not a zip pack, only some text that is long enough", 1, {"_game_bb.pak", "not a ZIP pack"}},
+      {{},
+       "big directory",
+       1,
+       {"_game_bb.pak", "its ZIP directory is 67108865 bytes, more than a pack's may be (67108864 bytes)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("pack ") + c.pack : c.args[0] + " " + c.args[1]);
@@ -232,9 +237,20 @@ TEST_F(ProgramTest, BadDisplaysJournalsAndPacksAreRefusedWithTheirReason) {
     std::filesystem::remove_all(packDir);
     if (c.pack) {
       std::filesystem::create_directories(packDir);
-      if (std::string(c.pack) == "dir")
+      if (std::string(c.pack) == "dir") {
         std::filesystem::create_directories(packDir + "/_game_bb.pak");
-      else
+      } else if (std::string(c.pack) == "big directory") {
+        // A sparse pack whose end record claims a directory larger than any pack's may be.
+        const uint32_t dirSize = (64u << 20) + 1, size = (65u << 20) + 22;
+        std::string end("PK\5\6\0\0\0\0\1\0\1\0", 12);
+        for (uint32_t v : {dirSize, size - 22 - dirSize})
+          for (int i = 0; i < 4; ++i)
+            end += (char)(v >> (8 * i));
+        end += std::string(2, '\0');
+        std::ofstream pack(packDir + "/_game_bb.pak", std::ios::binary);
+        pack.seekp(size - 22);
+        pack << end;
+      } else
         std::ofstream(packDir + "/_game_bb.pak") << c.pack;
     }
     std::vector<std::string> args = c.args;
@@ -530,6 +546,63 @@ TEST_F(ProgramTest, TwoSignalsAtOnceEndTheRunCleanly) {
   Result r = Finish(pid, dir.path(), 30000);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(ReadFile(rec).find(" nav exit\n"), std::string::npos);
+}
+
+// A signal in the program's first moment, before it has opened anything, ends the run as a later one
+// does: status 0 and the recording, which ends with the navigator's exit. Made certain by starting
+// the program with SIGTERM blocked and sending it at once: it waits, pending, for the program's first
+// step, which takes it.
+TEST_F(ProgramTest, ASignalInTheFirstMomentEndsTheRunAsALaterOneDoes) {
+  const std::string rec = dir.path() + "/rec.txt";
+  std::vector<std::string> args = HeadlessArgs({"--record", rec});
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  posix_spawnattr_setsigmask(&attr, &blocked);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir.path() + "/stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  kill(pid, SIGTERM);
+  Result r = Finish(pid, dir.path(), 30000);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(rec).find(" nav exit\n"), std::string::npos) << ReadFile(rec);
+}
+
+// A main thread held in a step that saves nothing (here writing a line to a full pipe nobody reads)
+// does not hold the run past the second a signal promises: the watcher ends it, with status 1 and
+// one line, where the terminal can take it.
+TEST_F(ProgramTest, AMainThreadHeldByAFullPipeDoesNotHoldTheRunPastTheSecond) {
+  FullPipe err;
+  ASSERT_TRUE(err.ok());
+  std::vector<std::string> args = HeadlessArgs({}); // the line that no --frames gives waits
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err.WriteEnd(), 2);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int waited = 0; !WaitingToWrite(pid, 2) && waited < 60000; waited += 10)
+    usleep(10000);
+  ASSERT_TRUE(WaitingToWrite(pid, 2)) << "the program never waited on the full pipe";
+  kill(pid, SIGTERM);
+  Result r = Finish(pid, dir.path(), 30000);
+  EXPECT_EQ(r.status, 1) << "not ended by the watcher";
 }
 
 // Whether a signal sent to the process waits for one of its threads to take it.

@@ -103,6 +103,9 @@ bool ExitRequested();
 // Writes the recording of the run's input now (done at shut-down otherwise, and not again after
 // this): a run ending on a signal keeps it before anything that may take long.
 void WriteRecording();
+// The same for a run that ends before its loop could feed its end (it never started playing): the
+// recording then ends with the navigator's exit at the current frame, as a run ended later does.
+void WriteRecordingOfAnEnd();
 
 // The first hard failure of the run (a screenshot or recording that could not be written);
 // empty when none.
@@ -139,6 +142,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 // Answers the one it replaces; null sets fsync back.
 using FileSync = int (*)(int fd);
 FileSync SetFileSync(FileSync sync);
+// Whether a save through WriteFileAtomically is under way, or one ended within the last ms
+// milliseconds: the host lets slow saves finish whatever else holds the run. Safe from any thread.
+bool SaveUnderway(int ms);
 
 // Moves a file that will not be used out of the way, to "<path>.damaged" beside it, or
 // "<path>.damaged2" up to "<path>.damaged99" while earlier copies are there: no kept copy is ever

@@ -2,6 +2,7 @@
 // build's data directory or the one given, through the loader, saving its progress at the end; a
 // missing pack and the options' help text.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "full_pipe.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "startup_pack.h"
@@ -194,6 +196,54 @@ TEST(SprockletProgram, TheLevelIsSavedBeforeItsCompletionIsSaid) {
   });
   EXPECT_EQ(status, 0) << Slurp(dir.path() + "/err.txt");
   EXPECT_EQ(booked, 1) << "read at the moment the line came";
+}
+
+// A run whose main thread is held in play by a step that saves nothing (here the report that level 1
+// started, written into a full pipe nobody reads) ends within the second of a signal all the same,
+// by the watcher: every file saved before is as it was, whole.
+TEST(SprockletProgram, AHeldMainThreadEndsWithinTheSecondOfASignalWithItsSavedFilesWhole) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string root = dir.path() + "/root";
+  RunResult first = Sprocklet(dir.path(), "--headless --frames 30 --root '" + root + "'");
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(root + "/data"))
+    saved.emplace_back(entry.path().string(), Slurp(entry.path().string()));
+  ASSERT_FALSE(saved.empty());
+
+  FullPipe out;
+  ASSERT_TRUE(out.ok());
+  std::vector<std::string> args = {SPROCKLET_PROGRAM, "--headless", "--level", "1", "--root", root};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out.WriteEnd(), 1);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir.path() + "/err.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int waited = 0; !WaitingToWrite(pid, 1) && waited < 120000; waited += 10)
+    usleep(10000);
+  bool held = WaitingToWrite(pid, 1);
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited = 0; (ended = waitpid(pid, &status, WNOHANG)) == 0 && waited < 30000; waited += 10)
+    usleep(10000);
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(held) << "the run never waited on the full pipe";
+  EXPECT_NE(ended, 0) << "the run was held past the signal";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Slurp(dir.path() + "/err.txt");
+  for (const auto& file : saved)
+    EXPECT_EQ(Slurp(file.first), file.second) << file.first;
 }
 
 TEST(SprockletProgram, HelpListsTheGameOptions) {
