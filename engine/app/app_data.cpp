@@ -303,13 +303,8 @@ void CBasicApplicationData::BackupAppData(CGameBase* game) {
   // rename, never deleted first, so a failure leaves it as it was. An old backup that is there but
   // cannot be read is not replaced: it was never read, and may be the only good copy.
   CommonString backup = SettingsPath(game, kBackupFile);
-  if (!Guard(game, kBackupFile).held) {
-    FILE* old = OpenRegularFile(DiskPathFromEnginePath(backup.c_str()).c_str(), "rb");
-    if (old)
-      fclose(old);
-    else if (errno != ENOENT)
-      HoldUnreadable(game, kBackupFile, errno);
-  }
+  if (!Guard(game, kBackupFile).held && ThereButUnreadable(backup.c_str()))
+    HoldUnreadable(game, kBackupFile, errno);
   ReadSettings(
       game, kMainFile,
       [this](IMemFile* f) {

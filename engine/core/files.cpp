@@ -183,6 +183,24 @@ bool OnDisk(const char* path) {
   return path && (lstat(DiskPathFromEnginePath(path).c_str(), &st) == 0 || errno != ENOENT);
 }
 
+bool ThereButUnreadable(const char* path) {
+  if (!path) return false;
+  FILE* f = OpenRegularFile(DiskPathFromEnginePath(path).c_str(), "rb");
+  if (f) {
+    fclose(f);
+    return false;
+  }
+  return errno != ENOENT;
+}
+
+void SayUnreadable(const char* path, int err, const char* what) {
+  static std::mutex lock;
+  static std::set<std::string> said;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!path || said.size() >= 256 || !said.insert(path).second) return;
+  LogProblem("%s cannot be read (%s); %s", path, strerror(err), what);
+}
+
 bool FileSaveGuard::MayReplace(const char* path) const { return !held || !OnDisk(path); }
 
 bool FileSaveGuard::Failed(int err) {

@@ -175,6 +175,12 @@ void SayTooLarge(const char* path);
 
 // Whether anything stands at path (a file that cannot even be looked at counts as there).
 bool OnDisk(const char* path);
+// Whether a file is at path that cannot be opened for reading (its modes, another user's), errno then
+// saying why. A missing file is not, nor is something that is no regular file (the file layer says so).
+bool ThereButUnreadable(const char* path);
+// The line for a file that is there but cannot be read, once for each path:
+// "PATH cannot be read (reason); what".
+void SayUnreadable(const char* path, int err, const char* what);
 
 // What this run may do to one file it keeps: a file found on disk that could not be read is held, and
 // is never saved over while it is there (its bytes may be the player's only copy); a failed save is

@@ -17,6 +17,11 @@ enum { IMAGE_MAX_SIDE = 8192 };
 // The last decoder message.
 extern char szJPGLastError[256];
 
+// How many PNG pictures were refused so far, each said in one line with its name and why (not a PNG,
+// cut short, damaged, too large, interlaced), on any thread: a caller that stops for a picture says
+// nothing more when the count grew meanwhile.
+int PngRefusalsSaid();
+
 // Every loader answers the bitmap it filled (the one passed in, or a new one it created when given
 // null) or null on failure. A bitmap passed in is never deleted; one the loader created never
 // survives a failure.

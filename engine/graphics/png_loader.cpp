@@ -1,13 +1,16 @@
 // PNG decoding through libpng 1.6: colour with its alpha channel (optionally halved), or the alpha
 // channel alone; and colour decoded on worker threads for pictures that are drawn only later.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,9 +32,38 @@ void PngReadFunc(png_structp png, png_bytep data, png_size_t length) {
 
 namespace {
 
-// Errors jump back to the loader; nothing reaches stderr.
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
+// libpng's message for the decode on this thread: errors jump back to the loader, which says in one
+// line why the picture is not read.
+// A size beyond the limit set is a warning before libpng's error ("Invalid IHDR data").
+thread_local char t_pngError[128];
+thread_local bool t_pngTooLarge;
+
+void PngError(png_structp png, png_const_charp message) {
+  snprintf(t_pngError, sizeof t_pngError, "%s", message ? message : "");
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp message) {
+  if (message && strstr(message, "exceeds user limit")) t_pngTooLarge = true;
+}
+
+std::atomic<int> g_pngRefusals{0};
+
+// A picture that does not decode draws blank: one line names it and says why, in a player's words
+// where libpng's message has them.
+void SayPngNotRead(IDibBitmap* bitmap) {
+  ++g_pngRefusals;
+  const char* name = bitmap->m_ImageFileName.IsEmpty() ? "?" : bitmap->m_ImageFileName.c_str();
+  std::string why = t_pngError;
+  if (why == "Not a PNG file" || why.find("ASCII conversion") != std::string::npos)
+    why = "it is not a PNG file";
+  else if (why == "Read Error")
+    why = "it is cut short";
+  else if (t_pngTooLarge || why.find("exceeds user limit") != std::string::npos)
+    why = "it is more than " + std::to_string((int)IMAGE_MAX_SIDE) + " pixels a side";
+  else
+    why = "it is damaged (" + (why.empty() ? std::string("no image data") : why) + ")";
+  LogProblem("the PNG image '%s' is not read: %s", name, why.c_str());
+}
 
 // What a decode holds. It lives outside the function that arms setjmp, so a libpng error that
 // jumps back still finds every pointer and frees it here.
@@ -94,7 +126,12 @@ int PngDecodeHeader(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bit
                     PngRowPlan* plan) {
   png_structp png = job->png;
   png_infop info = job->info;
-  if (setjmp(png_jmpbuf(png))) return 0;
+  t_pngError[0] = 0;
+  t_pngTooLarge = false;
+  if (setjmp(png_jmpbuf(png))) {
+    SayPngNotRead(bitmap);
+    return 0;
+  }
 
   png_set_read_fn(png, file, PngReadFunc);
   png_set_user_limits(png, IMAGE_MAX_SIDE, IMAGE_MAX_SIDE);
@@ -103,6 +140,7 @@ int PngDecodeHeader(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bit
   int depth = 0, colourType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
   if (interlace != PNG_INTERLACE_NONE) {
+    ++g_pngRefusals;
     LogProblem("the PNG image '%s' is interlaced, which the game does not read: save it without interlacing",
                bitmap->m_ImageFileName.IsEmpty() ? "?" : bitmap->m_ImageFileName.c_str());
     return 0;
@@ -140,10 +178,14 @@ int PngDecodeHeader(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bit
 
 // Decodes every row into colour and alpha maps of the job's sizes; the maps may be ones the job
 // does not own. 1 or 0.
-int PngDecodeRows(PngJob* job, const PngRowPlan& plan, unsigned char* colour, unsigned char* alpha,
-                  unsigned* alphaAnd) {
+int PngDecodeRows(PngJob* job, const PngRowPlan& plan, IDibBitmap* bitmap, unsigned char* colour,
+                  unsigned char* alpha, unsigned* alphaAnd) {
   png_structp png = job->png;
-  if (setjmp(png_jmpbuf(png))) return 0;
+  t_pngError[0] = 0;
+  if (setjmp(png_jmpbuf(png))) {
+    SayPngNotRead(bitmap);
+    return 0;
+  }
   ImagePixelMaps m = job->maps;
   m.colour = colour;
   m.alpha = alpha;
@@ -209,7 +251,7 @@ int PngDecode(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bitmap, P
               unsigned* alphaAnd) {
   PngRowPlan plan;
   return PngDecodeHeader(job, app, file, bitmap, what, &plan) &&
-         PngDecodeRows(job, plan, job->maps.colour, job->maps.alpha, alphaAnd);
+         PngDecodeRows(job, plan, bitmap, job->maps.colour, job->maps.alpha, alphaAnd);
 }
 
 } // namespace
@@ -273,7 +315,7 @@ DeferredDecodes& Decodes() {
 }
 
 void DecodeRows(DeferredPng* p) {
-  p->ok = PngDecodeRows(&p->job, p->plan, p->colour, p->alpha, &p->alphaAnd) != 0;
+  p->ok = PngDecodeRows(&p->job, p->plan, p->bitmap, p->colour, p->alpha, &p->alphaAnd) != 0;
   // A fully opaque picture keeps no alpha map, and its colour stays as it is.
   if (p->ok && p->premultiply && p->alphaAnd != 255) PremultiplyPixels(p->colour, p->alpha, p->count);
   p->job.ReleaseDecoder();
@@ -409,6 +451,8 @@ void EndImageDecodes() {
   for (std::thread& t : workers)
     t.join();
 }
+
+int PngRefusalsSaid() { return g_pngRefusals.load(); }
 
 int ImageDecode_PNG(CAppGraphics* app, IFile* file, IDibBitmap* bitmap) {
   return PngDecodeInto(app, file, bitmap, PNG_COLOUR);

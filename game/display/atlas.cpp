@@ -140,6 +140,12 @@ void Atlas::LoadImage(CommonString name) {
   free(data);
   if (!ok) Fail("damaged atlas index", shown.c_str(), why ? why : "unreadable");
 
+  // A page the image loader refused it has named already, with the reason: the start ends on that line.
+  const int refused = PngRefusalsSaid();
+  auto failPage = [refused](const CommonString& page) {
+    if (PngRefusalsSaid() != refused) exit(1);
+    Fail("cannot load the atlas page", page.c_str(), nullptr);
+  };
   for (int i = 0; i < pageCount; ++i) {
     CommonString pageName = name;
     CommonString number;
@@ -151,13 +157,13 @@ void Atlas::LoadImage(CommonString name) {
     if (!bitmap) {
       CommonString expected = pagePath.IsEmpty() ? ResourcePath(pageName, "png") : pagePath;
       ClearAtlas();
-      Fail("cannot load the atlas page", expected.c_str(), nullptr);
+      failPage(expected);
     }
     Texture2D* texture = new Texture2D();
     texture->bitmap = bitmap;
     texture->size.x = bitmap->GetWidth();
     texture->size.y = bitmap->GetHeight();
-    AddPendingPicture(texture, [pagePath] { Fail("cannot load the atlas page", pagePath.c_str(), nullptr); });
+    AddPendingPicture(texture, [pagePath, failPage] { failPage(pagePath); });
     pageTextures[i] = texture;
     for (int k = 0; k < pages[i]->count; ++k)
       pages[i]->entries[k]->page = texture;

@@ -46,7 +46,12 @@ GameFileRead ReadGameFile(const char* path, size_t limit, std::vector<unsigned c
 
 bool ReadGameOrPackFile(const char* path, size_t limit, std::vector<unsigned char>* data, bool* damaged) {
   if (damaged) *damaged = false;
-  if (ReadGameFile(path, limit, data) == GAME_FILE_READ) return true;
+  GameFileRead read = ReadGameFile(path, limit, data);
+  if (read == GAME_FILE_READ) return true;
+  // A file of the player's own (a developer's level) that is there but cannot be read is said, not
+  // passed over in silence for the pack's.
+  if (read == GAME_FILE_UNOPENED || read == GAME_FILE_UNREADABLE)
+    SayUnreadable(path, errno, "it is not used");
   if (!path || !*path || !g_pGame || !g_pGame->m_bUsePacks) return false;
   CMemoryFile entry;
   if (!entry.Open(g_pGame, path, FILE_MODE_READ)) {

@@ -191,6 +191,9 @@ void RecordingsReset() {
   Recordings[0].cursor = 0;
 }
 
+// A ghost run on disk that cannot be read: said once, at its load or its save.
+static const char kUnreadableGhost[] = "the ghost is not played, and not saved over while it is there";
+
 void SaveRecording() {
   const recording& r = Recordings[0];
   int n = r.length < 0 ? 0 : r.length > RECORDING_FRAMES ? RECORDING_FRAMES : r.length;
@@ -218,6 +221,11 @@ void SaveRecording() {
     return;
   }
   ghostReadLevel = -1;
+  // A ghost that is there but could not be read may be the player's only copy of that run.
+  if (ThereButUnreadable(path)) {
+    SayUnreadable(path, errno, kUnreadableGhost);
+    return;
+  }
   SaveGameFile(path, fileBytes, 4 + (size_t)RECORDING_FRAME_BYTES * n);
 }
 
@@ -236,9 +244,12 @@ int LoadRecording(int slot, bool demo) {
   // Past the longest run the format holds a file tells nothing more: reading stops there. A ghost
   // is the player's own file on disk; a demo comes from the pack.
   std::vector<unsigned char> bytes;
-  if (demo ? !ReadGameOrPackFile(path, RECORDING_FILE_MAX, &bytes)
-           : ReadGameFile(path, RECORDING_FILE_MAX, &bytes) != GAME_FILE_READ)
+  if (demo) {
+    if (!ReadGameOrPackFile(path, RECORDING_FILE_MAX, &bytes)) return 0;
+  } else if (GameFileRead read = ReadGameFile(path, RECORDING_FILE_MAX, &bytes); read != GAME_FILE_READ) {
+    if (read != GAME_FILE_MISSING) SayUnreadable(path, errno, kUnreadableGhost);
     return 0;
+  }
   const char* why = "";
   if (!ParseRecording(bytes.data(), bytes.size(), Recordings[slot], &why)) {
     // A refused ghost is kept aside, as a refused progress file is: the next best run saves afresh.

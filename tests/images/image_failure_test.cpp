@@ -86,6 +86,24 @@ TEST_F(ImageTest, AnInterlacedPngIsRefusedWithItsReason) {
   }
 }
 
+// A PNG that is no PNG, is cut short or is more than 8192 pixels a side draws blank: one line names it
+// and says why, as for an interlaced one.
+TEST_F(ImageTest, APngThatDoesNotDecodeIsNamedWithItsReason) {
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"images\\notimage.png", "it is not a PNG file"},
+               {"images\\truncated.png", "it is cut short"},
+               {"images\\wide.png", "it is more than 8192 pixels a side"},
+               {"images\\tall.png", "it is more than 8192 pixels a side"}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ImageLoad_PNG(&game, c.name, nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("sprocklet: the PNG image '") + c.name + "' is not read: " + c.why + "\n");
+  }
+}
+
 TEST_F(ImageTest, DecoderErrorLeavesItsMessage) {
   szJPGLastError[0] = 0;
   EXPECT_EQ(ImageLoad_JPG(&game, "images\\corrupt.jpg", nullptr), nullptr);

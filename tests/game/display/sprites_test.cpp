@@ -286,9 +286,11 @@ TEST_F(AtlasTest, MissingOrDamagedFilesEndTheProgramNamingTheFile) {
   } cases[] = {
       {"gone", "^sprocklet: cannot open the atlas index 'images.gone\\.cfg'\n$"},
       {"nopage", "^sprocklet: cannot load the atlas page 'images.nopage0\\.png'\n$"},
-      {"badpage", "^sprocklet: cannot load the atlas page 'images.badpage0\\.png'\n$"},
+      // a page that does not decode is named by the image loader with the reason, and the atlas adds
+      // nothing
+      {"badpage", "^sprocklet: the PNG image 'images.badpage0\\.png' is not read: it is not a PNG file\n$"},
       // found when its pixels are decoded, however soon the atlas goes
-      {"cutpage", "^sprocklet: cannot load the atlas page 'images.cutpage0\\.png'\n$"},
+      {"cutpage", "^sprocklet: the PNG image 'images.cutpage0\\.png' is not read: it is cut short\n$"},
       {"big", "^sprocklet: damaged atlas index 'images.big\\.cfg': more than 30 pages\n$"},
       {"short", "^sprocklet: damaged atlas index 'images.short\\.cfg': more entries than the file holds\n$"},
       {"blank", "^sprocklet: damaged atlas index 'images.blank\\.cfg': shorter than its header\n$"},

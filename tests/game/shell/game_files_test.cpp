@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "fifo_watch.h"
+#include "file_modes.h"
 #include "file_size_limit.h"
 #include "game_files.h"
 #include "game_globals.h"
@@ -83,6 +86,45 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
   for (std::string name : {std::string("options.cfg"), std::string(ghost), std::string("level1.txt")})
     EXPECT_NE(said.find("data/" + name + " is a named pipe, not a regular file"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  ResetObjectTable();
+  g_currentMode = MODE_NONE;
+}
+
+// A ghost or a developer's level that is there but cannot be read (its modes, another user's) is said
+// in one line each, not passed over in silence: the pack's level is played, the ghost is not, and the
+// next best run does not replace it.
+TEST_F(GameFiles, AGhostOrALevelThatCannotBeReadIsSaidAndTheGhostIsNotSavedOver) {
+  file_modes::ScopedModesHold modes;
+  if (!modes.ok()) GTEST_SKIP() << file_modes::kCannotHold;
+  std::vector<gameRectData> floor;
+  test_levels::Floor(floor, 5000, 400);
+  game.Add("levels\\level2.txt", test_levels::FileBytes(floor, 5100));
+  ASSERT_TRUE(game.OpenPack());
+  g_finalRelease = 0;
+  g_currentMode = MODE_PLAY;
+  g_levelSelected = 2;
+  g_characterID = 0;
+  char ghost[64];
+  RecordingFileName(2, 0, ghost, sizeof ghost);
+  const std::string run = "data/" + std::string(ghost);
+  WriteFileBytes(run, TextBytes("the player's run"));
+  WriteFileBytes("data/level2.txt", TextBytes("the developer's level"));
+  ASSERT_EQ(chmod(run.c_str(), 0), 0);
+  ASSERT_EQ(chmod("data/level2.txt", 0), 0);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadRecording(1, false), 0) << "no ghost";
+  EXPECT_EQ(EditorLoad("level2.txt"), 1) << "the pack's level";
+  SaveRecording();
+  std::string said = testing::internal::GetCapturedStderr();
+  const std::string denied = std::string(" cannot be read (") + strerror(EACCES) + "); ";
+  EXPECT_EQ(said,
+            "sprocklet: " + run + denied +
+                "the ghost is not played, and not saved over while it is there\nsprocklet: data/level2.txt" +
+                denied + "it is not used\n");
+  EXPECT_EQ(GameRects[1].type, 106);
+  ASSERT_EQ(chmod(run.c_str(), 0644), 0);
+  EXPECT_EQ(ReadFileBytes(run), TextBytes("the player's run"));
   ResetObjectTable();
   g_currentMode = MODE_NONE;
 }

@@ -34,7 +34,7 @@ protected:
 };
 
 // A page of the level's world atlas cut short is found where the level loads its sprites: one line
-// names it and the program ends before the level is said to have started.
+// names it with the reason and the program ends before the level is said to have started.
 TEST_F(UnreadableLevel, ADamagedPageOfTheLevelsWorldAtlasEndsTheStartBeforePlay) {
   std::filesystem::create_directories(dir.path() + "/pack/images");
   ASSERT_TRUE(CopySamplePack(dir.path() + "/pack/_game_bb.pak"));
@@ -51,8 +51,9 @@ TEST_F(UnreadableLevel, ADamagedPageOfTheLevelsWorldAtlasEndsTheStartBeforePlay)
       program_run::RunHeadless(dir.path(), "", "--frames 30 --level 1 --data '" + dir.path() + "/pack'");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Lines(r.err), 1u) << r.err;
-  EXPECT_NE(r.err.find("sprocklet: cannot load the atlas page"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("doodle_world0.png"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sprocklet: the PNG image 'images\\doodle_world0.png' is not read: it is cut short"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(r.out.find("level 1 started"), std::string::npos) << r.out;
 }
 
