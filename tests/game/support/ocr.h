@@ -65,7 +65,10 @@ inline std::string Read(const uint8_t* rgba, int width, int height, Box box, int
   const std::string name = "ocr" + std::to_string(++serial);
   const std::string in = dir + "/" + name + ".png", out = dir + "/" + name;
   if (!WritePngFile(in, W, H, 8, PNG_COLOR_TYPE_RGBA, false, rows).empty()) return "";
-  std::string command = "tesseract '" + in + "' '" + out + "' --psm " + std::to_string((int)layout);
+  // On one thread: tesseract's OpenMP threads wait for each other by spinning, which on a busy machine
+  // (a load of 60) stretches one small picture's read from a second to minutes.
+  std::string command =
+      "OMP_THREAD_LIMIT=1 tesseract '" + in + "' '" + out + "' --psm " + std::to_string((int)layout);
   if (!only.empty()) command += " -c tessedit_char_whitelist='" + only + "'";
   command += " >/dev/null 2>&1";
   if (system(command.c_str()) != 0) return "";
