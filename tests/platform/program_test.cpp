@@ -6,6 +6,7 @@
 
 #include "file_modes.h"
 #include "full_pipe.h"
+#include "spawn_program.h"
 #include "temp_dir.h"
 
 #include <png.h>
@@ -554,26 +555,9 @@ TEST_F(ProgramTest, TwoSignalsAtOnceEndTheRunCleanly) {
 // step, which takes it.
 TEST_F(ProgramTest, ASignalInTheFirstMomentEndsTheRunAsALaterOneDoes) {
   const std::string rec = dir.path() + "/rec.txt";
-  std::vector<std::string> args = HeadlessArgs({"--record", rec});
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGTERM);
-  posix_spawnattr_setsigmask(&attr, &blocked);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir.path() + "/stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  pid_t pid =
+      SpawnProgram(HeadlessArgs({"--record", rec}), {{}, {{dir.path() + "/stderr.txt", 2}}, {SIGTERM}});
+  ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   Result r = Finish(pid, dir.path(), 30000);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -586,20 +570,10 @@ TEST_F(ProgramTest, ASignalInTheFirstMomentEndsTheRunAsALaterOneDoes) {
 TEST_F(ProgramTest, AMainThreadHeldByAFullPipeDoesNotHoldTheRunPastTheSecond) {
   FullPipe err;
   ASSERT_TRUE(err.ok());
-  std::vector<std::string> args = HeadlessArgs({}); // the line that no --frames gives waits
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, err.WriteEnd(), 2);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  for (int waited = 0; !WaitingToWrite(pid, 2) && waited < 60000; waited += 10)
-    usleep(10000);
-  ASSERT_TRUE(WaitingToWrite(pid, 2)) << "the program never waited on the full pipe";
+  // The line that no --frames gives waits.
+  pid_t pid = SpawnProgram(HeadlessArgs({}), {{{err.WriteEnd(), 2}}, {}, {}});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilWaitingToWrite(pid, 2)) << "the program never waited on the full pipe";
   kill(pid, SIGTERM);
   Result r = Finish(pid, dir.path(), 30000);
   EXPECT_EQ(r.status, 1) << "not ended by the watcher";

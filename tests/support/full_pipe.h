@@ -49,3 +49,10 @@ inline bool WaitingToWrite(pid_t pid, int fd) {
   snprintf(want, sizeof want, "0x%x", fd);
   return call == SYS_write && first == want;
 }
+
+// Waits (up to a minute) until the main thread of pid waits in a write to fd; false if it never does.
+inline bool WaitUntilWaitingToWrite(pid_t pid, int fd) {
+  for (int waited = 0; !WaitingToWrite(pid, fd) && waited < 60000; waited += 10)
+    usleep(10000);
+  return WaitingToWrite(pid, fd);
+}

@@ -26,6 +26,20 @@ namespace {
 class GameFiles : public ::testing::Test {
 protected:
   void SetUp() override { std::filesystem::create_directories("data"); }
+  // Level n of the pack a floor, played by character 0 in a developer build; the ghost's file name.
+  std::string PlayPackLevel(int n) {
+    std::vector<gameRectData> floor;
+    test_levels::Floor(floor, 5000, 400);
+    game.Add("levels\\level" + std::to_string(n) + ".txt", test_levels::FileBytes(floor, 5100));
+    EXPECT_TRUE(game.OpenPack());
+    g_finalRelease = 0;
+    g_currentMode = MODE_PLAY;
+    g_levelSelected = n;
+    g_characterID = 0;
+    char ghost[64];
+    RecordingFileName(n, 0, ghost, sizeof ghost);
+    return ghost;
+  }
   PackGame game; // a fresh working directory
 };
 
@@ -61,17 +75,8 @@ TEST_F(GameFiles, AReadSaysWhetherTheFileIsMissingDoesNotOpenOrCannotBeRead) {
 // A named pipe where the game reads a progress file, a ghost or a developer's level never holds the
 // game: each is taken as missing (the pack's level is played instead), in one line each.
 TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
-  std::vector<gameRectData> floor;
-  test_levels::Floor(floor, 5000, 400);
-  game.Add("levels\\level1.txt", test_levels::FileBytes(floor, 5100));
-  ASSERT_TRUE(game.OpenPack());
-  g_finalRelease = 0;
-  g_currentMode = MODE_PLAY;
-  g_levelSelected = 1;
-  g_characterID = 0;
-  char ghost[64];
-  RecordingFileName(1, 0, ghost, sizeof ghost);
-  FifoWatch options("data/options.cfg"), run("data/" + std::string(ghost)), level("data/level1.txt");
+  const std::string ghost = PlayPackLevel(1);
+  FifoWatch options("data/options.cfg"), run("data/" + ghost), level("data/level1.txt");
   ASSERT_TRUE(options.made() && run.made() && level.made());
 
   testing::internal::CaptureStderr();
@@ -83,7 +88,7 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
   EXPECT_FALSE(run.Stop()) << "the ghost's read waited on the pipe";
   EXPECT_FALSE(level.Stop()) << "the level's read waited on the pipe";
   EXPECT_EQ(GameRects[1].type, 106);
-  for (std::string name : {std::string("options.cfg"), std::string(ghost), std::string("level1.txt")})
+  for (std::string name : {std::string("options.cfg"), ghost, std::string("level1.txt")})
     EXPECT_NE(said.find("data/" + name + " is a named pipe, not a regular file"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
   ResetObjectTable();
@@ -96,17 +101,7 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
 TEST_F(GameFiles, AGhostOrALevelThatCannotBeReadIsSaidAndTheGhostIsNotSavedOver) {
   file_modes::ScopedModesHold modes;
   if (!modes.ok()) GTEST_SKIP() << file_modes::kCannotHold;
-  std::vector<gameRectData> floor;
-  test_levels::Floor(floor, 5000, 400);
-  game.Add("levels\\level2.txt", test_levels::FileBytes(floor, 5100));
-  ASSERT_TRUE(game.OpenPack());
-  g_finalRelease = 0;
-  g_currentMode = MODE_PLAY;
-  g_levelSelected = 2;
-  g_characterID = 0;
-  char ghost[64];
-  RecordingFileName(2, 0, ghost, sizeof ghost);
-  const std::string run = "data/" + std::string(ghost);
+  const std::string run = "data/" + PlayPackLevel(2);
   WriteFileBytes(run, TextBytes("the player's run"));
   WriteFileBytes("data/level2.txt", TextBytes("the developer's level"));
   ASSERT_EQ(chmod(run.c_str(), 0), 0);

@@ -19,6 +19,7 @@
 #include "full_pipe.h"
 #include "game_test_support.h"
 #include "program_run.h"
+#include "spawn_program.h"
 #include "startup_pack.h"
 
 namespace {
@@ -214,22 +215,10 @@ TEST(SprockletProgram, AHeldMainThreadEndsWithinTheSecondOfASignalWithItsSavedFi
 
   FullPipe out;
   ASSERT_TRUE(out.ok());
-  std::vector<std::string> args = {SPROCKLET_PROGRAM, "--headless", "--level", "1", "--root", root};
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out.WriteEnd(), 1);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir.path() + "/err.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  for (int waited = 0; !WaitingToWrite(pid, 1) && waited < 120000; waited += 10)
-    usleep(10000);
-  bool held = WaitingToWrite(pid, 1);
+  pid_t pid = SpawnProgram({SPROCKLET_PROGRAM, "--headless", "--level", "1", "--root", root},
+                           {{{out.WriteEnd(), 1}}, {{dir.path() + "/err.txt", 2}}, {}});
+  ASSERT_GT(pid, 0);
+  bool held = WaitUntilWaitingToWrite(pid, 1);
   kill(pid, SIGTERM);
   int status = 0;
   pid_t ended = 0;
