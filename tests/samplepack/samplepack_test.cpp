@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "art.h"
+#include "art_boxes.h"
 #include "atlas.h"
 #include "atlas_writer.h"
 #include "catalogue_sizes.h"
@@ -27,6 +28,7 @@
 #include "sound_names.h"
 #include "sound_synth.h"
 #include "temp_dir.h"
+#include "tutorial_boards.h"
 
 namespace fs = std::filesystem;
 using namespace samplepack;
@@ -116,6 +118,48 @@ TEST(SamplePack, EachLevelEndPausePanelAndOptionsPictureHasTheLookOfItsRow) {
                             l.colour.g == 244 && l.colour.b == 222;
     EXPECT_FALSE(plainPlate) << r.name;
   }
+}
+
+// The name of a type's first picture in a world set; empty when the set draws none.
+std::string PictureOfType(int set, int type) {
+  const catalogue::Set* rows = catalogue::WorldSet(set);
+  char name[catalogue::kMaxNameLength];
+  for (int r = 0; rows && r < rows->runCount; ++r) {
+    const catalogue::Run& run = rows->runs[r];
+    if (run.target != catalogue::Target::Rects) continue;
+    for (int i = 0; i < catalogue::SlotCount(run); ++i) {
+      int t = 0, frame = 0;
+      catalogue::SlotAt(run, i, &t, &frame);
+      if (t == type && frame == 0 && catalogue::ExpandName(run, i, name, sizeof name)) return name;
+    }
+  }
+  return "";
+}
+
+// The boards that teach are drawn as their lessons on the cream plate of a board, each its own;
+// the tutorial's other boards stay the plain signs of its scenery.
+TEST(SamplePack, EachLessonsBoardShowsItsLessonAndTheOtherBoardsStaySigns) {
+  const screen_colours::Colour cream = 0xfaf0d6;
+  std::vector<std::pair<std::string, art_boxes::Picture>> boards;
+  for (const TutorialBoard& b : kTutorialBoards) {
+    const std::string name = PictureOfType(b.set, b.type);
+    art_boxes::Picture p;
+    ASSERT_TRUE(art_boxes::ArtPicture(name, &p)) << b.type;
+    EXPECT_GT(screen_colours::ShareNear(p, cream, 0, 0, p.width, p.height), 0.3) << name << " is no board";
+    for (const auto& other : boards) {
+      if (other.second.width != p.width || other.second.height != p.height) continue;
+      int differ = 0;
+      for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+          differ += p.Colour(x, y) != other.second.Colour(x, y) ? 1 : 0;
+      EXPECT_GT(differ, p.width * p.height / 10) << name << " looks like " << other.first;
+    }
+    boards.push_back({name, p});
+  }
+  // A board of a lesson's size that no lesson takes.
+  art_boxes::Picture plain;
+  ASSERT_TRUE(art_boxes::ArtPicture("wt_banner_134x100_03", &plain));
+  EXPECT_LT(screen_colours::ShareNear(plain, cream, 0, 0, plain.width, plain.height), 0.01);
 }
 
 // Every asset the catalogue names gets its size from the one table beside the rows, or from the

@@ -843,6 +843,17 @@ void Caption(Painter& p, const std::string& text, double right, double y, double
   p.Text(text, right - p.TextWidth(text, size) / 2, y, size, fill, kInk, std::max(1.0, size * 0.12));
 }
 
+// The lesson a world object's picture teaches: its type's, in the world set whose atlas it is cut
+// from; null for every other picture.
+const TutorialBoard* BoardOf(const ArtRequest& r) {
+  if (r.slot.target != Target::Rects) return nullptr;
+  for (int set = 0; set < catalogue::kWorldSetCount; ++set) {
+    const catalogue::Set* rows = catalogue::WorldSet(set);
+    if (rows && rows->atlas && r.atlas == rows->atlas) return BoardOfType(set, r.slot.index);
+  }
+  return nullptr;
+}
+
 void DrawPanel(Painter& p, const Look& l) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   if (l.what == "track") {
@@ -1050,6 +1061,15 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
     Background(p, l.variant, l.detail);
     break;
   case Kind::Tile:
+    if (const TutorialBoard* board = BoardOf(r)) {
+      // The tutorial's ground is grass on earth, a world's its own blocks.
+      const bool meadow = l.variant == 0;
+      const Colour block = WorldColour(l.variant, 0);
+      TeachingBoard(p, board->lesson, WorldColour(l.variant, 4),
+                    meadow ? WorldColour(0, 3) : Lighter(block, 0.15f),
+                    meadow ? Colour{150, 104, 62, 255} : Darker(block, 0.8f));
+      break;
+    }
     WorldObject(p, r.name, l.variant, l.detail, r.slot.target == Target::Screen ? 0 : TrailingNumber(r.name),
                 r.slot.target == Target::Rects || r.slot.target == Target::RectDummies
                     ? RoleOfType(r.slot.index)

@@ -18,9 +18,6 @@ namespace {
 
 const Colour kGold{255, 204, 40, 255};
 const Colour kSteel{150, 160, 176, 255};
-const Colour kRed{222, 52, 48, 255};
-const Colour kGreen{70, 190, 70, 255};
-const Colour kCream{250, 240, 214, 255};
 
 Colour WithAlpha(Colour c, uint8_t a) { return Colour{c.r, c.g, c.b, a}; }
 

@@ -7,12 +7,17 @@
 #include "canvas.h"
 #include "object_shape.h"
 #include "painter.h"
+#include "tutorial_boards.h"
 
 namespace samplepack {
 
 // Dark enough that no outline is ever taken for a picture's own colour.
 const Colour kInk{20, 20, 30, 255};
 const Colour kWhite{255, 255, 255, 255};
+// A cross's red and a tick's green, and the cream of paper and boards.
+const Colour kRed{222, 52, 48, 255};
+const Colour kGreen{70, 190, 70, 255};
+const Colour kCream{250, 240, 214, 255};
 
 // The outline width that suits a picture of this size.
 double LineFor(double w, double h);
@@ -53,6 +58,8 @@ void Background(Painter& p, int world, int variant);
 // A world object: a tile or the drawn thing its role or its words name, in its world's palette.
 void WorldObject(Painter& p, const std::string& name, int world, int tileset, int frame,
                  const ObjectRole& role = ObjectRole());
+// A board that teaches a lesson in pictures, in a frame of the world's wood, its ground the world's.
+void TeachingBoard(Painter& p, Lesson lesson, Colour wood, Colour groundTop, Colour groundBody);
 // A character: a round figure with big eyes in its own colour, posed by animation row and frame.
 void Character(Painter& p, int character, int row, int frame);
 // A character's portrait for the picker and the shop; locked ones are a dark silhouette.

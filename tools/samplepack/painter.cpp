@@ -191,6 +191,16 @@ void Painter::Lines(const std::string& text, double cx, double cy, double size, 
   }
 }
 
+void Painter::Place(Painter& picture, double x, double y, bool mirror) {
+  cairo_surface_flush(picture.m_surface);
+  cairo_save(m_cr);
+  cairo_translate(m_cr, mirror ? x + picture.m_width : x, y);
+  if (mirror) cairo_scale(m_cr, -1, 1);
+  cairo_set_source_surface(m_cr, picture.m_surface, 0, 0);
+  cairo_paint(m_cr);
+  cairo_restore(m_cr);
+}
+
 Canvas Painter::Finish() {
   cairo_surface_flush(m_surface);
   Canvas out(m_width, m_height);

@@ -25,6 +25,7 @@ public:
   double width() const { return m_width; }
   double height() const { return m_height; }
   cairo_t* cr() { return m_cr; }
+  TextRenderer& font() { return m_font; }
 
   // Paths: each starts a new one.
   void RoundRect(double x, double y, double w, double h, double radius);
@@ -58,6 +59,10 @@ public:
   // Several lines centred on (cx, cy), each line's height 1.15 times the size.
   void Lines(const std::string& text, double cx, double cy, double size, Colour fill, Colour outline,
              double outlineWidth);
+
+  // Another painter's drawing laid over this one with its top left corner at (x, y), turned left
+  // for right when mirrored.
+  void Place(Painter& picture, double x, double y, bool mirror = false);
 
   // The drawing as straight (not premultiplied) RGBA.
   Canvas Finish();
