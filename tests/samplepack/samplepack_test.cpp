@@ -162,6 +162,23 @@ TEST(SamplePack, EachLessonsBoardShowsItsLessonAndTheOtherBoardsStaySigns) {
   EXPECT_LT(screen_colours::ShareNear(plain, cream, 0, 0, plain.width, plain.height), 0.01);
 }
 
+// The mini-game's water kills: drawn thick and dark, where the water a hero swims in lets him
+// show through.
+TEST(SamplePack, TheMiniGamesDeadlyWaterHidesWhatTheHarmlessWaterShowsThrough) {
+  auto meanAlpha = [](const art_boxes::Picture& p) {
+    double sum = 0;
+    for (int y = p.height / 2; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        sum += p.At(x, y)[3];
+    return sum / (p.width * (p.height - p.height / 2));
+  };
+  art_boxes::Picture deadly, harmless;
+  ASSERT_TRUE(art_boxes::ArtPicture("hidgame_water_40x40", &deadly));
+  ASSERT_TRUE(art_boxes::ArtPicture("water_40x40_0001", &harmless));
+  EXPECT_GT(meanAlpha(deadly), 230);
+  EXPECT_LT(meanAlpha(harmless), 160);
+}
+
 // Every asset the catalogue names gets its size from the one table beside the rows, or from the
 // size its name carries; the table holds no row that no asset uses.
 TEST(SamplePack, EveryPictureIsSizedByTheTableOrItsName) {

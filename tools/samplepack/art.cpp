@@ -21,6 +21,7 @@
 #include "art_draw.h"
 #include "catalogue_sizes.h"
 #include "game_rect.h"
+#include "minigame.h"
 #include "painter.h"
 
 namespace samplepack {
@@ -843,6 +844,15 @@ void Caption(Painter& p, const std::string& text, double right, double y, double
   p.Text(text, right - p.TextWidth(text, size) / 2, y, size, fill, kInk, std::max(1.0, size * 0.12));
 }
 
+// What the game makes of the object a picture shows: a world object's type, or the mini-game's
+// course type its art gives the picture to (frame k of index 1 is type 472 + k).
+ObjectRole RoleOf(const ArtRequest& r) {
+  if (r.slot.target == Target::Rects || r.slot.target == Target::RectDummies) return RoleOfType(r.slot.index);
+  if (r.slot.target == Target::Screen && r.slot.index == 1 && ScreenOf(r.name) == Screen::MiniGame)
+    return RoleOfType(MINIGAME_COURSE_FIRST_TYPE + r.slot.frame);
+  return ObjectRole();
+}
+
 // The lesson a world object's picture teaches: its type's, in the world set whose atlas it is cut
 // from; null for every other picture.
 const TutorialBoard* BoardOf(const ArtRequest& r) {
@@ -1071,9 +1081,7 @@ Canvas DrawArt(const ArtRequest& r, TextRenderer& text) {
       break;
     }
     WorldObject(p, r.name, l.variant, l.detail, r.slot.target == Target::Screen ? 0 : TrailingNumber(r.name),
-                r.slot.target == Target::Rects || r.slot.target == Target::RectDummies
-                    ? RoleOfType(r.slot.index)
-                    : ObjectRole());
+                RoleOf(r));
     break;
   case Kind::Character:
     if (l.what == "pose")

@@ -293,6 +293,36 @@ void Liquid(Painter& p, const std::string& name, int frame) {
   }
 }
 
+// Water that kills: dark and thick, lit sickly green at its top, bubbles rising in it and a row of
+// fangs standing out of it, so that nobody takes it for the water a hero swims in.
+void Acid(Painter& p, int frame) {
+  const double w = p.width(), h = p.height(), lw = LineFor(w, h);
+  const double surface = h * 0.34;
+  std::vector<Point> pts{{(float)lw, (float)(h - lw)}};
+  for (int k = 0; k <= 16; ++k) {
+    const double x = lw + (w - 2 * lw) * k / 16;
+    pts.push_back({(float)x, (float)(surface + std::sin(x / w * 4 * M_PI + frame * 0.7) * h * 0.03)});
+  }
+  pts.push_back({(float)(w - lw), (float)(h - lw)});
+  p.Polygon(pts);
+  p.Stroke(kInk, 2 * lw);
+  p.FillGradient(Colour{96, 170, 30, 255}, Colour{22, 34, 16, 255}, surface, h);
+  const Colour glow{180, 250, 60, 255};
+  for (int k = 0; k < 3; ++k) {
+    p.Circle(w * (0.25 + 0.25 * k) + std::sin(frame + k) * w * 0.04, h * (0.62 + 0.1 * ((frame + k) % 3)),
+             w * 0.05 + 1);
+    p.FillStroke(Colour{60, 110, 20, 255}, glow, lw * 0.4);
+  }
+  const int fangs = std::max(2, (int)std::lround(w / (h * 0.3)));
+  for (int i = 0; i < fangs; ++i) {
+    const double x0 = lw + (w - 2 * lw) * (i + 0.15) / fangs, x1 = lw + (w - 2 * lw) * (i + 0.85) / fangs;
+    p.Polygon({{(float)x0, (float)(surface + h * 0.04)},
+               {(float)((x0 + x1) / 2), (float)(surface - h * 0.26)},
+               {(float)x1, (float)(surface + h * 0.04)}});
+    p.FillStroke(Colour{236, 240, 224, 255}, kInk, lw * 0.6);
+  }
+}
+
 void Plant(Painter& p, const std::string& name, Colour leaves, int frame) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   if (Has(name, "grass")) {
@@ -883,6 +913,8 @@ void WorldObject(Painter& p, const std::string& name, int world, int tileset, in
   case Shape::Liquid:
   case Shape::Lava:
     return Liquid(p, name, frame);
+  case Shape::Acid:
+    return Acid(p, frame);
   case Shape::Door:
     return Door(p, frame);
   case Shape::Glow:

@@ -109,7 +109,8 @@ Shape ShapeOf(const std::string& name, const ObjectRole& role) {
   if (Has(name, "_empty")) return Shape::GhostBlock;
   switch (word) {
   case Shape::Liquid:
-    return Has(name, "lava") ? Shape::Lava : Shape::Liquid;
+    if (Has(name, "lava")) return Shape::Lava;
+    return role.lethalBox || role.lethalCircle ? Shape::Acid : Shape::Liquid;
   case Shape::Mushroom:
     return Has(name, "fx") ? Shape::Glow : Shape::Mushroom;
   case Shape::Saw:
@@ -133,6 +134,7 @@ bool LooksDangerous(Shape s) {
   case Shape::Shot:
   case Shape::Beam:
   case Shape::Lava:
+  case Shape::Acid:
     return true;
   default:
     return false;

@@ -1,7 +1,7 @@
 // What the sample pack draws a world object as, by its name's words and what the game's per-type
 // defaults make of its type, and whether that picture shows a danger: blades, spikes, flames, sparks,
-// creatures, jaws, shots, lava, a laser's beam. The art draws by it; the level generator keeps to
-// scenery that shows no danger, and a test holds every level object to it.
+// creatures, jaws, shots, lava, deadly water, a laser's beam. The art draws by it; the level generator keeps
+// to scenery that shows no danger, and a test holds every level object to it.
 #pragma once
 
 #include <string>
@@ -41,6 +41,7 @@ enum class Shape {
   GhostBlock,
   Liquid,
   Lava,
+  Acid, // water that kills
   Door,
   Glow,
   Mushroom,

@@ -1,6 +1,6 @@
 // What the sample pack draws the objects of its levels as: everything that kills looks dangerous (a
-// blade, spikes, a flame, a spark, a creature, jaws, a shot, lava, a laser's beam), and nothing
-// harmless does.
+// blade, spikes, a flame, a spark, a creature, jaws, a shot, lava, deadly water, a laser's beam), and
+// nothing harmless does.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "level_gen.h"
 #include "level_layout.h"
 #include "level_parts.h"
+#include "minigame.h"
 #include "object_shape.h"
 #include "tutorial_boards.h"
 
@@ -23,16 +24,36 @@ bool Kills(const gameRect& o) {
   return o.lethalBox || o.lethalCircle || o.chainsaw || o.laser || o.monster || o.trap || o.projectile;
 }
 
+// The names of each type's pictures in a level, frame 0 first: its world set's and the common
+// types', or on the mini-game's course the course's own art (frame k of its index 1 is the picture
+// of type 472 + k).
+std::map<int, std::vector<std::string>> PicturesOf(int level, int set) {
+  std::map<int, std::vector<std::string>> frames;
+  if (level == 20) {
+    const catalogue::Set& art = catalogue::MiniGameArt();
+    char name[catalogue::kMaxNameLength];
+    for (int r = 0; r < art.runCount; ++r)
+      for (int i = 0; i < catalogue::SlotCount(art.runs[r]); ++i) {
+        int index = 0, frame = 0;
+        catalogue::SlotAt(art.runs[r], i, &index, &frame);
+        if (index == 1 && catalogue::ExpandName(art.runs[r], i, name, sizeof name))
+          frames[MINIGAME_COURSE_FIRST_TYPE + frame].push_back(name);
+      }
+    return frames;
+  }
+  for (int s : {set, catalogue::kCommonSet})
+    for (const levelgen::DrawnType& t : levelgen::TypesDrawnBy(s))
+      frames[t.type].insert(t.frame == 0 ? frames[t.type].begin() : frames[t.type].end(), t.name);
+  return frames;
+}
+
 TEST(HonestPictures, WhatKillsLooksDangerousAndNothingHarmlessDoes) {
   std::set<std::pair<int, int>> checked; // set, type
   int lethal = 0, harmless = 0;
   for (int n : levelgen::LevelNumbers()) {
-    if (n == 20) continue; // the mini-game's course has pictures of its own
-    const int set = catalogue::SpriteSetForLevel(n, kFirstCasual);
-    std::map<int, std::vector<std::string>> frames; // type -> its pictures' names, frame 0 first
-    for (int s : {set, catalogue::kCommonSet})
-      for (const levelgen::DrawnType& t : levelgen::TypesDrawnBy(s))
-        frames[t.type].insert(t.frame == 0 ? frames[t.type].begin() : frames[t.type].end(), t.name);
+    // The mini-game's course, drawn with its own art, counts apart from its set's levels.
+    const int set = n == 20 ? -1 : catalogue::SpriteSetForLevel(n, kFirstCasual);
+    std::map<int, std::vector<std::string>> frames = PicturesOf(n, set);
     const levelgen::Level made = levelgen::MakeLevel(n);
     for (const gameRectData& r : made.records) {
       const int type = r.Int(LW_TYPE);
