@@ -29,7 +29,7 @@ void WindowMap::ToDrawn(double wx, double wy, double& x, double& y) const {
 
 bool WindowMap::operator==(const WindowMap& o) const {
   return ax == o.ax && bx == o.bx && zx == o.zx && cx == o.cx && ay == o.ay && by == o.by && zy == o.zy &&
-         cy == o.cy;
+         cy == o.cy && ad == o.ad && bd == o.bd && zd == o.zd && cd == o.cd;
 }
 
 void DrawContext::Read() {
@@ -91,6 +91,10 @@ bool DrawContext::Map(WindowMap& map) const {
   map.by = hh * m[5];
   map.zy = hh * m[9];
   map.cy = viewport[1] + hh * (1 + m[13]);
+  map.ad = m[2];
+  map.bd = m[6];
+  map.zd = m[10];
+  map.cd = m[14];
   return map.ax * map.by - map.bx * map.ay != 0;
 }
 

@@ -57,14 +57,22 @@ struct ScissorRect {
 };
 
 // Where the 2D drawing's coordinates (GL units) land in the window: wx = ax x + bx y + zx z + cx,
-// and likewise wy.
+// and likewise wy; and their depth in clip space, dz = ad x + bd y + zd z + cd, which GL clips to
+// -1..1.
 struct WindowMap {
   double ax = 0, bx = 0, zx = 0, cx = 0, ay = 0, by = 0, zy = 0, cy = 0;
+  double ad = 0, bd = 0, zd = 0, cd = 0;
   // Where a vertex of the list's (x, y, z in 1/65536 of a unit) lands.
   void Place(const GLfixed* v, double& wx, double& wy) const {
     const double x = v[0] / 65536.0, y = v[1] / 65536.0, z = v[2] / 65536.0;
     wx = ax * x + bx * y + zx * z + cx;
     wy = ay * x + by * y + zy * z + cy;
+  }
+  // Whether GL keeps the vertex within its depth range, so that no clipping in depth takes anything
+  // of a triangle whose corners all are.
+  bool InDepth(const GLfixed* v) const {
+    const double d = ad * (v[0] / 65536.0) + bd * (v[1] / 65536.0) + zd * (v[2] / 65536.0) + cd;
+    return d >= -1 && d <= 1;
   }
   // Window pixels to the draws' coordinates as the fill is counted (1/256 of a unit).
   void ToDrawn(double wx, double wy, double& x, double& y) const;

@@ -218,9 +218,10 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
   const bool large = (double)(px1 - px0 + 1) * (py1 - py0 + 1) >= leastSaved;
   const bool couldBeClear = large && leavesWhenClear && wholeKnown && tex->AnyClear(tx0, ty0, tx1, ty1);
   const bool vertexOpaque = !usesVertex || p.minA == 255;
-  // One smaller than a cell is not asked what it hides: little lies under it.
+  // One smaller than a cell is not asked what it hides: little lies under it. One that GL may clip
+  // in depth hides only what it draws, which its outline does not say.
   const bool couldHide =
-      (px1 - px0 + 1) * (py1 - py0 + 1) >= C * C && d.steady &&
+      (px1 - px0 + 1) * (py1 - py0 + 1) >= C * C && d.steady && p.inDepth &&
       (overwrites || (hidesWhenOpaque && envKnown && vertexOpaque &&
                       (!usesTexels || (wholeKnown && tex->AnyOpaque(tx0, ty0, tx1, ty1)))));
   if (AllHidden(cx0, cy0, cx1, cy1)) {
@@ -271,12 +272,12 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
   u32 needed = 0;
   bool hides = false;
   const int boxAcross = cx1 - cx0 + 1;
-  // Whether the pixel centres of x0..x1, y0..y1 lie outside the polygon (none covered) or all
-  // inside it, by the margin.
+  // Whether any pixel centre of x0..x1, y0..y1 could be touched (within the margin outside the
+  // polygon's edges), and whether all of them lie inside it by the margin.
   auto cover = [&](int x0, int y0, int x1, int y1, bool& full) {
     if (rect) {
       full = x0 >= ix0 && x1 <= ix1 && y0 >= iy0 && y1 <= iy1;
-      return x1 >= ix0 && x0 <= ix1 && y1 >= iy0 && y0 <= iy1;
+      return x1 >= px0 && x0 <= px1 && y1 >= py0 && y0 <= py1;
     }
     const double xlo = x0 + 0.5, xhi = x1 + 0.5, ylo = y0 + 0.5, yhi = y1 + 0.5;
     full = true;
@@ -463,6 +464,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
     m_Map.Place(&d.coords[i * kVertexCoords], c.x, c.y);
     return c;
   };
+  auto inRange = [&](GLushort i) { return m_Map.InDepth(&d.coords[i * kVertexCoords]); };
   auto texel = [&](GLushort i) {
     return Corner{d.texCoords[i * kVertexTexCoords] / 65536.0 * tw,
                   d.texCoords[i * kVertexTexCoords + 1] / 65536.0 * th};
@@ -473,6 +475,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
   for (u32 t = 0; t < tris; ++t) {
     const GLushort* ix = &d.indexes[t * 3];
     const Corner w[3] = {window(ix[0]), window(ix[1]), window(ix[2])};
+    const bool inDepth = inRange(ix[0]) && inRange(ix[1]) && inRange(ix[2]);
     const double area = Cross(w[0], w[1], w[2]);
     const bool front = (area > 0) == m_FrontCCW;
     int a[3];
@@ -507,6 +510,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
           q.lastIndex = ix[2];
           ++q.tris;
           q.slack = std::max(q.slack, stray);
+          q.inDepth = q.inDepth && inDepth;
           q.minA = std::min(q.minA, std::min(a[0], std::min(a[1], a[2])));
           q.maxA = std::max(q.maxA, std::max(a[0], std::max(a[1], a[2])));
           if (q.mapped) {
@@ -530,6 +534,7 @@ void Occlusion::JudgeDraw(OcclusionDraw& d) {
     p.firstIndex = ix[0];
     p.lastIndex = ix[2];
     p.sign = sign;
+    p.inDepth = inDepth;
     p.minA = std::min(a[0], std::min(a[1], a[2]));
     p.maxA = std::max(a[0], std::max(a[1], a[2]));
     p.what = Polygon::Undecided;

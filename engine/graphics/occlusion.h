@@ -10,13 +10,14 @@
 //
 // How it keeps the picture exact. The screen is judged in square cells. A cell is hidden from a
 // point of the frame on when a later command covers all of its pixel centres (by more than the
-// rasteriser's snapping of a corner could move an edge) and writes each of them whatever was under
-// it: with blending off, or blending whose destination factor is one minus the source alpha at a
-// source alpha of exactly 1. The alpha is 1 where the texture environment takes it from the vertex
-// colour (modulate, blend, or replace on a texture without alpha) and every vertex has alpha 255,
-// and where it takes it from the texture and every texel that filtering could read there has alpha
-// 1: the texture's opaque cells (texture_alpha.h) are asked for the texels under the cell's pixel
-// centres, widened by the linear filter's neighbour and a margin for the interpolation's rounding.
+// rasteriser's snapping of a corner could move an edge), with corners GL does not clip in depth,
+// and writes each of them whatever was under it: with blending off, or blending whose destination
+// factor is one minus the source alpha at a source alpha of exactly 1. The alpha is 1 where the
+// texture environment takes it from the vertex colour (modulate, blend, or replace on a texture
+// without alpha) and every vertex has alpha 255, and where it takes it from the texture and every
+// texel that filtering could read there has alpha 1: the texture's opaque cells (texture_alpha.h)
+// are asked for the texels under the cell's pixel centres, widened by the linear filter's neighbour
+// and a margin for the interpolation's rounding.
 // Clear cells likewise give an alpha of exactly 0, and a blend of source alpha over (or onto) the
 // destination then writes the destination back unchanged. A pixel's final value depends only on the
 // commands from the last one that hid it, and those are all kept there, so the picture is the one
@@ -116,6 +117,7 @@ private:
     GLushort firstIndex, lastIndex; // the fan's first corner and its last
     double sign;                    // 1 when the corners turn counter-clockwise in the window
     int minA, maxA;                 // vertex alphas
+    bool inDepth;                   // no corner lies outside GL's depth range, so none is clipped
     bool mapped;                    // texels are known: u = au x + bu y + cu, v likewise
     double au, bu, cu, av, bv, cv, slack;
     double uMin, uMax, vMin, vMax; // texels at the corners

@@ -15,12 +15,20 @@
 #include <standin/headless_gl.h>
 
 // Makes a fresh w x h pbuffer current (8-8-8 when asked, else 5-6-5) and a CBitmapHW of that size
-// the application's render target, ready to draw on; null when GL cannot be had.
-inline CBitmapHW* OpenGLScreen(HeadlessGL& gl, CGameBase& game, int w, int h, bool rgb888 = false) {
+// the application's render target, ready to draw on; null when GL cannot be had. With a logical
+// size, the render target is that size and is stretched over the whole pbuffer, as the host sets up
+// a display larger than the game's logical screen.
+inline CBitmapHW* OpenGLScreen(HeadlessGL& gl, CGameBase& game, int w, int h, bool rgb888 = false,
+                               int logicalW = 0, int logicalH = 0) {
   if (!gl.Open(w, h, rgb888)) return nullptr;
   GLES_ResetStateCache();
+  if (logicalW) {
+    game.m_bDeviceViewport = 1;
+    game.m_nDeviceScreenWidth = w;
+    game.m_nDeviceScreenHeight = h;
+  }
   std::unique_ptr<CBitmapHW> screen(static_cast<CBitmapHW*>(OGLES_InitAndCreateRenderTarget(&game)));
-  if (!screen || !screen->Create(w, h)) return nullptr;
+  if (!screen || !screen->Create(logicalW ? logicalW : w, logicalW ? logicalH : h)) return nullptr;
   game.m_pDrawTarget = game.m_pDoubleBuffer = screen.get();
   screen->HWReleasePixelDataInRAM();
   screen->HWBeginScene();

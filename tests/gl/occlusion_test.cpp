@@ -3,7 +3,8 @@
 // bytes. The pictures are the cases where leaving out too much would show: one opaque only in its
 // middle, one scaled with linear filtering whose opaque part ends at a cell's edge, one tinted to
 // an alpha just under 1, one rotated, one that wraps round, and a large turning one that is mostly
-// clear under source-alpha blending.
+// clear under source-alpha blending; then covers that GL clips in depth, and a quad whose edge lies
+// just short of a pixel centre on a display larger than the logical screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -202,6 +203,145 @@ TEST_P(Occlusion, EachCaseGivesThePlainBytes) {
     }
   }
 }
+
+// An opaque cover over the middle of the screen whose corners lie at the given depths (GL units;
+// the 2D projection keeps -1..0), over a square that walks under it. GL clips what lies outside
+// the range, so a cover out of it, wholly or at one corner, hides only what it draws: the square
+// must show where GL leaves it. One within the range hides the square, so the pass is seen to
+// judge covers at a depth.
+TEST_P(Occlusion, ACoverClippedInDepthHidesOnlyWhatItDraws) {
+  struct Depths {
+    const char* name;
+    double z[4];
+    bool hides;
+  };
+  const Depths kDepths[] = {
+      {"within_the_range", {-0.5, -0.5, -0.5, -1}, true},
+      {"past_the_near_plane", {0.5, 0.5, 0.5, 0.5}, false},
+      {"past_the_far_plane", {-2, -2, -2, -2}, false},
+      {"one_corner_past", {0, 0, -3, 0}, false},
+  };
+  auto frames = [&](const Depths& c) {
+    std::vector<std::vector<uint8_t>> out;
+    for (int x = 0; x + 32 <= kW; x += 16) {
+      GLES_Set2DRenderingMode(&game, screen.get());
+      GLES_BeginFrame(true);
+      Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+      GLES_RenderFilledQuad(0, 0, kW, kH, 40, 80, 120, 255);
+      GLES_RenderFilledQuad(x, 64, x + 32, 96, 255, 255, 255, 255);
+      // Blended, so that it is a command of its own; two triangles from the top left, clockwise on
+      // the screen as the batcher's quads are.
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      const int corner[4][2] = {{32, 16}, {224, 16}, {224, 144}, {32, 144}};
+      const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      for (const int* t : tris) {
+        int xyz[9], uv[6] = {0, 0, 0, 0, 0, 0};
+        unsigned char rgba[12];
+        for (int k = 0; k < 3; ++k) {
+          xyz[k * 3] = corner[t[k]][0] << 8;
+          xyz[k * 3 + 1] = corner[t[k]][1] << 8;
+          xyz[k * 3 + 2] = (int)std::lround(c.z[t[k]] * 65536);
+          rgba[k * 4] = 200;
+          rgba[k * 4 + 1] = 60;
+          rgba[k * 4 + 2] = 30;
+          rgba[k * 4 + 3] = 255;
+        }
+        GLES_RenderTRIANGLE_3D(xyz, uv, rgba);
+      }
+      screen->DrawToDeviceScreen();
+      out.push_back(gl.ReadRGBA());
+    }
+    return out;
+  };
+  for (const Depths& c : kDepths) {
+    SCOPED_TRACE(c.name);
+    const FrameHoldCounts before = g_FrameHoldCounts;
+    const auto judged = frames(c);
+    const u32 leftOut = g_FrameHoldCounts.trianglesLeftOut - before.trianglesLeftOut;
+    if (c.hides) {
+      EXPECT_GT(leftOut, 0u) << "the square under the cover is left out";
+    }
+    SetPlainDraw(true);
+    const auto plain = frames(c);
+    SetPlainDraw(false);
+    ASSERT_EQ(judged.size(), plain.size());
+    for (size_t i = 0; i < judged.size(); ++i)
+      EXPECT_TRUE(judged[i] == plain[i]) << "frame " << i;
+  }
+}
+
+// A quad whose only pixels in a cell are its first column, the column's centres less than the
+// snapping margin inside its edge: the tablet's logical 546 x 320 screen on a 1024 x 600 display,
+// the quad's left edge at logical 17403/256 (window 127.4945), a panel over all the rest of it. The
+// column lies in the cell 96..127 and is the quad's; leaving it out shows the background there.
+class OcclusionEdge : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    screen.reset(OpenGLScreen(gl, game, 1024, 600, GetParam(), 546, 320));
+    if (!screen) SKIP_OR_FAIL_WITHOUT_GL(gl);
+  }
+  void TearDown() override {
+    SetPlainDraw(false);
+    GLES_FlushBuffer();
+    game.m_pDrawTarget = game.m_pDoubleBuffer = nullptr;
+    screen.reset();
+    GLES_ResetStateCache();
+  }
+  // A quad of one colour over x0..x1, y0..y1 in 24.8 logical pixels.
+  static void Quad(int x0, int y0, int x1, int y1, unsigned char r, unsigned char g, unsigned char b) {
+    const int xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+    const int uv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    unsigned char rgba[16];
+    for (int k = 0; k < 4; ++k) {
+      rgba[k * 4] = r;
+      rgba[k * 4 + 1] = g;
+      rgba[k * 4 + 2] = b;
+      rgba[k * 4 + 3] = 255;
+    }
+    GLES_RenderQUAD(xy, uv, rgba);
+  }
+  std::vector<std::vector<uint8_t>> Frames() {
+    std::vector<std::vector<uint8_t>> frames;
+    for (int f = 0; f < 4; ++f) {
+      GLES_Set2DRenderingMode(&game, screen.get());
+      GLES_BeginFrame(true);
+      Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+      GLES_RenderFilledQuad(0, 0, 546, 320, 40, 80, 120, 255);
+      GLES_SelectTexture(0, g_prefer_GL_NEAREST);
+      Quad(17403, 40 << 8, 400 << 8, 280 << 8, 250, 200, 30);
+      Quad(68 << 8, 20 << 8, 420 << 8, 300 << 8, 230, 230, 230);
+      screen->DrawToDeviceScreen();
+      frames.push_back(gl.ReadRGBA());
+    }
+    return frames;
+  }
+
+  HeadlessGL gl;
+  BitmapTestGame game;
+  std::unique_ptr<CBitmapHW> screen;
+};
+
+TEST_P(OcclusionEdge, AColumnJustInsideAnEdgeIsKept) {
+  const auto judged = Frames();
+  SetPlainDraw(true);
+  const auto plain = Frames();
+  SetPlainDraw(false);
+  ASSERT_EQ(judged.size(), plain.size());
+  // Column 127 of a row the quad crosses holds the quad's colour, not the background's.
+  const size_t at = ((size_t)300 * 1024 + 127) * 4;
+  ASSERT_GT(plain[0][at], 200) << "the quad reaches column 127";
+  for (size_t f = 0; f < judged.size(); ++f) {
+    size_t differ = 0;
+    for (size_t b = 0; b < judged[f].size(); ++b)
+      differ += judged[f][b] != plain[f][b];
+    EXPECT_EQ(differ, 0u) << "frame " << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, OcclusionEdge, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "rgb888" : "rgb565");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Depths, Occlusion, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {

@@ -1,13 +1,14 @@
 // The drawing's speed-ups against plain drawing on random scenes: sequences of frames drawn through
 // the application's frame cycle with the speed-ups (all of them, without the occlusion pass, and
 // without drawing only where a frame changed) must give, frame by frame, the bytes that
-// SPROCKLET_PLAIN_DRAW=1 gives. Each scene comes from a seed: covers whose edges lie a fraction of a
-// pixel either side of the occlusion cells' borders, pictures that move by fractions of a pixel,
-// blink, turn, pulse, are tinted, added, wrap round, and are uploaded anew or told to wrap otherwise
-// between frames and within them, over a first draw that hides the whole screen, half of it, lets it
-// through or is not there; and pictures drawn twice with others between, alike or differing in one
-// thing, a fraction of a pixel apart or over what comes between (for the merging of draws). On a 5-6-5 and an
-// 8-8-8 screen of sizes that are no multiple of a cell. A failure names the seed, the run and the frame;
+// SPROCKLET_PLAIN_DRAW=1 gives. Each scene comes from a seed: covers whose edges lie a fraction of
+// a pixel either side of the occlusion cells' borders, some within 1/64 of a pixel of a pixel
+// centre on either side, pictures that move by fractions of a pixel, blink, turn, pulse, are
+// tinted, added, wrap round, and are uploaded anew or told to wrap otherwise between frames and
+// within them, over a first draw that hides the whole screen, half of it, lets it through or is not
+// there; and pictures drawn twice with others between, alike or differing in one thing, a fraction
+// of a pixel apart or over what comes between (for the merging of draws). On a 5-6-5 and an 8-8-8
+// screen of sizes that are no multiple of a cell. A failure names the seed, the run and the frame;
 // RANDOM_FRAMES_SEED=N runs that seed alone.
 #include <gtest/gtest.h>
 
@@ -130,9 +131,13 @@ std::string Scene::Describe() const {
   return o.str();
 }
 
-// A coordinate a fraction of a pixel from a cell's border: where the pass's margin decides.
+// A coordinate a fraction of a pixel from a cell's border; or within 1/64 of a pixel (the pass's
+// margin for the rasteriser's snapping) of the centre of a pixel beside the border, either side of
+// it, where the margin's sign and which range the pass asks decide whether that pixel is drawn.
 double NearBorder(Random& rnd, double border) {
   const double offsets[] = {-0.95, -0.7, -0.55, -0.45, -0.3, -0.1, 0, 0.1, 0.3, 0.45, 0.55, 0.7, 0.95};
+  const double byCentre[] = {-3.0 / 256, -1.0 / 256, 1.0 / 256, 3.0 / 256}; // positions are 24.8
+  if (rnd.Chance(0.4)) return border + (rnd.Chance(0.5) ? -0.5 : 0.5) + rnd.Pick(byCentre);
   return border + rnd.Pick(offsets);
 }
 
