@@ -57,7 +57,7 @@ const SpeedUpName kSpeedUps[] = {{"background", "unblended backgrounds"},
                                  {"occlusion", "occlusion"},
                                  {"changed", "drawing where frames changed"},
                                  {"merge", "merging draws"}};
-static_assert(sizeof kSpeedUps / sizeof kSpeedUps[0] == (int)SpeedUp::Merge + 1, "every speed-up named");
+static_assert(sizeof kSpeedUps / sizeof kSpeedUps[0] == (int)SpeedUp::Count, "every speed-up named");
 
 int SpeedUpNamed(const std::string& name) {
   for (int i = 0; i < (int)(sizeof kSpeedUps / sizeof kSpeedUps[0]); ++i)

@@ -2,7 +2,6 @@
 // rotation state the hardware bitmap reads.
 #include "app_graphics.h"
 
-#include "bitmap_hw.h"
 #include "quellar_utils.h"
 
 CSpriteSetManager* CAppGraphics::GetSpriteSetManager() { return nullptr; }
@@ -16,8 +15,6 @@ IDibBitmap* CAppGraphics::CreateBitmapObject() {
   }
   return bitmap;
 }
-
-IDibBitmap* CAppGraphics::NewBitmap() { return new CBitmapHW(this); }
 
 IDibBitmap* CAppGraphics::GetBlendBuffer() {
   return (m_nRendererType == 5 || m_nRendererType == 7) ? m_pBlendBuffer : m_pDoubleBuffer;

@@ -410,4 +410,8 @@ IDibBitmap* OGLES_InitAndCreateRenderTarget(CAppGraphics* game) {
 
 IDibBitmap* OGLES_CreateBitmap(CAppGraphics* game) { return new (std::nothrow) CBitmapHW(game); }
 
+// The application's bitmaps are hardware ones. Made here, beside the class, so that the application
+// object, which the bitmaps read, needs not know them.
+IDibBitmap* CAppGraphics::NewBitmap() { return new CBitmapHW(this); }
+
 void OGLES_RemoveBitmapFromList(IDibBitmap*) {}

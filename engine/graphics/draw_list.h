@@ -120,6 +120,8 @@ public:
 
   size_t Size() const { return m_Commands.size(); }
   const DrawCommand& operator[](size_t i) const { return m_Commands[i]; }
+  // A command's state, which a pass may change where the pixels stay the same.
+  DrawState& StateOf(size_t i) { return m_Commands[i].state; }
   const std::vector<DrawCommand>& Commands() const { return m_Commands; }
   // A command's arrays, from its first vertex (its indices count from there).
   const GLfixed* Coords(const DrawCommand& c) const {

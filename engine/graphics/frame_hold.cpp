@@ -162,10 +162,9 @@ void FrameHold::HashFrame() {
 bool FrameHold::CoversViewport(size_t command) {
   const DrawCommand& c = (*m_List)[command];
   if (c.state.blend) return false;
-  GLfloat m[16];
-  if (!m_Context->Flat2D(m)) return false;
+  WindowMap map;
+  if (!m_Context->Map(map)) return false;
   const GLint* v = m_Context->viewport;
-  if (v[2] <= 0 || v[3] <= 0) return false;
   const bool cull = m_Context->cull != 0;
   const GLenum cullMode = m_Context->cullMode, frontFace = m_Context->frontFace;
   std::vector<Piece>& pieces = m_Pieces;
@@ -177,10 +176,9 @@ bool FrameHold::CoversViewport(size_t command) {
   const GLfixed* coords = m_List->Coords(c);
   const GLushort* ix = m_List->Indices(c);
   auto corner = [&](u32 index) {
-    const GLfixed* p = &coords[(size_t)index * kVertexCoords];
-    const double x = p[0] / 65536.0, y = p[1] / 65536.0, z = p[2] / 65536.0;
-    const double nx = m[0] * x + m[4] * y + m[8] * z + m[12], ny = m[1] * x + m[5] * y + m[9] * z + m[13];
-    return Corner{v[0] + (nx + 1) * v[2] / 2, v[1] + (ny + 1) * v[3] / 2};
+    Corner w;
+    map.Place(&coords[(size_t)index * kVertexCoords], w.x, w.y);
+    return w;
   };
   auto area = [](const Corner* t) {
     return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x);
@@ -188,6 +186,9 @@ bool FrameHold::CoversViewport(size_t command) {
   Corner pending[3] = {};
   bool hasPending = false;
   for (u32 i = 0; i + 2 < c.indices; i += 3) {
+    // A triangle GL may clip in depth covers only what it draws, which its corners do not say.
+    for (int k = 0; k < 3; ++k)
+      if (!map.InDepth(&coords[(size_t)ix[i + k] * kVertexCoords])) return false;
     Corner t[3] = {corner(ix[i]), corner(ix[i + 1]), corner(ix[i + 2])};
     const double a = area(t);
     if (a == 0) continue;

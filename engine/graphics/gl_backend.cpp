@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "draw_merge.h"
 #include "draw_plan.h"
 #include "frame_hold.h"
+#include "opaque_background.h"
 #include "plain_draw.h"
 #include "polygon_clip.h"
 
@@ -38,6 +40,7 @@ struct Frame {
 };
 Frame s_frame;
 
+OpaqueBackground s_opaque;
 FrameHold s_hold;
 DrawMerge s_merge;
 DrawPlan s_plan;
@@ -51,6 +54,10 @@ struct CopyTexture {
   GLint view[4] = {0, 0, 0, 0};
 };
 CopyTexture s_copy;
+
+// The context's extensions, asked once.
+std::string s_extensions;
+bool s_extensionsKnown = false;
 
 // The screen the fill is counted against; 0 while nothing is counted.
 double s_fillW = 0, s_fillH = 0;
@@ -394,6 +401,8 @@ void Backend_BeginFrame(bool passes) {
 }
 
 void Backend_Execute(DrawList& list, bool endOfFrame, bool flat2D) {
+  // First, on every list: the others judge what it leaves.
+  if (SpeedUpOn(SpeedUp::OpaqueBackground)) s_opaque.Run(list);
   if (!s_frame.open) {
     ExecuteAsRecorded(list, flat2D);
     return;
@@ -432,7 +441,23 @@ void Backend_ForgetState() {
 
 void Backend_ForgetArrays() { s_sent.arrays = nullptr; }
 
+bool Backend_HasExtension(const char* name) {
+  if (!s_extensionsKnown) {
+    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+    s_extensions = ext ? ext : "";
+    s_extensionsKnown = true;
+  }
+  const size_t n = strlen(name);
+  for (size_t at = s_extensions.find(name); at != std::string::npos; at = s_extensions.find(name, at + 1))
+    if ((at == 0 || s_extensions[at - 1] == ' ') &&
+        (at + n == s_extensions.size() || s_extensions[at + n] == ' '))
+      return true;
+  return false;
+}
+
 void Backend_Reset() {
+  s_extensions.clear();
+  s_extensionsKnown = false;
   s_sent = Sent{};
   s_frame = Frame{};
   s_hold.Reset();

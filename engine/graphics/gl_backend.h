@@ -62,3 +62,5 @@ void Backend_ForgetState();
 void Backend_ForgetArrays();
 // A new GL context: nothing of the old one is known, and the copy went with it.
 void Backend_Reset();
+// Whether the context offers an extension (asked of GL once a context).
+bool Backend_HasExtension(const char* name);

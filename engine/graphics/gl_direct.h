@@ -19,9 +19,6 @@
 #include "gl_renderer.h"
 #include "texture_alpha.h"
 
-// Nothing of what the commands set is known to be in GL any more: the next command sends all of it.
-void GLES_ForgetGLState();
-
 // Binds a texture to work on it (not to draw with: GLES_SelectTexture records that).
 inline void GLC_BindTexture(GLuint name) {
   GLES_FlushBuffer();

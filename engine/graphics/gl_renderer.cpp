@@ -5,10 +5,7 @@
 
 #include <cstring>
 
-#include "dib_bitmap.h"
-#include "gl_direct.h"
 #include "texture_alpha.h"
-#include "texture_data.h"
 
 GLfixed g_GLES_Coords[GLES_MAX_VERTICES * kVertexCoords];
 GLfixed g_GLES_TexCoords[GLES_MAX_VERTICES * kVertexTexCoords];
@@ -217,16 +214,6 @@ void Renderer_SetBlendMode(Renderer_BlendMode mode, IDibBitmap* /*bitmap*/) {
   GLES_SetTextEnvironmentColor(0, 0, 0, 0);
 }
 
-void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMode t, IDibBitmap* bitmap) {
-  QuellarTextureData* td = bitmap ? bitmap->GetHWResource() : nullptr;
-  if (!td || td->m_nTileCount != 1) return;
-  const GLuint name = td->m_pTiles[0].name;
-  GLES_SelectTexture(name, g_prefer_GL_NEAREST);
-  GLC_BindTexture(name);
-  GLC_TexParameter(GL_TEXTURE_WRAP_S, s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  GLC_TexParameter(GL_TEXTURE_WRAP_T, t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-}
-
 void GLES_SetupXY_UV_Pointers() {
   glVertexPointer(kVertexCoords, GL_FIXED, 0, g_GLES_Coords);
   glTexCoordPointer(kVertexTexCoords, GL_FIXED, 0, g_GLES_TexCoords);
@@ -266,7 +253,6 @@ void GLES_ResetStateCache() {
   g_bRenderingMode2D = 0;
   g_bViewportSetUp = 0;
   g_bUpdate = 0;
-  g_nHasPVRTC = -1;
 }
 
 void GLES_RenderToScreenOrSwapBuffers() {

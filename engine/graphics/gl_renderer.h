@@ -88,6 +88,9 @@ void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMo
 void GLES_SetupXY_UV_Pointers();
 // After code that drove GL directly: forces GL back into the state the cache describes, now.
 void GLES_RestoreCachingSupport();
+// After code that drove GL directly (gl_direct.h): nothing of what the commands set is known to be
+// in GL any more, and the next command sends all of it.
+void GLES_ForgetGLState();
 // Forgets everything cached about GL, for a new context: the next frame sets GL up from scratch.
 void GLES_ResetStateCache();
 

@@ -11,9 +11,6 @@ class CMemoryFile;
 class IDibBitmap;
 class IFile;
 
-// Largest width or height accepted from an image file.
-enum { IMAGE_MAX_SIDE = 8192 };
-
 // The last decoder message.
 extern char szJPGLastError[256];
 

@@ -6,8 +6,13 @@
 #include <cstdlib>
 
 #include "app_graphics.h"
+#include "common_string.h"
 #include "dib_bitmap.h"
-#include "image_loaders.h"
+
+class IFile;
+
+// Largest width or height accepted from an image file.
+enum { IMAGE_MAX_SIDE = 8192 };
 
 // The colour and alpha maps of one decoded image of w x h pixels, laid out for a bitmap of the
 // given orientation mode: 1 and 2 store the image a quarter turn round, in rows of h pixels.

@@ -12,7 +12,7 @@ bool FromEnvironment() {
 }
 
 bool s_plain = FromEnvironment();
-bool s_off[5] = {false, false, false, false, false};
+bool s_off[(int)SpeedUp::Count] = {};
 
 } // namespace
 
@@ -20,6 +20,8 @@ bool PlainDraw() { return s_plain; }
 
 void SetPlainDraw(bool plain) { s_plain = plain; }
 
-bool SpeedUpOn(SpeedUp s) { return !s_plain && !s_off[(int)s]; }
+bool SpeedUpOn(SpeedUp s) { return !s_plain && (unsigned)s < (unsigned)SpeedUp::Count && !s_off[(int)s]; }
 
-void SetSpeedUpOff(SpeedUp s, bool off) { s_off[(int)s] = off; }
+void SetSpeedUpOff(SpeedUp s, bool off) {
+  if ((unsigned)s < (unsigned)SpeedUp::Count) s_off[(int)s] = off;
+}

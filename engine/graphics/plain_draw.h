@@ -10,7 +10,8 @@ bool PlainDraw();
 void SetPlainDraw(bool plain);
 
 // The speed-ups, each of which can be turned off alone (benchmarks measure what each one saves).
-enum class SpeedUp { OpaqueBackground, FrameHold, Occlusion, ChangedArea, Merge };
+// Count is how many there are, and sizes whatever is kept for each: a new one goes before it.
+enum class SpeedUp { OpaqueBackground, FrameHold, Occlusion, ChangedArea, Merge, Count };
 // Whether a speed-up is on: the switch leaves them on and it was not turned off alone.
 bool SpeedUpOn(SpeedUp s);
 void SetSpeedUpOff(SpeedUp s, bool off);

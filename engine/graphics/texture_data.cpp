@@ -719,15 +719,7 @@ void texImage2DPVRTC(int level, int bpp, bool alpha, int w, int h, const void* d
   GLC_CompressedTexImage2D(level, format, w, h, size > 32 ? size : 32, data);
 }
 
-int g_nHasPVRTC = -1;
-
-bool GLES_HasPVRTC() {
-  if (g_nHasPVRTC < 0) {
-    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
-    g_nHasPVRTC = ext && strstr(ext, "GL_IMG_texture_compression_pvrtc") ? 1 : 0;
-  }
-  return g_nHasPVRTC == 1;
-}
+bool GLES_HasPVRTC() { return Backend_HasExtension("GL_IMG_texture_compression_pvrtc"); }
 
 namespace {
 
@@ -842,4 +834,44 @@ int QuellarTextureData::PVR_CreateTexture(IDibBitmap* bitmap, const char* descri
   // a PVR atlas, whose items are drawn as triangles.
   m_nWidth16 = m_nHeight16 = 0;
   return 1;
+}
+
+// The batcher's wrap setting, here beside the texture data it reads.
+void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMode t, IDibBitmap* bitmap) {
+  QuellarTextureData* td = bitmap ? bitmap->GetHWResource() : nullptr;
+  if (!td || td->m_nTileCount != 1) return;
+  const GLuint name = td->m_pTiles[0].name;
+  GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLC_BindTexture(name);
+  GLC_TexParameter(GL_TEXTURE_WRAP_S, s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  GLC_TexParameter(GL_TEXTURE_WRAP_T, t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+// A bitmap whose tiles are a PVR atlas's, here beside the texture data that builds them.
+IDibBitmap* ImageLoad_PVR(CAppGraphics* app, const char* name) {
+  if (!app || !name) return nullptr;
+  IDibBitmap* bitmap = app->CreateBitmapObject();
+  if (!bitmap) return nullptr;
+  // Only a hardware bitmap has texture data to build the tiles into.
+  QuellarTextureData* texture = bitmap->GetHWResource();
+  if (!texture || !texture->PVR_CreateTexture(bitmap, name)) {
+    SafeDelete(bitmap);
+    return nullptr;
+  }
+  // The bitmap takes its size from placeholders that are dropped at once: the pixels live only in
+  // the compressed texture.
+  u8 textures = app->m_bCreateTextures;
+  app->m_bCreateTextures = 0;
+  unsigned char* pixels = (unsigned char*)malloc(2);
+  bool ok = pixels && bitmap->SetBits(pixels, texture->m_nImageWidth, texture->m_nImageHeight);
+  if (!ok) free(pixels);
+  if (ok && texture->m_bPVRAlpha) {
+    unsigned char* alpha = (unsigned char*)malloc(1);
+    ok = alpha && bitmap->SetAlphaBits(alpha, texture->m_nImageWidth, texture->m_nImageHeight);
+    if (!ok) free(alpha);
+  }
+  if (ok) bitmap->HWReleasePixelDataInRAM();
+  app->m_bCreateTextures = textures;
+  if (!ok) SafeDelete(bitmap);
+  return bitmap;
 }

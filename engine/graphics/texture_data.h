@@ -146,7 +146,6 @@ int ProcessPVRData(const void* file, u32 fileSize, TexLevelData* levels, int& co
 // Whether held bytes hold a PVRTC level of w x h pixels at bpp bits (4, else 2): at least 32.
 bool PVRLevelFits(int w, int h, int bpp, u32 held);
 void texImage2DPVRTC(int level, int bpp, bool alpha, int w, int h, const void* data);
-// The GL context offers PVRTC textures: asked once, -1 until then (a new context resets it).
-extern int g_nHasPVRTC;
+// The GL context offers PVRTC textures (the back end asks once a context).
 bool GLES_HasPVRTC();
 inline u32 SwapInt32LittleToHost(u32 v) { return v; }

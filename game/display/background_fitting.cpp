@@ -5,7 +5,6 @@
 
 #include "display.h"
 #include "game_globals.h"
-#include "opaque_background.h"
 #include "surface.h"
 
 u8 g_iphone5 = 0;
@@ -22,7 +21,6 @@ bool Fits(Surface* s) { return s && s->texture && s->GetWidth() > 0; }
 
 void SmartDrawBackgroundIphone5(int dx, int dy, Surface* s, bool, bool) {
   if (!Fits(s)) return;
-  OpaqueBackground opaque(s);
   bool sides = g_iphone5 || g_ratio_is_more_1_5;
   if (sides) DrawScaled((float)(MAXX / 2 - 479 + dx), (float)(MAXY / 2 + dy), 0.5f, s);
   float k = CentreScale();
@@ -35,7 +33,6 @@ void SmartDrawBackgroundIphone5_F(float dx, float dy, Surface* s, bool, bool sid
   float k = CentreScale();
   float span = (float)s->GetWidth() * k, half = span / 2;
   if (!(span > 0) || !std::isfinite(dx)) return;
-  OpaqueBackground opaque(s);
   // A camera far out in a level is first brought within a few spans: steps of one span vanish in a
   // float that large and would never end.
   if (std::fabs(dx) > 64 * span) dx = std::fmod(dx, span);
