@@ -107,14 +107,14 @@ public:
     m_Game->m_nDeviceScreenWidth = g_displayW;
     m_Game->m_nDeviceScreenHeight = g_displayH;
     g_PixelScale = (float)w / (float)g_displayW;
-    g_prefer_GL_NEAREST = 0x2601;
-    g_pfnGLES_SwapBuffers = SwapAndFinish;
+    g_GLES.prefer_GL_NEAREST = 0x2601;
+    g_GLES.pfnSwapBuffers = SwapAndFinish;
     return m_Game->Init(w, h);
   }
   ~BenchGame() {
     delete m_Game;
     g_pGame = nullptr;
-    g_pfnGLES_SwapBuffers = nullptr;
+    g_GLES.pfnSwapBuffers = nullptr;
     GLES_ResetStateCache();
   }
   CTheGame* Game() { return m_Game; }

@@ -52,6 +52,7 @@ struct Frame {
   double cpu;    // the whole game frame: update, batching and the batches sent on the way
   double submit; // the last batch sent and GL finished
   long drawCalls, textureChanges;
+  long stateReads;        // GL asked for its state (the back end owns it: none in play)
   long allocations;       // the game's and the engine's own
   long driverAllocations; // the GL driver's, while it draws what the frame sent
 };
@@ -119,17 +120,19 @@ int main(int argc, char** argv) {
     double t2 = ThreadCpuMs();
     const GLES_CallCounts& after = g_GLES_CallCounts;
     frames.push_back({t1 - t0, t2 - t1, (long)(after.drawCalls - before.drawCalls),
-                      (long)(after.textureBinds - before.textureBinds), mark.Own(), mark.Driver()});
+                      (long)(after.textureBinds - before.textureBinds),
+                      (long)(after.stateReads - before.stateReads), mark.Own(), mark.Driver()});
   }
   // The first frames load what the level needs once; the targets are for play.
   size_t warm = std::min<size_t>(frames.size(), 5);
   std::vector<double> cpu, submit;
-  std::vector<long> draws, textures, allocs, submitAllocs, excess;
+  std::vector<long> draws, textures, reads, allocs, submitAllocs, excess;
   for (size_t i = warm; i < frames.size(); ++i) {
     cpu.push_back(frames[i].cpu);
     submit.push_back(frames[i].submit);
     draws.push_back(frames[i].drawCalls);
     textures.push_back(frames[i].textureChanges);
+    reads.push_back(frames[i].stateReads);
     allocs.push_back(frames[i].allocations);
     submitAllocs.push_back(frames[i].driverAllocations);
     excess.push_back(frames[i].drawCalls - frames[i].textureChanges - 1);
@@ -147,6 +150,8 @@ int main(int argc, char** argv) {
          Percentile(textures, 0.99), Percentile(textures, 1.0));
   printf("draws - (textures + 1)      %9.0f %9.0f %9.0f   (target <= 0)\n", Percentile(excess, 0.5),
          Percentile(excess, 0.99), Percentile(excess, 1.0));
+  printf("GL state reads (glGet)      %9.0f %9.0f %9.0f   (target 0)\n", Percentile(reads, 0.5),
+         Percentile(reads, 0.99), Percentile(reads, 1.0));
   if (AllocationsCounted()) {
     printf("heap allocations, own       %9.0f %9.0f %9.0f   (target 0)\n", Percentile(allocs, 0.5),
            Percentile(allocs, 0.99), Percentile(allocs, 1.0));
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
   window.reset();
   DeInitGameModes();
   if (requireTargets) {
-    bool met = Percentile(cpu, 0.99) <= 1.0 && Percentile(excess, 1.0) <= 0;
+    bool met = Percentile(cpu, 0.99) <= 1.0 && Percentile(excess, 1.0) <= 0 && Percentile(reads, 1.0) == 0;
     if (AllocationsCounted()) met = met && Percentile(allocs, 1.0) == 0;
     if (!met) {
       printf("timedemo: a target is not met\n");

@@ -469,8 +469,8 @@ void CBitmapFontText::TextOutF(IDibBitmap* target, const char* text, FIXED_FLOAT
   if (scissor) {
     GLES_FlushBuffer();
     int screenH = m_pGame->m_pDoubleBuffer ? m_pGame->m_pDoubleBuffer->GetHeight() : 0;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(clip->x, screenH - (clip->y + clip->height), clip->width, clip->height);
+    Backend_Enable(GL_SCISSOR_TEST, true);
+    Backend_Scissor(clip->x, screenH - (clip->y + clip->height), clip->width, clip->height);
   }
   DrawWithEffect(effect, true, r, g, b, alpha, [&](int dx, int dy, u8 cr, u8 cg, u8 cb, u8 ca) {
     long long penX = x + (long long)dx * scaleX;
@@ -491,7 +491,7 @@ void CBitmapFontText::TextOutF(IDibBitmap* target, const char* text, FIXED_FLOAT
   });
   if (scissor) {
     GLES_FlushBuffer();
-    glDisable(GL_SCISSOR_TEST);
+    Backend_Enable(GL_SCISSOR_TEST, false);
   }
 }
 

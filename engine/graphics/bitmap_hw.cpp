@@ -206,49 +206,49 @@ void CBitmapHW::AddBrightness(short k) {
 }
 
 void CBitmapHW::HWBeginScene() {
-  if (g_bUpdate) {
+  if (g_GLES.bUpdate) {
     if (m_pGame && m_pGame->IsIPhoneRotationInProcess()) {
       GLES_FlushBuffer();
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Backend_ClearColor(0, 0, 0, 0);
+      Backend_Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       Set2DRenderingMode();
     }
     return;
   }
   Set2DRenderingMode();
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
-  glShadeModel(GL_FLAT);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_CULL_FACE);
+  Backend_Enable(GL_FOG, false);
+  Backend_Enable(GL_LIGHTING, false);
+  Backend_ShadeModel(GL_FLAT);
+  Backend_Enable(GL_TEXTURE_2D, true);
+  Backend_Enable(GL_CULL_FACE, true);
   // Front faces are counter-clockwise and culled: only triangles wound clockwise on screen show.
-  glFrontFace(GL_CCW);
-  glCullFace(GL_FRONT);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_DITHER);
-  glDisable(GL_MULTISAMPLE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDepthMask(GL_FALSE);
-  glStencilMask(0);
+  Backend_FrontFace(GL_CCW);
+  Backend_CullFace(GL_FRONT);
+  Backend_Enable(GL_ALPHA_TEST, false);
+  Backend_Enable(GL_DITHER, false);
+  Backend_Enable(GL_MULTISAMPLE, false);
+  Backend_Enable(GL_DEPTH_TEST, false);
+  Backend_Enable(GL_STENCIL_TEST, false);
+  Backend_DepthMask(GL_FALSE);
+  Backend_StencilMask(0);
   GLES_BlendMode(0, GL_ONE, GL_ZERO);
   GLES_BlendMode(1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  g_GLES_TextEnvironmentMode = GL_MODULATE;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  Backend_Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  Backend_ClearColor(0, 0, 0, 0);
+  Backend_Clear(GL_COLOR_BUFFER_BIT);
+  Backend_TexEnvMode(GL_MODULATE);
+  g_GLES.TextEnvironmentMode = GL_MODULATE;
+  Backend_EnableClientState(GL_VERTEX_ARRAY);
+  Backend_EnableClientState(GL_TEXTURE_COORD_ARRAY);
   GLES_SetupXY_UV_Pointers();
   GLES_ForgetGLState();
-  g_bUpdate = 1;
+  g_GLES.bUpdate = 1;
 }
 
 void CBitmapHW::SetUpViewport() {
-  if (g_bViewportSetUp || !m_pGame) return;
+  if (g_GLES.bViewportSetUp || !m_pGame) return;
   if (m_pGame->m_b2xImages || m_pGame->m_bDeviceViewport) {
-    glViewport(0, 0, m_pGame->m_nDeviceScreenWidth, m_pGame->m_nDeviceScreenHeight);
+    Backend_Viewport(0, 0, m_pGame->m_nDeviceScreenWidth, m_pGame->m_nDeviceScreenHeight);
   } else {
     int w = m_nWidth, h = m_nHeight;
     if (m_pGame->m_bRotateProjection && w > h) {
@@ -256,38 +256,38 @@ void CBitmapHW::SetUpViewport() {
       w = h;
       h = t;
     }
-    glViewport(0, 0, w, h);
+    Backend_Viewport(0, 0, w, h);
   }
-  g_bViewportSetUp = 1;
+  g_GLES.bViewportSetUp = 1;
 }
 
 void CBitmapHW::Set2DRenderingMode() {
   GLES_FlushBuffer(); // what was recorded in the projection before
-  g_bRenderingMode2D = 1;
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  glCullFace(GL_FRONT);
+  g_GLES.bRenderingMode2D = 1;
+  Backend_Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  Backend_Enable(GL_CULL_FACE, true);
+  Backend_FrontFace(GL_CCW);
+  Backend_CullFace(GL_FRONT);
   SetUpViewport();
   bool rotate = m_pGame && m_pGame->m_bRotateProjection && m_nDeviceWidth > m_nDeviceHeight;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (rotate) glRotatex(-90 * 65536, 0, 0, 65536);
-  glOrthox(0, m_nDeviceWidth << 8, m_nDeviceHeight << 8, 0, 0, 1 << 16);
+  Backend_MatrixMode(GL_PROJECTION);
+  Backend_LoadIdentity();
+  if (rotate) Backend_Rotatex(-90 * 65536, 0, 0, 65536);
+  Backend_Orthox(0, m_nDeviceWidth << 8, m_nDeviceHeight << 8, 0, 0, 1 << 16);
   if (rotate) {
-    glTranslatex(m_nDeviceWidth << 7, m_nDeviceHeight << 7, 0);
-    glRotatex((m_pGame->m_nRotationAngle + 90 * 256) * 256, 0, 0, 65536);
-    glTranslatex(-(m_nDeviceWidth << 7), -(m_nDeviceHeight << 7), 0);
+    Backend_Translatex(m_nDeviceWidth << 7, m_nDeviceHeight << 7, 0);
+    Backend_Rotatex((m_pGame->m_nRotationAngle + 90 * 256) * 256, 0, 0, 65536);
+    Backend_Translatex(-(m_nDeviceWidth << 7), -(m_nDeviceHeight << 7), 0);
   }
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  Backend_MatrixMode(GL_MODELVIEW);
+  Backend_LoadIdentity();
   if (m_pGame && m_pGame->m_nRotationSettle > 0) --m_pGame->m_nRotationSettle;
 }
 
 void CBitmapHW::Set3DRenderingMode() {
   GLES_FlushBuffer();
-  g_bRenderingMode2D = 0;
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  g_GLES.bRenderingMode2D = 0;
+  Backend_Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   SetUpViewport();
   bool rotate = m_pGame && m_pGame->m_bRotateProjection && m_nDeviceWidth > m_nDeviceHeight;
   const double tan15 = std::tan(15.0 * M_PI / 180.0);
@@ -295,17 +295,17 @@ void CBitmapHW::Set3DRenderingMode() {
   // The frustum in GL units (16.16): a vertex's 24.8 pixels are 1/256 of a unit, so the scene, half
   // the screen's height over tan 15 degrees away, lies between near 1 and far 1000 on any screen.
   GLfixed xr = (GLfixed)(aspect * tan15 * 65536.0), yr = (GLfixed)(tan15 * 65536.0);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (rotate) glRotatex(-90 * 65536, 0, 0, 65536);
-  glFrustumx(-xr, xr, -yr, yr, 1 << 16, 1000 << 16);
-  if (rotate) glRotatex((m_pGame->m_nRotationAngle + 90 * 256) * 256, 0, 0, 65536);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glRotatex(-180 * 65536, 0, 0, 65536);
-  glRotatex(-180 * 65536, 0, 65536, 0);
-  glTranslatex(-(m_nDeviceWidth << 7), -(m_nDeviceHeight << 7), 0);
-  glTranslatex(0, 0, (GLfixed)(m_nDeviceHeight / 2.0 / tan15 * 256.0));
+  Backend_MatrixMode(GL_PROJECTION);
+  Backend_LoadIdentity();
+  if (rotate) Backend_Rotatex(-90 * 65536, 0, 0, 65536);
+  Backend_Frustumx(-xr, xr, -yr, yr, 1 << 16, 1000 << 16);
+  if (rotate) Backend_Rotatex((m_pGame->m_nRotationAngle + 90 * 256) * 256, 0, 0, 65536);
+  Backend_MatrixMode(GL_MODELVIEW);
+  Backend_LoadIdentity();
+  Backend_Rotatex(-180 * 65536, 0, 0, 65536);
+  Backend_Rotatex(-180 * 65536, 0, 65536, 0);
+  Backend_Translatex(-(m_nDeviceWidth << 7), -(m_nDeviceHeight << 7), 0);
+  Backend_Translatex(0, 0, (GLfixed)(m_nDeviceHeight / 2.0 / tan15 * 256.0));
 }
 
 int CBitmapHW::HWUpdateTexture() {

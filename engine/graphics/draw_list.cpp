@@ -32,40 +32,6 @@ bool WindowMap::operator==(const WindowMap& o) const {
          cy == o.cy && ad == o.ad && bd == o.bd && zd == o.zd && cd == o.cd;
 }
 
-void DrawContext::Read() {
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glGetFloatv(GL_PROJECTION_MATRIX, projection);
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-  glGetFloatv(GL_TEXTURE_MATRIX, texture);
-  GLint v = 0;
-  cull = glIsEnabled(GL_CULL_FACE);
-  glGetIntegerv(GL_CULL_FACE_MODE, &v);
-  cullMode = (u32)v;
-  glGetIntegerv(GL_FRONT_FACE, &v);
-  frontFace = (u32)v;
-  glGetIntegerv(GL_SHADE_MODEL, &v);
-  shadeModel = (u32)v;
-  scissor = glIsEnabled(GL_SCISSOR_TEST);
-  alphaTest = glIsEnabled(GL_ALPHA_TEST);
-  depthTest = glIsEnabled(GL_DEPTH_TEST);
-  stencilTest = glIsEnabled(GL_STENCIL_TEST);
-  logicOp = glIsEnabled(GL_COLOR_LOGIC_OP);
-  lighting = glIsEnabled(GL_LIGHTING);
-  fog = glIsEnabled(GL_FOG);
-  multisample = glIsEnabled(GL_MULTISAMPLE);
-  dither = glIsEnabled(GL_DITHER);
-  GLboolean mask[4] = {0, 0, 0, 0};
-  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-  colourMask = (mask[0] ? 1u : 0u) | (mask[1] ? 2u : 0u) | (mask[2] ? 4u : 0u) | (mask[3] ? 8u : 0u);
-  GLint r = 0, g = 0, b = 0;
-  glGetIntegerv(GL_RED_BITS, &r);
-  glGetIntegerv(GL_GREEN_BITS, &g);
-  glGetIntegerv(GL_BLUE_BITS, &b);
-  redBits = (u32)r;
-  greenBits = (u32)g;
-  blueBits = (u32)b;
-}
-
 uint64_t DrawContext::Hash() const { return MixBytes(0x5D1C0FFEEull, this, sizeof *this); }
 
 bool DrawContext::Flat2D(GLfloat (&m)[16]) const {

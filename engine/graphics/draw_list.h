@@ -79,8 +79,9 @@ struct WindowMap {
   bool operator==(const WindowMap& o) const;
 };
 
-// What else of GL's decides a frame's pixels, read when the frame begins: the back end keeps it as
-// the frame draws (whatever changes it has the frame's commands drawn first, gl_direct.h).
+// What else of GL's decides a frame's pixels: the back end knows it from the calls that set it
+// (gl_backend.h) and takes it as a frame begins (whatever changes it has the frame's commands drawn
+// first, gl_direct.h).
 struct DrawContext {
   GLint viewport[4];
   GLfloat projection[16], modelview[16], texture[16];
@@ -90,8 +91,6 @@ struct DrawContext {
   u32 scissor, alphaTest, depthTest, stencilTest, logicOp, lighting, fog, multisample, dither, colourMask;
   u32 redBits, greenBits, blueBits; // the colour buffer's depth
 
-  // Reads it from GL.
-  void Read();
   uint64_t Hash() const;
   // The combined projection and model-view, column-major; false when it brings in perspective.
   bool Flat2D(GLfloat (&m)[16]) const;

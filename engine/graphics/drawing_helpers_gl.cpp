@@ -74,36 +74,7 @@ void BitBlt_Texture1RGB_Texture2A(CAppGraphics*, IDibBitmap* dest, int x, int y,
                          (x + w) * 256, (y + h) * 256, x * 256,       (y + h) * 256};
   const GLfixed uv1[8] = {u1[0], u1[1], u1[2], u1[1], u1[2], u1[3], u1[0], u1[3]};
   const GLfixed uv2[8] = {u2[0], u2[1], u2[2], u2[1], u2[2], u2[3], u2[0], u2[3]};
-  static const GLubyte white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
-  static const GLubyte strip[4] = {0, 1, 3, 2};
-
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, name1);
-  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glClientActiveTexture(GL_TEXTURE0);
-  glTexCoordPointer(2, GL_FIXED, 0, uv1);
-  glActiveTexture(GL_TEXTURE1);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, name2);
-  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glClientActiveTexture(GL_TEXTURE1);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FIXED, 0, uv2);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, white);
-  glVertexPointer(2, GL_FIXED, 0, xy);
-  GLC_DrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_BYTE, strip);
-
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glActiveTexture(GL_TEXTURE0);
-  glClientActiveTexture(GL_TEXTURE0);
+  Backend_DrawTwoTextures(name1, name2, xy, uv1, uv2);
   GLES_RestoreCachingSupport();
 }
 

@@ -2,6 +2,7 @@
 #include "gl_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "opaque_background.h"
 #include "plain_draw.h"
 #include "polygon_clip.h"
+#include "texture_alpha.h"
 
 GLES_CallCounts g_GLES_CallCounts;
 GLES_FillCounts g_GLES_FillCounts;
@@ -30,6 +32,39 @@ struct Sent {
   const GLfixed* arrays = nullptr; // the coordinates the arrays point at, null: to be pointed
 };
 Sent s_sent;
+
+// What GL holds of a frame's context, kept from the calls that set it: never read back, but for
+// what no call here sets (the colour buffer's depth, and the viewport until one is set), asked once
+// a context.
+struct Context {
+  DrawContext gl;
+  bool bitsKnown = false, viewportKnown = false;
+  GLenum matrixMode = GL_MODELVIEW;
+  GLint unpackAlignment = 4;
+};
+
+void Identity(GLfloat* m) {
+  for (int i = 0; i < 16; ++i)
+    m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+}
+
+// GL's state in a new context.
+Context NewContext() {
+  Context c;
+  DrawContext& g = c.gl;
+  memset(&g, 0, sizeof g);
+  Identity(g.projection);
+  Identity(g.modelview);
+  Identity(g.texture);
+  g.cullMode = GL_BACK;
+  g.frontFace = GL_CCW;
+  g.shadeModel = GL_SMOOTH;
+  g.multisample = 1;
+  g.dither = 1;
+  g.colourMask = 15;
+  return c;
+}
+Context s_context = NewContext();
 
 // The frame being drawn.
 struct Frame {
@@ -117,24 +152,6 @@ void Apply(const DrawState& s, bool all) {
   } else if (all || s_sent.texturing) {
     SetTexturing(false);
   }
-  s_sent.known = true;
-}
-
-// GL's own state, as a frame begins: whatever was done to it, the commands are sent against it.
-void ReadSent() {
-  GLint src = GL_ONE, dst = GL_ZERO, env = GL_MODULATE, bound = 0;
-  glGetIntegerv(GL_BLEND_SRC, &src);
-  glGetIntegerv(GL_BLEND_DST, &dst);
-  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  s_sent.blend = glIsEnabled(GL_BLEND) != 0;
-  s_sent.factorsKnown = true;
-  s_sent.src = (GLenum)src;
-  s_sent.dst = (GLenum)dst;
-  s_sent.envMode = env;
-  glGetTexEnvxv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, s_sent.envColour);
-  s_sent.texturing = glIsEnabled(GL_TEXTURE_2D) != 0;
-  s_sent.bound = (GLuint)bound;
   s_sent.known = true;
 }
 
@@ -317,6 +334,7 @@ template <typename Cut> void DrawCopy(size_t from, size_t to, Cut cut) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
+  s_context.matrixMode = GL_MODELVIEW;
 }
 
 // The frame hold's plan carried out.
@@ -396,8 +414,24 @@ void Backend_BeginFrame(bool passes) {
   s_frame.open = true;
   s_frame.broken = false;
   s_frame.passes = passes && SpeedUpOn(SpeedUp::FrameHold);
-  s_frame.context.Read();
-  ReadSent();
+  DrawContext& g = s_context.gl;
+  if (!s_context.bitsKnown) {
+    GLint r = 0, gr = 0, b = 0;
+    glGetIntegerv(GL_RED_BITS, &r);
+    glGetIntegerv(GL_GREEN_BITS, &gr);
+    glGetIntegerv(GL_BLUE_BITS, &b);
+    g_GLES_CallCounts.stateReads += 3;
+    g.redBits = (u32)r;
+    g.greenBits = (u32)gr;
+    g.blueBits = (u32)b;
+    s_context.bitsKnown = true;
+  }
+  if (!s_context.viewportKnown) {
+    glGetIntegerv(GL_VIEWPORT, g.viewport);
+    ++g_GLES_CallCounts.stateReads;
+    s_context.viewportKnown = true;
+  }
+  s_frame.context = g;
 }
 
 void Backend_Execute(DrawList& list, bool endOfFrame, bool flat2D) {
@@ -428,22 +462,17 @@ void Backend_Execute(DrawList& list, bool endOfFrame, bool flat2D) {
 
 void Backend_ForceState(const DrawState& state) { Apply(state, true); }
 
-void Backend_TextureBound(GLuint name) { s_sent.bound = name; }
-
-void Backend_TextureDeleted(GLuint name) {
-  if (s_sent.bound == name) s_sent.bound = 0;
-}
-
 void Backend_ForgetState() {
   s_sent.known = false;
   s_sent.arrays = nullptr;
 }
 
-void Backend_ForgetArrays() { s_sent.arrays = nullptr; }
+const DrawContext& Backend_KnownContext() { return s_context.gl; }
 
 bool Backend_HasExtension(const char* name) {
   if (!s_extensionsKnown) {
     const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+    ++g_GLES_CallCounts.stateReads;
     s_extensions = ext ? ext : "";
     s_extensionsKnown = true;
   }
@@ -458,8 +487,319 @@ bool Backend_HasExtension(const char* name) {
 void Backend_Reset() {
   s_extensions.clear();
   s_extensionsKnown = false;
+  s_context = NewContext();
   s_sent = Sent{};
   s_frame = Frame{};
   s_hold.Reset();
   s_copy = CopyTexture{}; // its texture went with the context
+}
+
+// --- GL driven outside the commands ---
+
+namespace {
+
+GLfloat* CurrentMatrix() {
+  DrawContext& g = s_context.gl;
+  return s_context.matrixMode == GL_PROJECTION ? g.projection
+         : s_context.matrixMode == GL_TEXTURE  ? g.texture
+                                               : g.modelview;
+}
+
+// The current matrix multiplied by r on the right, as GL does.
+void MultiplyCurrent(const double* r) {
+  GLfloat* m = CurrentMatrix();
+  GLfloat out[16];
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k)
+        sum += (double)m[k * 4 + row] * r[col * 4 + k];
+      out[col * 4 + row] = (GLfloat)sum;
+    }
+  memcpy(m, out, sizeof out);
+}
+
+double Unit(GLfixed v) { return v / 65536.0; }
+
+} // namespace
+
+void Backend_Enable(GLenum cap, bool on) {
+  on ? glEnable(cap) : glDisable(cap);
+  DrawContext& g = s_context.gl;
+  const u32 v = on ? 1 : 0;
+  switch (cap) {
+  case GL_BLEND:
+    s_sent.blend = on;
+    break;
+  case GL_TEXTURE_2D:
+    s_sent.texturing = on;
+    break;
+  case GL_CULL_FACE:
+    g.cull = v;
+    break;
+  case GL_SCISSOR_TEST:
+    g.scissor = v;
+    break;
+  case GL_ALPHA_TEST:
+    g.alphaTest = v;
+    break;
+  case GL_DEPTH_TEST:
+    g.depthTest = v;
+    break;
+  case GL_STENCIL_TEST:
+    g.stencilTest = v;
+    break;
+  case GL_COLOR_LOGIC_OP:
+    g.logicOp = v;
+    break;
+  case GL_LIGHTING:
+    g.lighting = v;
+    break;
+  case GL_FOG:
+    g.fog = v;
+    break;
+  case GL_MULTISAMPLE:
+    g.multisample = v;
+    break;
+  case GL_DITHER:
+    g.dither = v;
+    break;
+  default:
+    break;
+  }
+}
+
+void Backend_FrontFace(GLenum mode) {
+  glFrontFace(mode);
+  s_context.gl.frontFace = mode;
+}
+
+void Backend_CullFace(GLenum mode) {
+  glCullFace(mode);
+  s_context.gl.cullMode = mode;
+}
+
+void Backend_ShadeModel(GLenum mode) {
+  glShadeModel(mode);
+  s_context.gl.shadeModel = mode;
+}
+
+void Backend_DepthMask(GLboolean on) { glDepthMask(on); }
+
+void Backend_StencilMask(GLuint mask) { glStencilMask(mask); }
+
+void Backend_Hint(GLenum target, GLenum mode) { glHint(target, mode); }
+
+void Backend_ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glClearColor(r, g, b, a); }
+
+void Backend_Clear(GLbitfield buffers) { glClear(buffers); }
+
+void Backend_Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  glViewport(x, y, w, h);
+  GLint* v = s_context.gl.viewport;
+  v[0] = x;
+  v[1] = y;
+  v[2] = w;
+  v[3] = h;
+  s_context.viewportKnown = true;
+}
+
+void Backend_Scissor(GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); }
+
+void Backend_MatrixMode(GLenum mode) {
+  glMatrixMode(mode);
+  s_context.matrixMode = mode;
+}
+
+void Backend_LoadIdentity() {
+  glLoadIdentity();
+  Identity(CurrentMatrix());
+}
+
+void Backend_Rotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) {
+  glRotatex(angle, x, y, z);
+  double ax = Unit(x), ay = Unit(y), az = Unit(z);
+  const double len = std::sqrt(ax * ax + ay * ay + az * az);
+  if (len == 0) return;
+  ax /= len;
+  ay /= len;
+  az /= len;
+  const double a = Unit(angle) * M_PI / 180, c = std::cos(a), s = std::sin(a), k = 1 - c;
+  const double r[16] = {ax * ax * k + c,
+                        ay * ax * k + az * s,
+                        ax * az * k - ay * s,
+                        0,
+                        ax * ay * k - az * s,
+                        ay * ay * k + c,
+                        ay * az * k + ax * s,
+                        0,
+                        ax * az * k + ay * s,
+                        ay * az * k - ax * s,
+                        az * az * k + c,
+                        0,
+                        0,
+                        0,
+                        0,
+                        1};
+  MultiplyCurrent(r);
+}
+
+void Backend_Translatex(GLfixed x, GLfixed y, GLfixed z) {
+  glTranslatex(x, y, z);
+  const double r[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, Unit(x), Unit(y), Unit(z), 1};
+  MultiplyCurrent(r);
+}
+
+void Backend_Orthox(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f) {
+  glOrthox(l, r, b, t, n, f);
+  const double L = Unit(l), R = Unit(r), B = Unit(b), T = Unit(t), N = Unit(n), F = Unit(f);
+  if (R == L || T == B || F == N) return; // GL refuses it
+  const double m[16] = {2 / (R - L),
+                        0,
+                        0,
+                        0,
+                        0,
+                        2 / (T - B),
+                        0,
+                        0,
+                        0,
+                        0,
+                        -2 / (F - N),
+                        0,
+                        -(R + L) / (R - L),
+                        -(T + B) / (T - B),
+                        -(F + N) / (F - N),
+                        1};
+  MultiplyCurrent(m);
+}
+
+void Backend_Frustumx(GLfixed l, GLfixed r, GLfixed b, GLfixed t, GLfixed n, GLfixed f) {
+  glFrustumx(l, r, b, t, n, f);
+  const double L = Unit(l), R = Unit(r), B = Unit(b), T = Unit(t), N = Unit(n), F = Unit(f);
+  if (R == L || T == B || F == N || N <= 0 || F <= 0) return; // GL refuses it
+  const double m[16] = {2 * N / (R - L),
+                        0,
+                        0,
+                        0,
+                        0,
+                        2 * N / (T - B),
+                        0,
+                        0,
+                        (R + L) / (R - L),
+                        (T + B) / (T - B),
+                        -(F + N) / (F - N),
+                        -1,
+                        0,
+                        0,
+                        -2 * F * N / (F - N),
+                        0};
+  MultiplyCurrent(m);
+}
+
+void Backend_TexEnvMode(GLint mode) {
+  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+  s_sent.envMode = mode;
+}
+
+void Backend_EnableClientState(GLenum array) { glEnableClientState(array); }
+
+void Backend_PointArrays(const GLfixed* coords, const GLfixed* texCoords, const GLubyte* colours) {
+  glVertexPointer(kVertexCoords, GL_FIXED, 0, coords);
+  glTexCoordPointer(kVertexTexCoords, GL_FIXED, 0, texCoords);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(kVertexColourBytes, GL_UNSIGNED_BYTE, 0, colours);
+  s_sent.arrays = nullptr; // not a list's: the next draw points them again
+}
+
+void Backend_BindTexture(GLuint name) { Bind(name); }
+
+void Backend_TexImage2D(GLint level, GLenum format, GLsizei w, GLsizei h, GLenum type, const void* data) {
+  ++g_GLES_CallCounts.textureUploads;
+  glTexImage2D(GL_TEXTURE_2D, level, (GLint)format, w, h, 0, format, type, data);
+  TextureAlpha_Uploaded(s_sent.bound, s_context.unpackAlignment, level, format, type, w, h, data);
+}
+
+void Backend_TexSubImage2D(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                           const void* data) {
+  ++g_GLES_CallCounts.textureUploads;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, type, data);
+  TextureAlpha_SubImage(s_sent.bound);
+}
+
+void Backend_CompressedTexImage2D(GLint level, GLenum format, GLsizei w, GLsizei h, GLsizei size,
+                                  const void* data) {
+  ++g_GLES_CallCounts.textureUploads;
+  glCompressedTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, size, data);
+  // Its alpha is not read: nothing is known.
+  TextureAlpha_Uploaded(s_sent.bound, s_context.unpackAlignment, level, format, 0, w, h, data);
+}
+
+void Backend_TexParameter(GLenum pname, GLint value) {
+  glTexParameterx(GL_TEXTURE_2D, pname, value);
+  TextureAlpha_Parameter(s_sent.bound, pname, value);
+}
+
+void Backend_UnpackAlignment(GLint alignment) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  s_context.unpackAlignment = alignment;
+}
+
+GLuint Backend_GenTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name) ++g_GLES_CallCounts.texturesCreated;
+  TextureAlpha_Made(name);
+  return name;
+}
+
+void Backend_DeleteTexture(GLuint name) {
+  ++g_GLES_CallCounts.texturesDeleted;
+  glDeleteTextures(1, &name);
+  TextureAlpha_Deleted(name);
+  // GL unbinds a deleted texture that was bound.
+  if (s_sent.bound == name) s_sent.bound = 0;
+}
+
+void Backend_DrawTwoTextures(GLuint colour, GLuint alpha, const GLfixed* xy, const GLfixed* uv1,
+                             const GLfixed* uv2) {
+  static const GLubyte white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+  static const GLubyte strip[4] = {0, 1, 3, 2};
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glClientActiveTexture(GL_TEXTURE0);
+  glTexCoordPointer(2, GL_FIXED, 0, uv1);
+  glActiveTexture(GL_TEXTURE1);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, alpha);
+  glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glClientActiveTexture(GL_TEXTURE1);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FIXED, 0, uv2);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, white);
+  glVertexPointer(2, GL_FIXED, 0, xy);
+  ++g_GLES_CallCounts.drawCalls;
+  g_GLES_CallCounts.indicesDrawn += 4;
+  glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_BYTE, strip);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glActiveTexture(GL_TEXTURE0);
+  glClientActiveTexture(GL_TEXTURE0);
+  // What the first unit holds now; the arrays are pointed again by the next draw, which enables
+  // the colour array again.
+  s_sent.blend = true;
+  s_sent.factorsKnown = true;
+  s_sent.src = GL_SRC_ALPHA;
+  s_sent.dst = GL_ONE_MINUS_SRC_ALPHA;
+  s_sent.texturing = true;
+  s_sent.bound = colour;
+  s_sent.envMode = GL_MODULATE;
+  s_sent.arrays = nullptr;
 }

@@ -7,28 +7,7 @@
 
 #include "texture_alpha.h"
 
-GLfixed g_GLES_Coords[GLES_MAX_VERTICES * kVertexCoords];
-GLfixed g_GLES_TexCoords[GLES_MAX_VERTICES * kVertexTexCoords];
-GLubyte g_GLES_Colors[GLES_MAX_VERTICES * kVertexColourBytes];
-GLushort g_GLES_Indexes[GLES_MAX_INDEXES];
-u32 g_GLES_NumVertexUsed = 0;
-u32 g_GLES_NumIndexesUsed = 0;
-
-int g_GLES_BlendModeEnabled = 0;
-GLenum g_GLES_BlendSourceFactor = 0;
-GLenum g_GLES_BlendDestFactor = 0;
-GLint g_GLES_TextEnvironmentMode = GL_MODULATE;
-u32 g_TextEnvironmentColorARGB = 0;
-GLuint g_Current_texName = 0;
-int g_GLES_ColorBufferUsed = 0;
-GLint g_prefer_GL_LINEAR = GL_LINEAR;
-GLint g_prefer_GL_NEAREST = GL_NEAREST;
-
-int g_bRenderingMode2D = 0;
-int g_bViewportSetUp = 0;
-int g_bUpdate = 0;
-
-void (*g_pfnGLES_SwapBuffers)() = nullptr;
+GLES_FrontEnd g_GLES;
 
 namespace {
 
@@ -44,91 +23,91 @@ bool s_stateChanged = true; // the cache changed since the batch's state was tak
 GLfixed s_envColour[4] = {0, 0, 0, 0};
 
 DrawState CurrentState() {
-  DrawState s = {(u32)(g_GLES_BlendModeEnabled != 0),
-                 g_GLES_BlendSourceFactor,
-                 g_GLES_BlendDestFactor,
-                 g_GLES_TextEnvironmentMode,
+  DrawState s = {(u32)(g_GLES.BlendModeEnabled != 0),
+                 g_GLES.BlendSourceFactor,
+                 g_GLES.BlendDestFactor,
+                 g_GLES.TextEnvironmentMode,
                  {s_envColour[0], s_envColour[1], s_envColour[2], s_envColour[3]},
-                 g_Current_texName,
-                 TextureAlpha_Version(g_Current_texName)};
+                 g_GLES.Current_texName,
+                 TextureAlpha_Version(g_GLES.Current_texName)};
   return s;
 }
 
 void Execute(bool endOfFrame) {
-  Backend_Execute(s_list, endOfFrame, g_bRenderingMode2D != 0);
+  Backend_Execute(s_list, endOfFrame, g_GLES.bRenderingMode2D != 0);
   s_list.Clear();
 }
 
 // The batch, recorded as the list's next command (a list with no room left is drawn first).
 void EndBatch() {
-  const u32 n = g_GLES_NumIndexesUsed;
-  if (n && !s_list.Append(s_batchState, g_GLES_Coords, g_GLES_TexCoords, g_GLES_Colors, g_GLES_NumVertexUsed,
-                          g_GLES_Indexes, n)) {
+  const u32 n = g_GLES.NumIndexesUsed;
+  if (n && !s_list.Append(s_batchState, g_GLES.Coords, g_GLES.TexCoords, g_GLES.Colors, g_GLES.NumVertexUsed,
+                          g_GLES.Indexes, n)) {
     Execute(false);
-    s_list.Append(s_batchState, g_GLES_Coords, g_GLES_TexCoords, g_GLES_Colors, g_GLES_NumVertexUsed,
-                  g_GLES_Indexes, n);
+    s_list.Append(s_batchState, g_GLES.Coords, g_GLES.TexCoords, g_GLES.Colors, g_GLES.NumVertexUsed,
+                  g_GLES.Indexes, n);
   }
-  g_GLES_NumIndexesUsed = 0;
-  g_GLES_NumVertexUsed = 0;
+  g_GLES.NumIndexesUsed = 0;
+  g_GLES.NumVertexUsed = 0;
 }
 
 // Before a primitive is appended: the batch ends when the state changed under it or it is full.
 void PrepareAppend(u32 flushAt) {
-  if (g_GLES_NumIndexesUsed && s_stateChanged && CurrentState() != s_batchState) EndBatch();
-  if (g_GLES_NumIndexesUsed >= flushAt) EndBatch();
-  if (g_GLES_ColorBufferUsed != 1) {
+  if (g_GLES.NumIndexesUsed && s_stateChanged && CurrentState() != s_batchState) EndBatch();
+  if (g_GLES.NumIndexesUsed >= flushAt) EndBatch();
+  if (g_GLES.ColorBufferUsed != 1) {
     EndBatch();
-    g_GLES_ColorBufferUsed = 1;
+    g_GLES.ColorBufferUsed = 1;
   }
-  if (!g_GLES_NumIndexesUsed) s_batchState = CurrentState();
+  if (!g_GLES.NumIndexesUsed) s_batchState = CurrentState();
   s_stateChanged = false;
 }
 
 void PutColors(u32 first, int count, const unsigned char* rgba) {
   if (rgba)
-    memcpy(&g_GLES_Colors[first * kVertexColourBytes], rgba, (size_t)count * kVertexColourBytes);
+    memcpy(&g_GLES.Colors[first * kVertexColourBytes], rgba, (size_t)count * kVertexColourBytes);
   else
-    memset(&g_GLES_Colors[first * kVertexColourBytes], 255, (size_t)count * kVertexColourBytes);
+    memset(&g_GLES.Colors[first * kVertexColourBytes], 255, (size_t)count * kVertexColourBytes);
 }
 
 } // namespace
 
 void GLES_RenderQUAD(const int* xy, const int* uv, const unsigned char* rgba) {
   PrepareAppend(kQuadFlushAt);
-  u32 v = g_GLES_NumVertexUsed;
+  u32 v = g_GLES.NumVertexUsed;
   for (int i = 0; i < 4; ++i) {
-    GLfixed* c = &g_GLES_Coords[(v + i) * kVertexCoords];
+    GLfixed* c = &g_GLES.Coords[(v + i) * kVertexCoords];
     c[0] = xy[i * 2];
     c[1] = xy[i * 2 + 1];
     c[2] = 0;
-    g_GLES_TexCoords[(v + i) * kVertexTexCoords] = uv[i * 2];
-    g_GLES_TexCoords[(v + i) * kVertexTexCoords + 1] = uv[i * 2 + 1];
+    g_GLES.TexCoords[(v + i) * kVertexTexCoords] = uv[i * 2];
+    g_GLES.TexCoords[(v + i) * kVertexTexCoords + 1] = uv[i * 2 + 1];
   }
   PutColors(v, 4, rgba);
-  GLushort* idx = &g_GLES_Indexes[g_GLES_NumIndexesUsed];
+  GLushort* idx = &g_GLES.Indexes[g_GLES.NumIndexesUsed];
   idx[0] = (GLushort)v;
   idx[1] = (GLushort)(v + 1);
   idx[2] = (GLushort)(v + 2);
   idx[3] = (GLushort)v;
   idx[4] = (GLushort)(v + 2);
   idx[5] = (GLushort)(v + 3);
-  g_GLES_NumVertexUsed += 4;
-  g_GLES_NumIndexesUsed += 6;
+  g_GLES.NumVertexUsed += 4;
+  g_GLES.NumIndexesUsed += 6;
 }
 
 int GLES_RenderTRIANGLE_3D(const int* xyz, const int* uv, const unsigned char* rgba) {
   PrepareAppend(kTriangleFlushAt);
-  u32 v = g_GLES_NumVertexUsed;
-  memcpy(&g_GLES_Coords[v * kVertexCoords], xyz, sizeof(GLfixed) * 3 * kVertexCoords);
-  memcpy(&g_GLES_TexCoords[v * kVertexTexCoords], uv, sizeof(GLfixed) * 3 * kVertexTexCoords);
+  u32 v = g_GLES.NumVertexUsed;
+  memcpy(&g_GLES.Coords[v * kVertexCoords], xyz, sizeof(GLfixed) * 3 * kVertexCoords);
+  memcpy(&g_GLES.TexCoords[v * kVertexTexCoords], uv, sizeof(GLfixed) * 3 * kVertexTexCoords);
   PutColors(v, 3, rgba);
-  GLushort* idx = &g_GLES_Indexes[g_GLES_NumIndexesUsed];
+  GLushort* idx = &g_GLES.Indexes[g_GLES.NumIndexesUsed];
   idx[0] = (GLushort)v;
   idx[1] = (GLushort)(v + 1);
   idx[2] = (GLushort)(v + 2);
-  g_GLES_NumVertexUsed += 3;
-  g_GLES_NumIndexesUsed += 3;
-  return (int)g_GLES_NumIndexesUsed;
+  g_GLES.NumVertexUsed += 3;
+  g_GLES.NumIndexesUsed += 3;
+  return (int)g_GLES.NumIndexesUsed;
 }
 
 void GLES_FlushBuffer() {
@@ -138,7 +117,7 @@ void GLES_FlushBuffer() {
 
 void GLES_BeginFrame(bool passes) {
   GLES_FlushBuffer(); // what came before the frame
-  Backend_BeginFrame(passes && g_bRenderingMode2D);
+  Backend_BeginFrame(passes && g_GLES.bRenderingMode2D);
 }
 
 void GLES_EndFrame() {
@@ -147,7 +126,7 @@ void GLES_EndFrame() {
 }
 
 void GLES_RenderFilledQuad(int x0, int y0, int x1, int y1, int r, int g, int b, int a) {
-  GLES_SelectTexture(0, g_prefer_GL_NEAREST);
+  GLES_SelectTexture(0, g_GLES.prefer_GL_NEAREST);
   const int xy[8] = {x0 * 256, y0 * 256, x1 * 256, y0 * 256, x1 * 256, y1 * 256, x0 * 256, y1 * 256};
   const int uv[8] = {};
   const unsigned char c[4] = {(unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)a};
@@ -159,24 +138,24 @@ void GLES_RenderFilledQuad(int x0, int y0, int x1, int y1, int r, int g, int b, 
 
 void GLES_BlendMode(int enable, GLenum src, GLenum dst) {
   if (enable) {
-    g_GLES_BlendModeEnabled = 1;
-    g_GLES_BlendSourceFactor = src;
-    g_GLES_BlendDestFactor = dst;
+    g_GLES.BlendModeEnabled = 1;
+    g_GLES.BlendSourceFactor = src;
+    g_GLES.BlendDestFactor = dst;
   } else {
-    g_GLES_BlendModeEnabled = 0;
+    g_GLES.BlendModeEnabled = 0;
   }
   s_stateChanged = true;
 }
 
 void GLES_SetTextEnvironmentMode(GLint mode) {
-  g_GLES_TextEnvironmentMode = mode;
+  g_GLES.TextEnvironmentMode = mode;
   s_stateChanged = true;
 }
 
 void GLES_SetTextEnvironmentColor(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
   u32 key = (u32)g | ((u32)r >> 8) | ((u32)b << 8) | ((u32)a << 16);
-  if (key == g_TextEnvironmentColorARGB) return;
-  g_TextEnvironmentColorARGB = key;
+  if (key == g_GLES.TextEnvironmentColorARGB) return;
+  g_GLES.TextEnvironmentColorARGB = key;
   s_envColour[0] = r;
   s_envColour[1] = g;
   s_envColour[2] = b;
@@ -185,8 +164,8 @@ void GLES_SetTextEnvironmentColor(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
 }
 
 void GLES_SelectTexture(GLuint name, GLint /*filter*/) {
-  if (name != g_Current_texName) s_stateChanged = true;
-  g_Current_texName = name;
+  if (name != g_GLES.Current_texName) s_stateChanged = true;
+  g_GLES.Current_texName = name;
 }
 
 void Renderer_SetBlendMode(Renderer_BlendMode mode, IDibBitmap* /*bitmap*/) {
@@ -214,13 +193,7 @@ void Renderer_SetBlendMode(Renderer_BlendMode mode, IDibBitmap* /*bitmap*/) {
   GLES_SetTextEnvironmentColor(0, 0, 0, 0);
 }
 
-void GLES_SetupXY_UV_Pointers() {
-  glVertexPointer(kVertexCoords, GL_FIXED, 0, g_GLES_Coords);
-  glTexCoordPointer(kVertexTexCoords, GL_FIXED, 0, g_GLES_TexCoords);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(kVertexColourBytes, GL_UNSIGNED_BYTE, 0, g_GLES_Colors);
-  Backend_ForgetArrays();
-}
+void GLES_SetupXY_UV_Pointers() { Backend_PointArrays(g_GLES.Coords, g_GLES.TexCoords, g_GLES.Colors); }
 
 void GLES_ForgetGLState() { Backend_ForgetState(); }
 
@@ -229,7 +202,7 @@ void GLES_RestoreCachingSupport() {
   GLES_SetTextEnvironmentColor(0, 0, 0, 0);
   GLES_SetTextEnvironmentMode(GL_MODULATE);
   GLES_BlendMode(1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  GLES_SelectTexture(0, g_prefer_GL_NEAREST);
+  GLES_SelectTexture(0, g_GLES.prefer_GL_NEAREST);
   // GL was driven directly: every part of the state is sent again, now.
   Backend_ForceState(CurrentState());
   GLES_SetupXY_UV_Pointers();
@@ -241,23 +214,23 @@ void GLES_ResetStateCache() {
   TextureAlpha_Reset();
   s_stateChanged = true;
   memset(s_envColour, 0, sizeof s_envColour);
-  g_GLES_NumVertexUsed = 0;
-  g_GLES_NumIndexesUsed = 0;
-  g_GLES_BlendModeEnabled = 0;
-  g_GLES_BlendSourceFactor = 0;
-  g_GLES_BlendDestFactor = 0;
-  g_GLES_TextEnvironmentMode = GL_MODULATE;
-  g_TextEnvironmentColorARGB = 0;
-  g_Current_texName = 0;
-  g_GLES_ColorBufferUsed = 0;
-  g_bRenderingMode2D = 0;
-  g_bViewportSetUp = 0;
-  g_bUpdate = 0;
+  g_GLES.NumVertexUsed = 0;
+  g_GLES.NumIndexesUsed = 0;
+  g_GLES.BlendModeEnabled = 0;
+  g_GLES.BlendSourceFactor = 0;
+  g_GLES.BlendDestFactor = 0;
+  g_GLES.TextEnvironmentMode = GL_MODULATE;
+  g_GLES.TextEnvironmentColorARGB = 0;
+  g_GLES.Current_texName = 0;
+  g_GLES.ColorBufferUsed = 0;
+  g_GLES.bRenderingMode2D = 0;
+  g_GLES.bViewportSetUp = 0;
+  g_GLES.bUpdate = 0;
 }
 
 void GLES_RenderToScreenOrSwapBuffers() {
-  if (g_pfnGLES_SwapBuffers) {
-    g_pfnGLES_SwapBuffers();
+  if (g_GLES.pfnSwapBuffers) {
+    g_GLES.pfnSwapBuffers();
     return;
   }
   EGLDisplay display = eglGetCurrentDisplay();

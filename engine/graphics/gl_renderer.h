@@ -35,30 +35,39 @@ enum {
   RENDERER_TEXTURE_REPEAT = 1,
 };
 
-// The batch's vertex arrays, in the layout of draw_list.h: positions are pixels x 256 (24.8),
-// texture coordinates 16.16.
-extern GLfixed g_GLES_Coords[GLES_MAX_VERTICES * kVertexCoords];
-extern GLfixed g_GLES_TexCoords[GLES_MAX_VERTICES * kVertexTexCoords];
-extern GLubyte g_GLES_Colors[GLES_MAX_VERTICES * kVertexColourBytes];
-extern GLushort g_GLES_Indexes[GLES_MAX_INDEXES];
-extern u32 g_GLES_NumVertexUsed;
-extern u32 g_GLES_NumIndexesUsed;
+// The front end's state, all of it: the batch being built, the state cache, the frame's flags the
+// hardware bitmap shares and the platform's swap.
+struct GLES_FrontEnd {
+  // The batch's vertex arrays, in the layout of draw_list.h: positions are pixels x 256 (24.8),
+  // texture coordinates 16.16.
+  GLfixed Coords[GLES_MAX_VERTICES * kVertexCoords];
+  GLfixed TexCoords[GLES_MAX_VERTICES * kVertexTexCoords];
+  GLubyte Colors[GLES_MAX_VERTICES * kVertexColourBytes];
+  GLushort Indexes[GLES_MAX_INDEXES];
+  u32 NumVertexUsed = 0;
+  u32 NumIndexesUsed = 0;
 
-// State cache: what the next triangles are drawn with.
-extern int g_GLES_BlendModeEnabled;
-extern GLenum g_GLES_BlendSourceFactor;
-extern GLenum g_GLES_BlendDestFactor;
-extern GLint g_GLES_TextEnvironmentMode;
-extern u32 g_TextEnvironmentColorARGB;
-extern GLuint g_Current_texName; // 0 while texturing is off
-extern int g_GLES_ColorBufferUsed;
-extern GLint g_prefer_GL_LINEAR;  // filter of new textures
-extern GLint g_prefer_GL_NEAREST; // passed to GLES_SelectTexture, which ignores it
+  // State cache: what the next triangles are drawn with.
+  int BlendModeEnabled = 0;
+  GLenum BlendSourceFactor = 0;
+  GLenum BlendDestFactor = 0;
+  GLint TextEnvironmentMode = GL_MODULATE;
+  u32 TextEnvironmentColorARGB = 0;
+  GLuint Current_texName = 0; // 0 while texturing is off
+  int ColorBufferUsed = 0;
+  GLint prefer_GL_LINEAR = GL_LINEAR;   // filter of new textures
+  GLint prefer_GL_NEAREST = GL_NEAREST; // passed to GLES_SelectTexture, which ignores it
 
-// Frame state shared with the hardware bitmap.
-extern int g_bRenderingMode2D; // triangles off screen are skipped only in 2D mode
-extern int g_bViewportSetUp;   // the viewport is set once per context
-extern int g_bUpdate;          // the first HWBeginScene has set GL up
+  // Frame state shared with the hardware bitmap.
+  int bRenderingMode2D = 0; // triangles off screen are skipped only in 2D mode
+  int bViewportSetUp = 0;   // the viewport is set once per context
+  int bUpdate = 0;          // the first HWBeginScene has set GL up
+
+  // Presents the frame. The platform layer installs its swap here; without one the current EGL
+  // surface is swapped.
+  void (*pfnSwapBuffers)() = nullptr;
+};
+extern GLES_FrontEnd g_GLES;
 
 // Appends a quad: xy = 4 x (x, y) in 24.8, uv = 4 x (u, v) in 16.16, rgba = 16 bytes or null
 // for opaque white. Corners go top-left, top-right, bottom-right, bottom-left (clockwise).
@@ -102,7 +111,5 @@ IDibBitmap* OGLES_InitAndCreateRenderTarget(CAppGraphics* game);
 IDibBitmap* OGLES_CreateBitmap(CAppGraphics* game);
 void OGLES_RemoveBitmapFromList(IDibBitmap* bitmap);
 
-// Presents the frame. The platform layer installs its swap here; without one the current EGL
-// surface is swapped.
-extern void (*g_pfnGLES_SwapBuffers)();
+// Presents the frame (GLES_FrontEnd::pfnSwapBuffers).
 void GLES_RenderToScreenOrSwapBuffers();

@@ -23,12 +23,6 @@ void Changed(GLuint name) {
   s_versions[name] = s_changes;
 }
 
-GLuint Bound() {
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  return (GLuint)bound;
-}
-
 TextureAlpha* Slot(GLuint name, bool make) {
   if (!name || name >= kMostNames) return nullptr;
   if (name >= s_textures.size()) {
@@ -183,22 +177,18 @@ const TextureAlpha* TextureAlphaOf(GLuint name) {
   return t && !t->unknown ? t : nullptr;
 }
 
-void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h, const void* data) {
-  GLint align = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-  const GLuint bound = Bound();
+void TextureAlpha_Uploaded(GLuint bound, GLint unpackAlignment, GLint level, GLenum format, GLenum type,
+                           int w, int h, const void* data) {
   Changed(bound);
-  if (TextureAlpha* t = Slot(bound, true)) t->Learn(level, format, type, w, h, data, align);
+  if (TextureAlpha* t = Slot(bound, true)) t->Learn(level, format, type, w, h, data, unpackAlignment);
 }
 
-void TextureAlpha_SubImage() {
-  const GLuint bound = Bound();
+void TextureAlpha_SubImage(GLuint bound) {
   Changed(bound);
   if (TextureAlpha* t = Slot(bound, false)) t->Forget();
 }
 
-void TextureAlpha_Parameter(GLenum pname, GLint value) {
-  const GLuint bound = Bound();
+void TextureAlpha_Parameter(GLuint bound, GLenum pname, GLint value) {
   Changed(bound);
   if (pname != GL_TEXTURE_WRAP_S && pname != GL_TEXTURE_WRAP_T) return;
   if (TextureAlpha* t = Slot(bound, true)) {

@@ -47,12 +47,14 @@ private:
 
 // The texture of a GL name, or null when nothing is known of it.
 const TextureAlpha* TextureAlphaOf(GLuint name);
-// The bound texture was given texels (after the upload call), or a parameter (after glTexParameter);
-// the texture named was made or deleted.
-void TextureAlpha_Uploaded(GLint level, GLenum format, GLenum type, int w, int h, const void* data);
-void TextureAlpha_Parameter(GLenum pname, GLint value);
+// The bound texture (`bound`, as the back end knows it) was given texels (after the upload call,
+// with GL's unpack alignment), or a parameter (after glTexParameter); the texture named was made or
+// deleted.
+void TextureAlpha_Uploaded(GLuint bound, GLint unpackAlignment, GLint level, GLenum format, GLenum type,
+                           int w, int h, const void* data);
+void TextureAlpha_Parameter(GLuint bound, GLenum pname, GLint value);
 // Part of the bound texture was given texels (after glTexSubImage2D): nothing is known of its alpha.
-void TextureAlpha_SubImage();
+void TextureAlpha_SubImage(GLuint bound);
 void TextureAlpha_Made(GLuint name);
 void TextureAlpha_Deleted(GLuint name);
 // A number that changes whenever anything that decides what the texture named gives a draw changes:

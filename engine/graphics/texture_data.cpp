@@ -84,7 +84,7 @@ void QuellarTextureData::ReleaseTextureData() {
       for (int i = 0; i < m_nTileCount; ++i) {
         GLuint name = m_pTiles[i].name;
         if (!name) continue;
-        if (name == g_Current_texName) g_Current_texName = 0;
+        if (name == g_GLES.Current_texName) g_GLES.Current_texName = 0;
         if (!g_bRestoringLostContext) GLC_DeleteTexture(name);
       }
       delete[] m_pTiles;
@@ -286,7 +286,7 @@ GLuint QuellarTextureData::GetTexture(int x, int y, int& w, int& h, FIXED_FLOAT_
 
 void QuellarTextureData::Blt(IDibBitmap* /*dest*/, int x, int y, int w, int h, int sx, int sy, int r, int g,
                              int b, int a) {
-  if (g_GLES_TextEnvironmentMode == GL_BLEND) GLES_SetTextEnvironmentColor(r << 8, g << 8, b << 8, a << 8);
+  if (g_GLES.TextEnvironmentMode == GL_BLEND) GLES_SetTextEnvironmentColor(r << 8, g << 8, b << 8, a << 8);
   int srcW = m_nWidth16 >> 16, srcH = m_nHeight16 >> 16;
   int visW = (sx + w < srcW ? sx + w : srcW) - (sx > 0 ? sx : 0);
   int visH = (sy + h < srcH ? sy + h : srcH) - (sy > 0 ? sy : 0);
@@ -313,7 +313,7 @@ void QuellarTextureData::Blt(IDibBitmap* /*dest*/, int x, int y, int w, int h, i
       FIXED_FLOAT_16 u0, v0, u1, v1;
       GLuint name = GetTexture(csx, csy, cw, ch, u0, v0, u1, v1);
       if (cw <= 0 || ch <= 0) return;
-      GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+      GLES_SelectTexture(name, g_GLES.prefer_GL_NEAREST);
       int x0 = cx * 256, y0 = cy * 256, x1 = (cx + cw) * 256, y1 = (cy + ch) * 256;
       const int xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
       const int uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
@@ -394,17 +394,17 @@ int RoundHalfAway(float v) { return (int)(v < 0 ? v - 0.5f : v + 0.5f); }
 void QuellarTextureData::BltTriangles_AbsoluteUV_Fast(IDibBitmap* dest, const QuellarVertex (*tris)[3],
                                                       int count, bool white) {
   if (!m_pTiles || !tris || count <= 0) return;
-  if (g_GLES_TextEnvironmentMode == GL_BLEND)
+  if (g_GLES.TextEnvironmentMode == GL_BLEND)
     GLES_SetTextEnvironmentColor(tris[0][0].r << 8, tris[0][0].g << 8, tris[0][0].b << 8, tris[0][0].a << 8);
   // 24.8 bounds of the destination for the off-screen test.
   int destW = dest ? dest->GetWidth() << 8 : 0, destH = dest ? dest->GetHeight() << 8 : 0;
-  bool cull = g_bRenderingMode2D && dest;
+  bool cull = g_GLES.bRenderingMode2D && dest;
   int xyz[9], uv[6];
   unsigned char rgba[12];
 
   if (m_nTileCount == 1 && !m_bPVRAtlas) {
     const QuellarTextureTile& t = m_pTiles[0];
-    GLES_SelectTexture(t.name, g_prefer_GL_NEAREST);
+    GLES_SelectTexture(t.name, g_GLES.prefer_GL_NEAREST);
     for (int n = 0; n < count; ++n) {
       for (int i = 0; i < 3; ++i) {
         const QuellarVertex& p = tris[n][i];
@@ -475,7 +475,7 @@ void QuellarTextureData::BltTriangles_AbsoluteUV_Fast(IDibBitmap* dest, const Qu
           }
           if (Degenerate(xyz) || (cull && OffScreen(xyz, destW, destH))) continue;
           if (!selected) {
-            GLES_SelectTexture(t.name, g_prefer_GL_NEAREST);
+            GLES_SelectTexture(t.name, g_GLES.prefer_GL_NEAREST);
             selected = true;
           }
           GLES_RenderTRIANGLE_3D(xyz, uv, white ? nullptr : rgba);
@@ -488,12 +488,12 @@ void QuellarTextureData::BltTriangles_AbsoluteUV_Fast(IDibBitmap* dest, const Qu
 GLuint GLES_CreateTextureSurface(int /*w*/, int /*h*/, bool /*alpha*/) {
   GLuint name = GLC_GenTexture();
   if (!name) return 0;
-  GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLES_SelectTexture(name, g_GLES.prefer_GL_NEAREST);
   GLC_BindTexture(name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLC_TexParameter(GL_TEXTURE_MAG_FILTER, g_prefer_GL_LINEAR);
+  GLC_UnpackAlignment(1);
+  GLC_TexParameter(GL_TEXTURE_MAG_FILTER, g_GLES.prefer_GL_LINEAR);
   GLC_TexParameter(GL_TEXTURE_MIN_FILTER,
-                   g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_prefer_GL_LINEAR);
+                   g_bDunmarrowMakeMipMapsForTexture ? GL_LINEAR_MIPMAP_NEAREST : g_GLES.prefer_GL_LINEAR);
   GLC_TexParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   GLC_TexParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return name;
@@ -620,9 +620,9 @@ int GLES_CopyImageToTexture(QuellarTextureData* td, CAppGraphics* game, GLuint n
       ConvertTexel(type, pixels, bpp, alphaMap, (size_t)sy * W + sx, alphaOnly, out + (size_t)i * texel);
     }
   }
-  GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLES_SelectTexture(name, g_GLES.prefer_GL_NEAREST);
   GLC_BindTexture(name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLC_UnpackAlignment(1);
   UploadLevels(type, texW, texH, buf);
   return 1;
 }
@@ -841,7 +841,7 @@ void Renderer_SetTextureMapMode(Renderer_TextureMapMode s, Renderer_TextureMapMo
   QuellarTextureData* td = bitmap ? bitmap->GetHWResource() : nullptr;
   if (!td || td->m_nTileCount != 1) return;
   const GLuint name = td->m_pTiles[0].name;
-  GLES_SelectTexture(name, g_prefer_GL_NEAREST);
+  GLES_SelectTexture(name, g_GLES.prefer_GL_NEAREST);
   GLC_BindTexture(name);
   GLC_TexParameter(GL_TEXTURE_WRAP_S, s == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   GLC_TexParameter(GL_TEXTURE_WRAP_T, t == RENDERER_TEXTURE_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE);

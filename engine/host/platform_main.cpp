@@ -251,8 +251,8 @@ int PlatformMain() {
     g_pGame->m_nDeviceScreenHeight = longSide;
     g_PixelScale = (float)height / (float)longSide;
   }
-  g_prefer_GL_NEAREST = 0x2601;
-  g_pfnGLES_SwapBuffers = bbutil_swap;
+  g_GLES.prefer_GL_NEAREST = 0x2601;
+  g_GLES.pfnSwapBuffers = bbutil_swap;
 
   if (!g_pGame->Init(width, height)) {
     g_startupFailure = InitTrouble(g_pGame, width, height);

@@ -132,10 +132,10 @@ void Display::DrawRect(myRect* r, ColorRGB c) {
 // --- clipping ---
 
 // The scissor box gets the values in this order (top as x, left as y, bottom as width, right as
-// height); the test stays disabled, so nothing is clipped.
+// height); the test stays disabled, so nothing is clipped, and nothing recorded needs drawing first.
 void Display::SetClipping(float left, float top, float right, float bottom) {
   clipRect.Set(left, top, right, bottom);
-  glScissor(ToInt(top), ToInt(left), ToInt(bottom), ToInt(right));
+  Backend_Scissor(ToInt(top), ToInt(left), ToInt(bottom), ToInt(right));
 }
 
 void Display::ResetClipping() { clipRect.Set(0, 0, (float)MAXX, (float)MAXY); }

@@ -12,8 +12,8 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(gl.Open(64, 64));
     GLES_ResetStateCache();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    Backend_EnableClientState(GL_VERTEX_ARRAY);
+    Backend_EnableClientState(GL_TEXTURE_COORD_ARRAY);
     GLES_SetupXY_UV_Pointers();
   }
   void TearDown() override {
@@ -43,14 +43,14 @@ TEST_F(Batcher, QuadsFillOneBatchUntilTheHundredSixtySeventh) {
   GLES_CallCounts before = g_GLES_CallCounts;
   for (int i = 0; i < 165; ++i)
     Quad(i % 60, 0, 1, 1);
-  EXPECT_EQ(990u, g_GLES_NumIndexesUsed);
-  EXPECT_EQ(660u, g_GLES_NumVertexUsed);
+  EXPECT_EQ(990u, g_GLES.NumIndexesUsed);
+  EXPECT_EQ(660u, g_GLES.NumVertexUsed);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(996u, g_GLES_NumIndexesUsed) << "the 166th quad still fits";
+  EXPECT_EQ(996u, g_GLES.NumIndexesUsed) << "the 166th quad still fits";
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(6u, g_GLES_NumIndexesUsed) << "the 167th quad begins a batch of its own";
-  EXPECT_EQ(4u, g_GLES_NumVertexUsed);
-  EXPECT_EQ(3, g_GLES_Indexes[5]) << "vertex numbers restart with the new batch";
+  EXPECT_EQ(6u, g_GLES.NumIndexesUsed) << "the 167th quad begins a batch of its own";
+  EXPECT_EQ(4u, g_GLES.NumVertexUsed);
+  EXPECT_EQ(3, g_GLES.Indexes[5]) << "vertex numbers restart with the new batch";
   EXPECT_EQ(0u, Since(before).drawCalls) << "recorded, not drawn before a flush";
 
   GLES_FlushBuffer();
@@ -65,7 +65,7 @@ TEST_F(Batcher, TrianglesFlushOnlyWhenTheNextOneWouldNotFit) {
   const int xyz[9] = {}, uv[6] = {};
   for (int i = 0; i < 333; ++i)
     GLES_RenderTRIANGLE_3D(xyz, uv, nullptr);
-  EXPECT_EQ(999u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(999u, g_GLES.NumIndexesUsed);
   EXPECT_EQ(3, GLES_RenderTRIANGLE_3D(xyz, uv, nullptr)) << "the 334th begins a batch of its own";
   GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).drawCalls);
@@ -77,10 +77,10 @@ TEST_F(Batcher, QuadIndicesShareTheDiagonalAndNullColourIsWhite) {
   Quad(0, 0, 1, 1);
   const GLushort expected[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(expected[i], g_GLES_Indexes[i]) << i;
+    EXPECT_EQ(expected[i], g_GLES.Indexes[i]) << i;
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(red[i], g_GLES_Colors[i]) << i;
-    EXPECT_EQ(255, g_GLES_Colors[16 + i]) << i;
+    EXPECT_EQ(red[i], g_GLES.Colors[i]) << i;
+    EXPECT_EQ(255, g_GLES.Colors[16 + i]) << i;
   }
 }
 
@@ -97,11 +97,11 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
 
   // Opaque and back: blending goes off and on again; its factors, unchanged, are not sent again.
   Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
-  EXPECT_EQ(0, g_GLES_BlendModeEnabled);
+  EXPECT_EQ(0, g_GLES.BlendModeEnabled);
   Quad(0, 0, 1, 1);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(6u, g_GLES_NumIndexesUsed) << "a quad under another state begins a batch";
+  EXPECT_EQ(6u, g_GLES.NumIndexesUsed) << "a quad under another state begins a batch";
   GLES_FlushBuffer();
   EXPECT_EQ(3u, Since(before).drawCalls);
   EXPECT_EQ(3u, Since(before).blendSwitches);
@@ -114,7 +114,7 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
   Renderer_SetBlendMode(RENDERER_BLEND_TINTED);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Quad(0, 0, 1, 1);
-  EXPECT_EQ(12u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(12u, g_GLES.NumIndexesUsed);
   GLES_FlushBuffer();
   EXPECT_EQ(1u, Since(mark).drawCalls);
   EXPECT_EQ(0u, Since(mark).StateChanges());
@@ -130,9 +130,9 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
                         {RENDERER_BLEND_OPAQUE, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}};
   for (const Case& c : cases) {
     Renderer_SetBlendMode(c.mode);
-    EXPECT_EQ(c.enabled, g_GLES_BlendModeEnabled) << c.mode;
-    EXPECT_EQ(c.src, g_GLES_BlendSourceFactor) << c.mode;
-    EXPECT_EQ(c.dst, g_GLES_BlendDestFactor) << c.mode;
+    EXPECT_EQ(c.enabled, g_GLES.BlendModeEnabled) << c.mode;
+    EXPECT_EQ(c.src, g_GLES.BlendSourceFactor) << c.mode;
+    EXPECT_EQ(c.dst, g_GLES.BlendDestFactor) << c.mode;
   }
   // An unknown mode leaves the one before (here additive, sent with its quad) as it was.
   Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
@@ -140,9 +140,9 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
   GLES_FlushBuffer();
   mark = g_GLES_CallCounts;
   Renderer_SetBlendMode(99);
-  EXPECT_EQ(1, g_GLES_BlendModeEnabled);
-  EXPECT_EQ((GLenum)GL_SRC_ALPHA, g_GLES_BlendSourceFactor);
-  EXPECT_EQ((GLenum)GL_ONE, g_GLES_BlendDestFactor);
+  EXPECT_EQ(1, g_GLES.BlendModeEnabled);
+  EXPECT_EQ((GLenum)GL_SRC_ALPHA, g_GLES.BlendSourceFactor);
+  EXPECT_EQ((GLenum)GL_ONE, g_GLES.BlendDestFactor);
   Quad(0, 0, 1, 1);
   GLES_FlushBuffer();
   const GLES_CallCounts d = Since(mark);
@@ -153,12 +153,12 @@ TEST_F(Batcher, BlendModesReachGlWithTheNextTriangleOnlyWhenTheyChange) {
 // The state each batch is drawn under, read back from GL's pixels: a batch built in one mode and
 // a triangle appended after a switch are drawn each in its own.
 TEST_F(Batcher, EachBatchIsDrawnUnderTheStateItWasBuiltIn) {
-  glViewport(0, 0, 64, 64);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthox(0, 64 << 8, 64 << 8, 0, -(1 << 16), 1 << 16); // the batcher's positions are pixels x 256
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  Backend_Viewport(0, 0, 64, 64);
+  Backend_MatrixMode(GL_PROJECTION);
+  Backend_LoadIdentity();
+  Backend_Orthox(0, 64 << 8, 64 << 8, 0, -(1 << 16), 1 << 16); // the batcher's positions are pixels x 256
+  Backend_MatrixMode(GL_MODELVIEW);
+  Backend_LoadIdentity();
   GLES_SelectTexture(0, GL_LINEAR);
   const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
   const unsigned char halfBlue[16] = {0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128};
@@ -179,12 +179,12 @@ TEST_F(Batcher, EachBatchIsDrawnUnderTheStateItWasBuiltIn) {
 // A texture refilled or deleted while a batch that uses it is still being built: the batch is drawn
 // first, with the picture it was built with.
 TEST_F(Batcher, ATextureChangesOnlyAfterTheBatchThatUsesItIsDrawn) {
-  glViewport(0, 0, 64, 64);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthox(0, 64 << 8, 64 << 8, 0, -(1 << 16), 1 << 16);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  Backend_Viewport(0, 0, 64, 64);
+  Backend_MatrixMode(GL_PROJECTION);
+  Backend_LoadIdentity();
+  Backend_Orthox(0, 64 << 8, 64 << 8, 0, -(1 << 16), 1 << 16);
+  Backend_MatrixMode(GL_MODELVIEW);
+  Backend_LoadIdentity();
   Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
   auto fill = [](unsigned char r, unsigned char g) {
     const unsigned char px[16] = {r, g, 0, 255, r, g, 0, 255, r, g, 0, 255, r, g, 0, 255};
@@ -207,7 +207,7 @@ TEST_F(Batcher, ATextureChangesOnlyAfterTheBatchThatUsesItIsDrawn) {
   fill(0, 255);
   textured(32, 0, 32, 32); // green
   GLC_DeleteTexture(name);
-  g_Current_texName = 0; // as a texture's owner does when it lets the name go
+  g_GLES.Current_texName = 0; // as a texture's owner does when it lets the name go
   GLES_FlushBuffer();
   const HeadlessGL::Pixel before = gl.At(16, 16), after = gl.At(48, 16);
   EXPECT_EQ(255, before.r) << "drawn with the picture it was built with, not the refilled one";
@@ -219,20 +219,20 @@ TEST_F(Batcher, ATextureChangesOnlyAfterTheBatchThatUsesItIsDrawn) {
 TEST_F(Batcher, TintedModeKeepsTheEnvironmentColourAndNormalResetsIt) {
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   Renderer_SetBlendMode(RENDERER_BLEND_TINTED);
-  EXPECT_EQ(GL_BLEND, g_GLES_TextEnvironmentMode);
+  EXPECT_EQ(GL_BLEND, g_GLES.TextEnvironmentMode);
   GLES_SetTextEnvironmentColor(10 << 8, 20 << 8, 30 << 8, 40 << 8);
-  EXPECT_EQ(0x281E140Au, g_TextEnvironmentColorARGB);
+  EXPECT_EQ(0x281E140Au, g_GLES.TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
   GLES_FlushBuffer();
   GLES_CallCounts before = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_TINTED);
-  EXPECT_EQ(0x281E140Au, g_TextEnvironmentColorARGB);
+  EXPECT_EQ(0x281E140Au, g_GLES.TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
   GLES_FlushBuffer();
   EXPECT_EQ(0u, Since(before).texEnvs);
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
-  EXPECT_EQ(GL_MODULATE, g_GLES_TextEnvironmentMode);
-  EXPECT_EQ(0u, g_TextEnvironmentColorARGB);
+  EXPECT_EQ(GL_MODULATE, g_GLES.TextEnvironmentMode);
+  EXPECT_EQ(0u, g_GLES.TextEnvironmentColorARGB);
   Quad(0, 0, 1, 1);
   GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).texEnvs) << "mode and colour each sent once";
@@ -263,7 +263,7 @@ TEST_F(Batcher, TextureSelectionIsCached) {
   Quad(0, 0, 1, 1);
   GLES_FlushBuffer();
   EXPECT_EQ(2u, Since(before).textureSwitches);
-  EXPECT_EQ(0u, g_Current_texName);
+  EXPECT_EQ(0u, g_GLES.Current_texName);
   glDeleteTextures(2, names);
 }
 
@@ -276,18 +276,18 @@ TEST_F(Batcher, RestoringCachingSupportForcesEveryStateBackIntoGl) {
   EXPECT_EQ(1u, d.blendFuncs);
   EXPECT_EQ(1u, d.blendSwitches);
   EXPECT_EQ(1u, d.textureSwitches);
-  EXPECT_EQ(1, g_GLES_BlendModeEnabled);
-  EXPECT_EQ((GLenum)GL_SRC_ALPHA, g_GLES_BlendSourceFactor);
-  EXPECT_EQ(0u, g_Current_texName);
-  EXPECT_EQ(0u, g_TextEnvironmentColorARGB);
+  EXPECT_EQ(1, g_GLES.BlendModeEnabled);
+  EXPECT_EQ((GLenum)GL_SRC_ALPHA, g_GLES.BlendSourceFactor);
+  EXPECT_EQ(0u, g_GLES.Current_texName);
+  EXPECT_EQ(0u, g_GLES.TextEnvironmentColorARGB);
 }
 
 TEST_F(Batcher, ResetForANewContextForgetsTheCache) {
   Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
   Quad(0, 0, 1, 1);
   GLES_ResetStateCache();
-  EXPECT_EQ(0u, g_GLES_NumIndexesUsed);
-  EXPECT_EQ(0, g_GLES_BlendModeEnabled);
+  EXPECT_EQ(0u, g_GLES.NumIndexesUsed);
+  EXPECT_EQ(0, g_GLES.BlendModeEnabled);
   // The same mode must now reach the new context again.
   GLES_CallCounts before = g_GLES_CallCounts;
   Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
@@ -312,18 +312,18 @@ class BatcherFill : public Batcher, public ::testing::WithParamInterface<FillCas
 
 TEST_P(BatcherFill, CountsTheDrawnAreaOnScreen) {
   const FillCase& c = GetParam();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  Backend_ClearColor(0, 0, 0, 1);
+  Backend_Clear(GL_COLOR_BUFFER_BIT);
   // The screen's 2D projection and culling, as the hardware bitmap sets them.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrthox(0, 64 << 8, 64 << 8, 0, 0, 1 << 16);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  glCullFace(GL_FRONT);
-  g_bRenderingMode2D = 1;
+  Backend_MatrixMode(GL_PROJECTION);
+  Backend_LoadIdentity();
+  Backend_Orthox(0, 64 << 8, 64 << 8, 0, 0, 1 << 16);
+  Backend_MatrixMode(GL_MODELVIEW);
+  Backend_LoadIdentity();
+  Backend_Enable(GL_CULL_FACE, true);
+  Backend_FrontFace(GL_CCW);
+  Backend_CullFace(GL_FRONT);
+  g_GLES.bRenderingMode2D = 1;
   GLES_CountFill(64, 64);
   GLES_BlendMode(c.blend, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   Quad(0, 0, 1, 1); // sends the state, so the counted quad is drawn under it

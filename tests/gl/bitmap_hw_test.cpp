@@ -46,13 +46,13 @@ TEST_F(Scene, OpaqueBlitWithFullAlphaTurnsBlendingOffAndAlphaMinusOneBlendsAt254
   auto img = Image(8, 8, Rgb565(255, 255, 255));
   Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
   img->BitBlt(screen.get(), 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(0, g_GLES_BlendModeEnabled);
-  EXPECT_EQ(255, g_GLES_Colors[3]);
+  EXPECT_EQ(0, g_GLES.BlendModeEnabled);
+  EXPECT_EQ(255, g_GLES.Colors[3]);
   GLES_FlushBuffer();
   img->BitBlt(screen.get(), 0, 0, 0, 0, 0, 0, -1);
-  EXPECT_EQ(1, g_GLES_BlendModeEnabled);
+  EXPECT_EQ(1, g_GLES.BlendModeEnabled);
   for (int corner = 0; corner < 4; ++corner)
-    EXPECT_EQ(254, g_GLES_Colors[corner * 4 + 3]);
+    EXPECT_EQ(254, g_GLES.Colors[corner * 4 + 3]);
   // The same blit at -128 over black shows the constant alpha on screen.
   screen->ClearBitmap(0, 0, 0);
   img->BitBlt(screen.get(), 0, 0, 0, 0, 0, 0, -128);
@@ -118,7 +118,7 @@ TEST_F(ScreenOps, DrawIgnoresFlipsOnTheTargetAndRunsInSoftwareElsewhere) {
   GLES_FlushBuffer();
   img->Draw(screen.get(), kWidth + 1, 0, 0, 0, 0, 0);
   img->Draw(screen.get(), 0, -9, 0, 0, 0, 0);
-  EXPECT_EQ(0u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(0u, g_GLES.NumIndexesUsed);
 
   // Into any other bitmap the software path copies the pixels.
   auto soft = MakeBitmap565(16, 8, 0, -1, &game);

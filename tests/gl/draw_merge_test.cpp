@@ -52,7 +52,7 @@ protected:
   }
   static void Quad(CBitmapHW* picture, double x0, double y0, double x1, double y1) {
     Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
-    GLES_SelectTexture(picture->GetHWResource()->m_pTiles[0].name, g_prefer_GL_NEAREST);
+    GLES_SelectTexture(picture->GetHWResource()->m_pTiles[0].name, g_GLES.prefer_GL_NEAREST);
     const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1}, us[4] = {0, 1, 1, 0},
                  vs[4] = {0, 0, 1, 1};
     int xy[8], st[8];

@@ -13,11 +13,11 @@ TEST_F(Helpers, StretchScalesTheSourceAndHonoursTheFade) {
   GLES_FlushBuffer();
   Bitmap_StretchDrawF16_Transparent(&game, screen.get(), img.get(), 10 * one, 10 * one, 32 * one, 16 * one, 0,
                                     0, 8 * one, 8 * one, -255, RENDERER_BLEND_NORMAL);
-  EXPECT_EQ(0u, g_GLES_NumIndexesUsed) << "a fade of -255 draws nothing";
+  EXPECT_EQ(0u, g_GLES.NumIndexesUsed) << "a fade of -255 draws nothing";
   Bitmap_StretchDrawF16_Transparent(&game, screen.get(), img.get(), 10 * one, 10 * one, 32 * one, 16 * one, 0,
                                     0, 8 * one, 8 * one, 0, RENDERER_BLEND_NORMAL);
   for (int v = 0; v < 6; ++v)
-    EXPECT_EQ(255, g_GLES_Colors[v * 4 + 3]);
+    EXPECT_EQ(255, g_GLES.Colors[v * 4 + 3]);
   EXPECT_TRUE(Near(At(11, 11), Quantized(255, 0, 0)));
   EXPECT_TRUE(Near(At(20, 24), Quantized(255, 0, 0))); // away from the filtered red-blue edge
   EXPECT_TRUE(Near(At(28, 11), Quantized(0, 0, 255)));
@@ -74,7 +74,7 @@ TEST_F(Helpers, FillsAddOrBlendOverTheirNormalisedRectangle) {
   EXPECT_TRUE(Near(At(45, 35), Quantized(64 * 127 / 255.0, 0, 255 * 128 / 255.0)));
   FillRectangle_Transparent(&game, screen.get(), 60, 30, 10, 10, 0, 255, 0, 255);
   EXPECT_TRUE(Near(At(65, 35), Quantized(0, 255, 0)));
-  EXPECT_EQ(0, g_GLES_BlendModeEnabled) << "alpha 255 is the bitmap's own opaque fill";
+  EXPECT_EQ(0, g_GLES.BlendModeEnabled) << "alpha 255 is the bitmap's own opaque fill";
   FillRectangle_Transparent(&game, screen.get(), 80, 30, 10, 10, 0, 255, 0, 0);
   EXPECT_TRUE(Near(At(85, 35), Quantized(64, 0, 0)));
 }

@@ -3,12 +3,15 @@
 // anew, or a first draw that blends with what the screen held, leaves the copy out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "../graphics/bitmap_test_support.h"
 #include "bitmap_hw.h"
 #include "frame_hold.h"
+#include "gl_backend.h"
 #include "gl_renderer.h"
 #include "gl_required.h"
 #include "gl_scene.h"
@@ -76,6 +79,49 @@ protected:
   std::unique_ptr<CBitmapHW> screen, picture;
 };
 
+// The back end owns GL's state: frames in play ask GL nothing, and what it knows of the context is
+// what GL holds, in the 2D projection, the same turned as the screen turns, and the 3D one.
+TEST_P(FrameHold, TheBackEndKnowsTheContextWithoutAskingGL) {
+  Frames(2);
+  const u32 reads = g_GLES_CallCounts.stateReads;
+  Frames(4, 2);
+  EXPECT_EQ(g_GLES_CallCounts.stateReads, reads) << "GL was asked its state in a frame";
+  struct Setup {
+    const char* name;
+    bool rotate, threeD;
+  };
+  for (const Setup& c :
+       {Setup{"2D", false, false}, Setup{"2D turned", true, false}, Setup{"3D", false, true}}) {
+    SCOPED_TRACE(c.name);
+    game.m_bRotateProjection = c.rotate;
+    game.m_nRotationAngle = 30 * 256;
+    c.threeD ? GLES_Set3DRenderingMode(&game, screen.get()) : GLES_Set2DRenderingMode(&game, screen.get());
+    const DrawContext& known = Backend_KnownContext();
+    GLint view[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    EXPECT_EQ(0, memcmp(view, known.viewport, sizeof view));
+    GLfloat projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_NEAR(projection[i], known.projection[i], 1e-6 + 1e-6 * std::fabs(projection[i])) << i;
+      EXPECT_NEAR(modelview[i], known.modelview[i], 1e-6 + 1e-6 * std::fabs(modelview[i])) << i;
+    }
+    GLint v = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &v);
+    EXPECT_EQ((u32)v, known.cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &v);
+    EXPECT_EQ((u32)v, known.frontFace);
+    const GLenum caps[] = {GL_CULL_FACE, GL_SCISSOR_TEST, GL_ALPHA_TEST,  GL_DEPTH_TEST, GL_STENCIL_TEST,
+                           GL_LIGHTING,  GL_FOG,          GL_MULTISAMPLE, GL_DITHER};
+    const u32 flags[] = {known.cull,     known.scissor, known.alphaTest,   known.depthTest, known.stencilTest,
+                         known.lighting, known.fog,     known.multisample, known.dither};
+    for (size_t k = 0; k < sizeof caps / sizeof caps[0]; ++k)
+      EXPECT_EQ(glIsEnabled(caps[k]) ? 1u : 0u, flags[k]) << std::hex << caps[k];
+  }
+  game.m_bRotateProjection = 0;
+}
+
 TEST_P(FrameHold, StandingLayersAreShownAsTheirCopyWithThePlainPixels) {
   const FrameHoldCounts before = g_FrameHoldCounts;
   const auto held = Frames(6);
@@ -116,7 +162,7 @@ TEST_P(FrameHold, AWrapModeChangedBetweenFramesIsDrawnNotTheOldCopy) {
     for (int i = 0; i < 8; ++i) {
       if (i == 4) Renderer_SetTextureMapMode(RENDERER_TEXTURE_REPEAT, RENDERER_TEXTURE_REPEAT, picture.get());
       Start();
-      GLES_SelectTexture(picture->GetHWResource()->m_pTiles[0].name, g_prefer_GL_NEAREST);
+      GLES_SelectTexture(picture->GetHWResource()->m_pTiles[0].name, g_GLES.prefer_GL_NEAREST);
       Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
       const int xy[8] = {20 << 8, 10 << 8, 84 << 8, 10 << 8, 84 << 8, 42 << 8, 20 << 8, 42 << 8};
       const int uv[8] = {0, 0, 2 << 16, 0, 2 << 16, 2 << 16, 0, 2 << 16};

@@ -113,7 +113,7 @@ protected:
                          : c.picture == 's' ? solid.get()
                                             : window.get();
     const QuellarTextureTile& tile = picture->GetHWResource()->m_pTiles[0];
-    GLES_SelectTexture(tile.name, g_prefer_GL_LINEAR);
+    GLES_SelectTexture(tile.name, g_GLES.prefer_GL_LINEAR);
     GLES_SetTextEnvironmentMode(GL_MODULATE);
     GLES_BlendMode(1, GL_SRC_ALPHA, c.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     const double half = c.size / 2, cx = c.x + half, cy = c.y + half;
@@ -307,7 +307,7 @@ protected:
       GLES_BeginFrame(true);
       Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
       GLES_RenderFilledQuad(0, 0, 546, 320, 40, 80, 120, 255);
-      GLES_SelectTexture(0, g_prefer_GL_NEAREST);
+      GLES_SelectTexture(0, g_GLES.prefer_GL_NEAREST);
       Quad(17403, 40 << 8, 400 << 8, 280 << 8, 250, 200, 30);
       Quad(68 << 8, 20 << 8, 420 << 8, 300 << 8, 230, 230, 230);
       screen->DrawToDeviceScreen();

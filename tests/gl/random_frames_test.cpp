@@ -453,7 +453,7 @@ protected:
     Renderer_SetBlendMode(t.blend);
     if (t.blend == RENDERER_BLEND_TINTED)
       GLES_SetTextEnvironmentColor(t.r << 8, t.g << 8, t.b << 8, alpha << 8);
-    GLES_SelectTexture(picture ? picture->GetHWResource()->m_pTiles[0].name : 0, g_prefer_GL_NEAREST);
+    GLES_SelectTexture(picture ? picture->GetHWResource()->m_pTiles[0].name : 0, g_GLES.prefer_GL_NEAREST);
     const double cx = t.cx + t.vx * f, cy = t.cy + t.vy * f, turn = (t.angle + t.spin * f) * M_PI / 180;
     const double cs = std::cos(turn), sn = std::sin(turn), hw = t.w / 2, hh = t.h / 2;
     const double corner[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};

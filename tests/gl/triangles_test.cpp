@@ -89,7 +89,7 @@ TEST_F(TiledTriangles, ATriangleInsideOneTileIsDrawnOnce) {
   GLES_FlushBuffer();
   u32 draws = g_GLES_CallCounts.drawCalls;
   DrawTexturedTriangles_AbsoluteUV(&game, screen.get(), img.get(), inside, 1, true);
-  EXPECT_EQ(3u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(3u, g_GLES.NumIndexesUsed);
   EXPECT_EQ(draws, g_GLES_CallCounts.drawCalls);
 }
 
@@ -101,7 +101,7 @@ TEST_F(TiledTriangles, TrianglesOffScreenAreSkippedIn2D) {
                                    {V(0, kHeight, 0, 0), V(9, kHeight, 8, 0), V(0, kHeight + 9, 0, 8)}};
   GLES_FlushBuffer();
   DrawTexturedTriangles_AbsoluteUV(&game, screen.get(), img.get(), off, 4, true);
-  EXPECT_EQ(0u, g_GLES_NumIndexesUsed);
+  EXPECT_EQ(0u, g_GLES.NumIndexesUsed);
 }
 
 } // namespace

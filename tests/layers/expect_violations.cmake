@@ -44,7 +44,11 @@ set(expected
   "engine/audio/mixer.cpp: engine includes SDL, which only the platform stand-in uses"
   "game/ground/globals.cpp: game includes EGL, which only the platform stand-in and the host's window layer use"
   "tools/packer/packer.cpp: tools includes SDL, which only the platform stand-in uses"
-  "35 layering violation")
+  "engine/graphics/occlusion.cpp: the pass occlusion includes bitmaps.h, which a pass may not use"
+  "engine/graphics/brush: on an include circle of the drawing layer (brush, canvas)"
+  "engine/graphics/canvas: on an include circle of the drawing layer (brush, canvas)"
+  "engine/graphics/brush.h: calls GL outside the back end"
+  "39 layering violation")
 foreach(line ${expected})
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

@@ -22,7 +22,7 @@ protected:
     GLenum src, dst;
   };
   static Blend Current() {
-    return {g_GLES_BlendModeEnabled, g_GLES_BlendSourceFactor, g_GLES_BlendDestFactor};
+    return {g_GLES.BlendModeEnabled, g_GLES.BlendSourceFactor, g_GLES.BlendDestFactor};
   }
 
   PackGame game;
