@@ -571,6 +571,8 @@ int main(int argc, char** argv) {
   // level end.
   g_accelerometerControl = CONTROL_TILT;
   if (!enter(MODE_PLAY)) return 1;
+  // Which level it is, said with the figures: a figure taken on another level is another figure.
+  const int playLevel = g_levelSelected;
   Input run = PlayerRun(bench.Window());
   walk.Measure("level (play)", run);
   bench.Window()->Pause();
@@ -608,6 +610,8 @@ int main(int argc, char** argv) {
   g_finalRelease = 1;
 
   PrintTable(walk.Screens());
+  printf("level (play), the pause panel and the level end are taken on level %d (the tutorial's first)\n",
+         playLevel);
   PrintTargets(walk.Screens());
   if (g_both) PrintSavings(walk.Screens());
   return 0;
