@@ -194,6 +194,45 @@ TEST_P(FrameHold, LayersOverAFirstDrawThatLetsTheScreenThroughAreNeverCopied) {
   EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
 }
 
+// A background of two triangles past the near plane: GL clips it away, so the frame shows what the
+// screen held before it, and the layers over it are never copied, with the occlusion pass judging
+// what hides the screen or the hold alone.
+TEST_P(FrameHold, LayersOverAFirstDrawClippedInDepthAreNeverCopied) {
+  for (bool occlusion : {true, false}) {
+    SCOPED_TRACE(occlusion ? "with the occlusion pass" : "without it");
+    SetSpeedUpOff(SpeedUp::Occlusion, !occlusion);
+    const FrameHoldCounts before = g_FrameHoldCounts;
+    for (int i = 0; i < 5; ++i) {
+      GLES_Set2DRenderingMode(&game, screen.get());
+      GLES_BeginFrame(true);
+      Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+      GLES_SelectTexture(0, g_GLES.prefer_GL_NEAREST);
+      const int corner[4][2] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+      const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      for (const int* t : tris) {
+        int xyz[9], uv[6] = {};
+        for (int k = 0; k < 3; ++k) {
+          xyz[k * 3] = corner[t[k]][0] << 8;
+          xyz[k * 3 + 1] = corner[t[k]][1] << 8;
+          xyz[k * 3 + 2] = 1 << 15; // z = 0.5: nearer than the near plane at 0
+        }
+        GLES_RenderTRIANGLE_3D(xyz, uv, nullptr);
+      }
+      // The layers of Frame over it.
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      Fill(5, 5, 70, 40, 250, 120, 30, 140);
+      picture->Draw(screen.get(), 30, 20, 0, 0, 0, -40);
+      Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
+      Fill(10, 30, 90, 60, 60, 10, 90, 100);
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      Fill(3 + 7 * i, 44, 12 + 7 * i, 53, 255, 255, 255, 190); // moves
+      screen->DrawToDeviceScreen();
+    }
+    EXPECT_EQ(g_FrameHoldCounts.copiesMade, before.copiesMade);
+    EXPECT_EQ(g_FrameHoldCounts.copiesDrawn, before.copiesDrawn);
+  }
+}
+
 // Blended at full alpha, the background still hides all that was under it (occlusion.h): the
 // layers over it are copied, with the plain bytes.
 TEST_P(FrameHold, LayersOverAFirstDrawBlendedAtFullAlphaAreCopied) {
