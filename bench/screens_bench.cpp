@@ -547,10 +547,10 @@ int main(int argc, char** argv) {
   walk.Measure("main menu");
   struct Entry {
     const char* name;
-    int mode;
+    GameModeId mode;
   };
   // Every screen is entered from the main menu, as a player goes.
-  auto enter = [&](int mode) {
+  auto enter = [&](GameModeId mode) {
     SwitchMode(MODE_MAIN_MENU);
     if (mode == MODE_PLAY) {
       // The tutorial's first level: the one set whose levels a player who taps without looking

@@ -8,9 +8,9 @@
 #include "terminal_log.h"
 
 gamemode* GameModes[GAME_MODES];
-int g_currentMode = MODE_NONE;
-int g_previousMode = MODE_NONE;
-int g_switchingTo = MODE_NONE;
+GameModeId g_currentMode = MODE_NONE;
+GameModeId g_previousMode = MODE_NONE;
+GameModeId g_switchingTo = MODE_NONE;
 bool g_fadingOutDraw = false;
 void (*g_screenLeftHook)() = nullptr;
 
@@ -23,25 +23,33 @@ void gamemode::StylusUp(myPoint* points, int) { ButtonsStylus((int)points[0].x, 
 void gamemode::StylusMove(myPoint* points, int) { ButtonsStylus((int)points[0].x, (int)points[0].y, false); }
 void gamemode::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)points[0].x, (int)points[0].y); }
 
-void SwitchMode(int id) {
+gamemode* ModeOf(GameModeId id) {
+  int i = id;
+  return i >= 0 && i < GAME_MODES ? GameModes[i] : nullptr;
+}
+
+gamemode* CurrentMode() { return ModeOf(g_currentMode); }
+
+void SwitchMode(GameModeId id) {
   if (g_fadingOutDraw) {
     LogDetail("mode %d fading out does not switch to %d at frame %d", g_previousMode, id, framesCount);
     return;
   }
-  if (id < 0 || id >= GAME_MODES || !GameModes[id]) {
+  gamemode* next = ModeOf(id);
+  if (!next) {
     LogProblem("no game mode %d to switch to; staying in mode %d", id, g_currentMode);
     return;
   }
   // With --verbose: every screen change, so a scripted run can tell where it went.
   LogDetail("mode %d -> %d at frame %d", g_currentMode, id, framesCount);
   g_switchingTo = id;
-  if (g_currentMode >= 0 && GameModes[g_currentMode]) GameModes[g_currentMode]->DeInitMode();
+  if (gamemode* left = CurrentMode()) left->DeInitMode();
   if (g_screenLeftHook) g_screenLeftHook();
   g_previousMode = g_currentMode;
   g_currentMode = id;
-  GameModes[id]->InitMode();
-  GameModes[id]->fadeActive = 1;
-  GameModes[id]->fadeAlpha = 1.0f;
+  next->InitMode();
+  next->fadeActive = 1;
+  next->fadeAlpha = 1.0f;
 }
 
 void DrawInterface(float) {}

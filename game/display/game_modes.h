@@ -36,7 +36,7 @@ public:
 
 // The screens by id: the mode table's index, and what g_currentMode and g_previousMode hold
 // (-1 before the first screen). Id 6 has no screen.
-enum GameModeId {
+enum GameModeId : int {
   MODE_NONE = -1,
   MODE_MAIN_MENU = 0,
   MODE_WORLD_MAP = 1, // the class newGame
@@ -62,14 +62,19 @@ enum { GAME_MODES = 25 };
 
 // Ids 0-18 are used; 6 and 19-24 stay null.
 extern gamemode* GameModes[GAME_MODES];
-extern int g_currentMode;
-extern int g_previousMode;
-extern int g_switchingTo;
+extern GameModeId g_currentMode;
+extern GameModeId g_previousMode;
+extern GameModeId g_switchingTo;
+
+// The mode of an id; null for an id without one, MODE_NONE among them.
+gamemode* ModeOf(GameModeId id);
+// The screen the game is on, if any: ModeOf(g_currentMode).
+gamemode* CurrentMode();
 
 // Leaves the current mode and enters mode id; an id without a mode is refused with a line on stderr.
 // Between the two, g_screenLeftHook ends what the screen left had under way. A screen being faded
 // out (g_fadingOutDraw) cannot switch: the call does nothing.
-void SwitchMode(int id);
+void SwitchMode(GameModeId id);
 // True while the gameplay window draws the screen it fades out: that screen is shown, not run.
 // Nothing it does then switches the screen, and the animators it runs stand still.
 extern bool g_fadingOutDraw;

@@ -133,7 +133,7 @@ void ContinueLoading() {
   StartFirstMode();
   // The first screen shows at once, without the cross-fade from the splash.
   if (from) from->fadeActive = 0;
-  if (g_currentMode >= 0 && GameModes[g_currentMode]) GameModes[g_currentMode]->fadeActive = 0;
+  if (gamemode* current = CurrentMode()) current->fadeActive = 0;
 }
 
 void InitGame() {

@@ -111,9 +111,7 @@ void options::Draw(float dt) {
   fadeActive = 0;
   const bool current = g_currentMode == MODE_OPTIONS;
   if (current) {
-    gamemode* below = g_previousMode >= 0 && g_previousMode < GAME_MODES && g_previousMode != MODE_OPTIONS
-                          ? GameModes[g_previousMode]
-                          : nullptr;
+    gamemode* below = g_previousMode != MODE_OPTIONS ? ModeOf(g_previousMode) : nullptr;
     // The screen below, which keeps moving, and the darkening over it.
     if (below) below->Draw(dt);
     if (display) {

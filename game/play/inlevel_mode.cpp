@@ -89,9 +89,9 @@ void questGame::Draw(float dt) {
   // A level that cannot be read is no place to play (its line is said): back where the player came
   // from, or to level selection after the next level or a restart.
   if (g_levelUnreadable) {
-    int back = g_previousMode;
-    if (back == 9 || back < 0) back = 11;
-    if (back == 18) back = 0;
+    GameModeId back = g_previousMode;
+    if (back == MODE_PLAY || back == MODE_NONE) back = MODE_LEVEL_SELECTION;
+    if (back == MODE_LOADER) back = MODE_MAIN_MENU;
     SwitchMode(back);
     return;
   }

@@ -149,10 +149,8 @@ void GoBackToMenu() {
   g_paused = false;
   ClearButtons();
   SwitchMode(MODE_LEVEL_SELECTION);
-  if (g_previousMode >= 0 && g_previousMode < GAME_MODES && GameModes[g_previousMode])
-    GameModes[g_previousMode]->fadeActive = 0;
-  if (g_currentMode >= 0 && g_currentMode < GAME_MODES && GameModes[g_currentMode])
-    GameModes[g_currentMode]->fadeActive = 0;
+  if (gamemode* previous = ModeOf(g_previousMode)) previous->fadeActive = 0;
+  if (gamemode* current = CurrentMode()) current->fadeActive = 0;
   ClearEffectAnimators();
   RemoveShuttersAnimation();
   ProcessEffectAnimators(0.001f);

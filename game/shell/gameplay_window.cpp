@@ -98,20 +98,19 @@ void CXGameplayWindow::Draw() {
   framesCount += 1;
   g_fps = (int)lroundf(1.0f / g_realdt);
 
-  gamemode* current = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  gamemode* current = CurrentMode();
   if (current) current->Draw(dt);
   ProcessHelpDialogs(g_realdt);
   DrawHelpDialogs(display);
 
   // The mode may have switched during its frame.
-  current = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  current = CurrentMode();
   if (current) {
     if (g_currentMode == MODE_PLAY || g_currentMode == MODE_LEVEL_EDITOR ||
         ((g_currentMode == MODE_LEVEL_SELECTION || g_currentMode == MODE_WORLD_MAP) &&
          g_previousMode == MODE_PLAY))
       current->fadeActive = 0;
-    gamemode* previous =
-        g_previousMode >= 0 && g_previousMode < GAME_MODES ? GameModes[g_previousMode] : nullptr;
+    gamemode* previous = ModeOf(g_previousMode);
     if (current->fadeActive && previous && display) {
       current->fadeAlpha -= 4 * dt;
       float sx = g_glScaleX, sy = g_glScaleY;
@@ -184,7 +183,7 @@ int CXGameplayWindow::NotifyMultiTouchPointerEvent(int x, int y, int, int type) 
   myPoint points[10];
   points[0] = myPoint((float)x, (float)y);
   if (ProcessHelpDialogsStylus(x, y, type == 2)) return 1;
-  gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  gamemode* mode = CurrentMode();
   if (!mode) return 1;
   switch (type) {
   case 1:
@@ -214,7 +213,7 @@ int CXGameplayWindow::NotifyKeyEvent(int key, int state) {
     }
     return 1;
   }
-  gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  gamemode* mode = CurrentMode();
   if (mode) mode->KeyboardEvent(key, state);
   return 1;
 }
@@ -240,7 +239,7 @@ bool CXGameplayWindow::KeyTouchPoint(bool jump, int* x, int* y) {
     if (buttons != 1) return false;
     point = myPoint((only->rect.left + only->rect.right) / 2, (only->rect.top + only->rect.bottom) / 2);
   } else {
-    gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+    gamemode* mode = CurrentMode();
     if (!mode || !mode->KeyTouchPoint(jump, &point)) return false;
   }
   *x = (int)point.x;
@@ -251,7 +250,7 @@ bool CXGameplayWindow::KeyTouchPoint(bool jump, int* x, int* y) {
 bool CXGameplayWindow::SteerTouchPoint(bool right, int* x, int* y) {
   for (const helpDialog& d : HelpDialogs)
     if (d.active) return false;
-  gamemode* mode = g_currentMode >= 0 && g_currentMode < GAME_MODES ? GameModes[g_currentMode] : nullptr;
+  gamemode* mode = CurrentMode();
   myPoint point(0, 0);
   if (!mode || !mode->SteerTouchPoint(right, &point)) return false;
   *x = (int)point.x;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_rect.h"
 #include "level_data.h"
 #include "level_header.h"
@@ -94,7 +95,8 @@ private:
   void (*completeHook_)() = nullptr;
   void (*dieHook_)() = nullptr;
   float zoom_ = 1;
-  int mode_ = -1, finalRelease_ = 1, character_ = 0, selected_ = 0, scheme_ = 1, maxx_ = 480, maxy_ = 320;
+  GameModeId mode_ = MODE_NONE;
+  int finalRelease_ = 1, character_ = 0, selected_ = 0, scheme_ = 1, maxx_ = 480, maxy_ = 320;
 };
 
 } // namespace levelgen

@@ -120,7 +120,7 @@ TEST(ShroomPanel, AReleaseInItsBoxOpensTheShopWhereverTheTouchWentDown) {
   ShopMode* shopMode = new ShopMode();
   gamemode* kept = GameModes[MODE_SHOP];
   GameModes[MODE_SHOP] = shopMode;
-  int keptMode = g_currentMode;
+  GameModeId keptMode = g_currentMode;
   g_currentMode = MODE_NONE;
   ShroomPanel.Init(100, 50, 0);
   ShroomPanel.StylusDown(100, 50);

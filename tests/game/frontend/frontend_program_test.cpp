@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "program_run.h"
 #include "screen_colours.h"
@@ -36,7 +37,7 @@ protected:
   // The frame the log says the loader led to the main menu at, or -1.
   int LoaderEnd() {
     const std::string log = Log();
-    const int frame = program_run::SwitchFrame(log, 18, 0);
+    const int frame = program_run::SwitchFrame(log, MODE_LOADER, MODE_MAIN_MENU);
     if (frame < 0) ADD_FAILURE() << "no loader line in: " << log;
     return frame;
   }

@@ -47,7 +47,7 @@ TEST_F(LevelSelectionProgram, TheTutorialsFirstBoxLeadsFromTheMenuIntoLevel41) {
             (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY}))
       << r.out;
   // Play follows once the shutters have closed, not at the tap.
-  int start = program_run::SwitchFrame(r.out, 11, 9);
+  int start = program_run::SwitchFrame(r.out, MODE_LEVEL_SELECTION, MODE_PLAY);
   EXPECT_GE(start, kBoxTap + 2 + 10) << r.out;
   EXPECT_LE(start, kBoxTap + 2 + 30) << r.out;
   EXPECT_NE(r.out.find("sprocklet: level 41 started"), std::string::npos) << r.out;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -81,13 +82,16 @@ TEST_P(HeadlessMemory, StaysFlatOverThousandsOfFrames) {
   EXPECT_LT(peak, 300) << "peak resident size in MiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, HeadlessMemory,
-    ::testing::Values(MemoryCase{"MainMenu", {}, {"mode 18 -> 0 at frame"}, {"mode 0 ->"}},
-                      MemoryCase{"Level",
-                                 {"--level", "1"},
-                                 {"level 1 started", "level 1 left after 30000 frames", "alive"},
-                                 {"mode 9 ->", "completed"}}),
-    [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, HeadlessMemory,
+                         ::testing::Values(MemoryCase{"MainMenu",
+                                                      {},
+                                                      {program_run::ModeChange(MODE_LOADER, MODE_MAIN_MENU)},
+                                                      {program_run::ModeLeft(MODE_MAIN_MENU)}},
+                                           MemoryCase{"Level",
+                                                      {"--level", "1"},
+                                                      {"level 1 started", "level 1 left after 30000 frames",
+                                                       "alive"},
+                                                      {program_run::ModeLeft(MODE_PLAY), "completed"}}),
+                         [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_P(ButtonsInSight, OnTheMenusTheMapTheLevelsTheShopAndTheLists) {
   SwitchMode(MODE_LEVEL_SELECTION);
   Cycles(30);
   ExpectScreenInSight("level selection");
-  for (int mode : {15, 12, 13}) {
+  for (GameModeId mode : {MODE_SHOP, MODE_MISSIONS_LIST, MODE_SECRETS_LIST}) {
     SwitchMode(mode);
     Cycles(30);
     ExpectScreenInSight("mode " + std::to_string(mode));

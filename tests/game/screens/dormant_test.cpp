@@ -156,7 +156,7 @@ TEST_F(Dormant, InstructionsLoadTheirPagesPickOneByItsButtonAndFreeThemOnLeaving
 }
 
 TEST_F(Dormant, InterLevelAndMapModeStartWithoutTheButtonsOfTheScreenBefore) {
-  for (int mode : {7, 8}) {
+  for (GameModeId mode : {MODE_INTER_LEVEL, MODE_MAP}) {
     SCOPED_TRACE(mode);
     ASSERT_GT(ActiveButtons(), 0) << "the main menu's";
     currentTrack = -1;
@@ -215,10 +215,13 @@ TEST_F(Dormant, GoAboutCountsTheVisitForItsMission) {
   Missions[19].active = 0;
 }
 
-// The store page has no mode slot; put into the empty slot 6 it works like the others.
+// The store page has no mode slot; put into the empty slot between the screens it works like the
+// others.
 TEST_F(Dormant, TheStorePageLaysOutItsFourStoresAndGoesBackWhereItCameFrom) {
-  const int kEmptySlot = 6; // the one id between the screens that has none
-  ASSERT_EQ(GameModes[kEmptySlot], nullptr);
+  GameModeId kEmptySlot = MODE_NONE;
+  for (int id = MODE_MAIN_MENU; id <= MODE_LOADER && kEmptySlot == MODE_NONE; ++id)
+    if (!GameModes[id]) kEmptySlot = (GameModeId)id;
+  ASSERT_NE(kEmptySlot, MODE_NONE);
   GetMobileScreen* page = new GetMobileScreen();
   GameModes[kEmptySlot] = page; // released with the other modes
   Enter(kEmptySlot);

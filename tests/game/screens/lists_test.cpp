@@ -160,7 +160,7 @@ TEST_F(Lists, SecretCellsOpenForFoundItemsAndTheListSpringsBackWithinThreePixels
 }
 
 TEST_F(Lists, BackButtonAndKeyReturnToTheScreenBeforeAndAnOpenDialogTakesTheTap) {
-  for (int mode : {12, 13}) {
+  for (GameModeId mode : {MODE_MISSIONS_LIST, MODE_SECRETS_LIST}) {
     SCOPED_TRACE(mode);
     Enter(mode);
     ASSERT_GE(AddDialogByID(3, nullptr), 0);

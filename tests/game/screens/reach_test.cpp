@@ -2,8 +2,8 @@
 // real program on each of four displays (480x320, 1024x600, 1024x768 and 1280x800, whose logical
 // screens are 480x320, 546x320, 480x360 and 512x320): each arrival is in the run's mode log, and
 // each screenshot shows that screen's own art, found by the flat colour of its sample-pack picture,
-// a colour the main menu does not show. The screens nothing switches to (hiscores 4, instructions
-// 5, interLevel 7, mapMode 8, about 17) have no tap path; the editor is left to its own tests.
+// a colour the main menu does not show. The screens nothing switches to (hiscores, instructions,
+// interLevel, mapMode, about) have no tap path; the editor is left to its own tests.
 // Beside them, the screens of play, the level end and the start-up, in runs of their own.
 // Every screenshot is kept in the build's contact-sheet/<display>/ (and <display>-play/), and all
 // of them side by side in contact-sheet/<display>.png (and <display>-play.png), to be looked at.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game_modes.h"
 #include "game_test_support.h"
 #include "png_file_writer.h"
 #include "program_run.h"
@@ -48,11 +49,11 @@ struct Tap {
 
 // One step of the walk: the taps (25 frames apart, or the back key) that lead from the screen
 // before to the next, or a drag from the first tap's place to the second's, the mode they lead to
-// (-1: the same), and the screenshot taken past the cross-fade with, for a screen of its own, the
+// (MODE_NONE: the same), and the screenshot taken past the cross-fade with, for a screen of its own, the
 // art it must show.
 struct Step {
   std::vector<Tap> taps;
-  int mode;
+  GameModeId mode;
   const char* shot; // null for none
   Colour art;       // 0 for none checked
   bool back = false;
@@ -64,43 +65,55 @@ std::vector<Step> Walk() {
   const Tap back{35, 295, kLeft, kBottom}, extras{371, 286, kCentre, kBottom};
   const Tap centre{240, 160, kCentre, kMiddle};
   return {
-      {{{109, 286, kCentre, kBottom}}, 2, "options", AtlasFill("options", "options_pan")},
-      {{{394, 50, kCentre, kMiddle}}, 0, nullptr, 0},
-      {{{42, 286, kCentre, kBottom}}, -1, "menu-info", 0},
-      {{{42, 226, kCentre, kBottom}}, 3, "credits", PictureFill("panel_credits")},
+      {{{109, 286, kCentre, kBottom}}, MODE_OPTIONS, "options", AtlasFill("options", "options_pan")},
+      {{{394, 50, kCentre, kMiddle}}, MODE_MAIN_MENU, nullptr, 0},
+      {{{42, 286, kCentre, kBottom}}, MODE_NONE, "menu-info", 0},
+      {{{42, 226, kCentre, kBottom}}, MODE_CREDITS, "credits", PictureFill("panel_credits")},
       // The last line has scrolled by: what is left, and the way back.
-      {{}, -1, "credits-end", 0, false, 2400},
-      {{{460, 20, kRight, kTop}}, 0, nullptr, 0},
-      {{{42, 286, kCentre, kBottom}, {42, 166, kCentre, kBottom}}, 16, "help", PictureFill("help_tv")},
-      {{centre}, 0, nullptr, 0},
-      {{extras}, -1, "menu-extras", 0},
-      {{{371, 226, kCentre, kBottom}}, 15, "shop", PictureFill("shop_background")},
+      {{}, MODE_NONE, "credits-end", 0, false, 2400},
+      {{{460, 20, kRight, kTop}}, MODE_MAIN_MENU, nullptr, 0},
+      {{{42, 286, kCentre, kBottom}, {42, 166, kCentre, kBottom}}, MODE_HELP, "help", PictureFill("help_tv")},
+      {{centre}, MODE_MAIN_MENU, nullptr, 0},
+      {{extras}, MODE_NONE, "menu-extras", 0},
+      {{{371, 226, kCentre, kBottom}}, MODE_SHOP, "shop", PictureFill("shop_background")},
       // Two packs of 800 bought: a four-digit balance, shown as 999 on the counters that stop there.
-      {{{430, 291, kRight, kBottom}}, -1, nullptr, 0, false, 20},
-      {{{430, 291, kRight, kBottom}}, -1, "shop-balance", 0, false, 20},
-      {{back}, 0, nullptr, 0},
-      {{extras, {371, 166, kCentre, kBottom}}, 12, "missions", PictureFill("ach_panel_closeover")},
-      {{back}, 0, nullptr, 0},
-      {{extras, {371, 106, kCentre, kBottom}}, 13, "secrets", PictureFill("secret_pan_close")},
-      {{back}, 0, nullptr, 0},
-      {{extras, {371, 46, kCentre, kBottom}}, 14, "mini-game", PictureFill("hidgame_background_gradient")},
-      {{{450, 30, kRight, kTop}}, 0, nullptr, 0},
+      {{{430, 291, kRight, kBottom}}, MODE_NONE, nullptr, 0, false, 20},
+      {{{430, 291, kRight, kBottom}}, MODE_NONE, "shop-balance", 0, false, 20},
+      {{back}, MODE_MAIN_MENU, nullptr, 0},
+      {{extras, {371, 166, kCentre, kBottom}},
+       MODE_MISSIONS_LIST,
+       "missions",
+       PictureFill("ach_panel_closeover")},
+      {{back}, MODE_MAIN_MENU, nullptr, 0},
+      {{extras, {371, 106, kCentre, kBottom}}, MODE_SECRETS_LIST, "secrets", PictureFill("secret_pan_close")},
+      {{back}, MODE_MAIN_MENU, nullptr, 0},
+      {{extras, {371, 46, kCentre, kBottom}},
+       MODE_MINI_GAME,
+       "mini-game",
+       PictureFill("hidgame_background_gradient")},
+      {{{450, 30, kRight, kTop}}, MODE_MAIN_MENU, nullptr, 0},
       {{{240, 264, kCentre, kBottom}},
-       1,
+       MODE_WORLD_MAP,
        "world-map",
        AtlasFill("global_map_background_png", "global_map_background")},
       // World 1, with its casual and hardcore sets, and back to the tutorial world.
-      {{{300, 160, kCentre, kMiddle}, {200, 160, kCentre, kMiddle}}, -1, "world-map-1", 0, false, 0, true},
-      {{centre}, 11, "level-selection-1", AtlasFill("world", "map_button_casual_pas_w")},
-      {{{31, 296, kLeft, kBottom}}, 1, nullptr, 0},
-      {{{200, 160, kCentre, kMiddle}, {300, 160, kCentre, kMiddle}}, -1, nullptr, 0, false, 0, true},
-      {{centre}, 11, "level-selection", AtlasFill("world", "map_button_level_closed")},
-      {{}, -1, "level-selection-hint", 0, false, 150},
-      {{{460, 15, kRight, kTop}}, -1, "character-picker", 0},
-      {{{31, 296, kLeft, kBottom}}, 1, nullptr, 0},
-      {{{31, 296, kLeft, kBottom}}, 0, nullptr, 0},
-      {{}, -1, "quit-question", 0, true},
-      {{{190, 195, kCentre, kTop}}, -1, nullptr, 0},
+      {{{300, 160, kCentre, kMiddle}, {200, 160, kCentre, kMiddle}},
+       MODE_NONE,
+       "world-map-1",
+       0,
+       false,
+       0,
+       true},
+      {{centre}, MODE_LEVEL_SELECTION, "level-selection-1", AtlasFill("world", "map_button_casual_pas_w")},
+      {{{31, 296, kLeft, kBottom}}, MODE_WORLD_MAP, nullptr, 0},
+      {{{200, 160, kCentre, kMiddle}, {300, 160, kCentre, kMiddle}}, MODE_NONE, nullptr, 0, false, 0, true},
+      {{centre}, MODE_LEVEL_SELECTION, "level-selection", AtlasFill("world", "map_button_level_closed")},
+      {{}, MODE_NONE, "level-selection-hint", 0, false, 150},
+      {{{460, 15, kRight, kTop}}, MODE_NONE, "character-picker", 0},
+      {{{31, 296, kLeft, kBottom}}, MODE_WORLD_MAP, nullptr, 0},
+      {{{31, 296, kLeft, kBottom}}, MODE_MAIN_MENU, nullptr, 0},
+      {{}, MODE_NONE, "quit-question", 0, true},
+      {{{190, 195, kCentre, kTop}}, MODE_NONE, nullptr, 0},
   };
 }
 
@@ -206,7 +219,7 @@ TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
   std::string journal = tap(2, {240, 160, kCentre, kMiddle}); // the splash cut short: the menu at 158
   std::string args = "--shot 200:00-menu.png";
   std::vector<std::string> shots = {"00-menu"};
-  std::vector<int> path = {18, 0};
+  std::vector<int> path = {MODE_LOADER, MODE_MAIN_MENU};
   int frame = 220;
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
@@ -227,7 +240,7 @@ TEST_P(Reach, EveryFrontEndScreenWithATapPathIsReachedByTapsAndShowsItsArt) {
       shots.push_back(name);
     }
     frame += 10;
-    if (s.mode >= 0) path.push_back(s.mode);
+    if (s.mode != MODE_NONE) path.push_back(s.mode);
   }
   args += " --frames " + std::to_string(frame);
   const std::string size = SizeOf(display);

@@ -40,7 +40,7 @@ protected:
     Key(GAME_KEY_BACK, 0);
   }
   // The mode entered from the main menu, past its cross-fade.
-  void Enter(int mode) {
+  void Enter(GameModeId mode) {
     SwitchMode(mode);
     ASSERT_EQ(g_currentMode, mode);
     Cycles(40);

@@ -26,13 +26,15 @@
 namespace {
 
 std::vector<std::string> g_log;
+// What a recording mode logs: "init 9".
+std::string Logged(const char* what, int id) { return std::string(what) + " " + std::to_string(id); }
 
 class RecordingMode : public gamemode {
 public:
   explicit RecordingMode(int id) : m_id(id) {}
-  ~RecordingMode() override { g_log.push_back("delete " + std::to_string(m_id)); }
-  void InitMode() override { g_log.push_back("init " + std::to_string(m_id)); }
-  void DeInitMode() override { g_log.push_back("deinit " + std::to_string(m_id)); }
+  ~RecordingMode() override { g_log.push_back(Logged("delete", m_id)); }
+  void InitMode() override { g_log.push_back(Logged("init", m_id)); }
+  void DeInitMode() override { g_log.push_back(Logged("deinit", m_id)); }
 
 private:
   int m_id;
@@ -88,21 +90,27 @@ TEST_F(GameModesTest, SwitchLeavesEntersAndStartsTheFade) {
   EXPECT_EQ(g_switchingTo, MODE_PLAY);
   EXPECT_EQ(GameModes[MODE_PLAY]->fadeActive, 1);
   EXPECT_EQ(GameModes[MODE_PLAY]->fadeAlpha, 1.0f);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 11", "init 9"}));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{Logged("deinit", MODE_LEVEL_SELECTION), Logged("init", MODE_PLAY)}));
   g_log.clear();
   SwitchMode(MODE_PLAY);
   EXPECT_EQ(g_previousMode, MODE_PLAY);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 9", "init 9"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{Logged("deinit", MODE_PLAY), Logged("init", MODE_PLAY)}));
 }
 
 TEST_F(GameModesTest, SwitchToAMissingModeIsRefusedWithOneLine) {
   Record({MODE_OPTIONS});
   g_currentMode = MODE_OPTIONS;
   g_previousMode = MODE_MAIN_MENU;
-  for (int id : {6, 19, 24, 25, -1, 1000}) {
+  // The table's ids without a screen, and ids outside it (a number cast to an id).
+  std::vector<int> missing = {MODE_NONE, GAME_MODES, 1000};
+  for (int id = 0; id < GAME_MODES; ++id)
+    if (!GameModes[id]) missing.push_back(id);
+  ASSERT_GT(missing.size(), 3u);
+  for (int id : missing) {
     g_log.clear();
     testing::internal::CaptureStderr();
-    SwitchMode(id);
+    SwitchMode((GameModeId)id);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << id;
     EXPECT_NE(err.find(std::to_string(id)), std::string::npos) << err;
@@ -115,7 +123,9 @@ TEST_F(GameModesTest, SwitchToAMissingModeIsRefusedWithOneLine) {
 TEST_F(GameModesTest, ReleaseLeavesEveryModeInOrderThroughItsOwnDestructor) {
   Record({MODE_CREDITS, MODE_MISSIONS_LIST});
   DeInitGameModes();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"deinit 3", "delete 3", "deinit 12", "delete 12"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{Logged("deinit", MODE_CREDITS), Logged("delete", MODE_CREDITS),
+                                             Logged("deinit", MODE_MISSIONS_LIST),
+                                             Logged("delete", MODE_MISSIONS_LIST)}));
   EXPECT_EQ(g_switchingTo, MODE_PLAY);
   for (gamemode* m : GameModes)
     EXPECT_EQ(m, nullptr);

@@ -203,9 +203,10 @@ TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
     void Draw(float dt) override {
       ++draws;
       ProcessEffectAnimators(dt);
-      if (switchTo >= 0) SwitchMode(switchTo);
+      if (switchTo != MODE_NONE) SwitchMode(switchTo);
     }
-    int draws = 0, switchTo = -1;
+    int draws = 0;
+    GameModeId switchTo = MODE_NONE;
   };
   delete GameModes[MODE_LEVEL_SELECTION];
   ActingMode* leaving = new ActingMode();
@@ -219,7 +220,7 @@ TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
   EXPECT_EQ(EffectAnimators[2].active, 0) << "the screen left keeps its animators";
 
   EffectAnimators[2].Init(nullptr, 0, 0, 10, 10, 0, 0.5f, 1, 1, 255, 255, 0, 0, 0, 0);
-  leaving->switchTo = 9;
+  leaving->switchTo = MODE_PLAY;
   for (int i = 0; i < 20; ++i)
     window->Draw();
   EXPECT_EQ(leaving->draws, 16);
@@ -231,7 +232,7 @@ TEST_F(GameplayWindowTest, AScreenFadingOutDrawsButDoesNotAct) {
 
 TEST_F(GameplayWindowTest, CrossFadeIsSuppressedInPlayTheEditorAndOnLeavingPlay) {
   struct {
-    int from, to;
+    GameModeId from, to;
     bool fades;
   } cases[] = {{MODE_LEVEL_SELECTION, MODE_PLAY, false},   {MODE_MAIN_MENU, MODE_LEVEL_EDITOR, false},
                {MODE_PLAY, MODE_LEVEL_SELECTION, false},   {MODE_PLAY, MODE_WORLD_MAP, false},
@@ -255,7 +256,7 @@ TEST_F(GameplayWindowTest, EveryModeIsEnteredAndDrawnWithNothingLoaded) {
   ASSERT_EQ(g_commonAtlas, nullptr);
   for (int id = MODE_MAIN_MENU; id <= MODE_LOADER; ++id) {
     if (!GameModes[id]) continue; // the id without a screen
-    SwitchMode(id);
+    SwitchMode((GameModeId)id);
     for (int frame = 0; frame < 20; ++frame) // past the cross-fade that draws the previous mode
       window->Draw();
     EXPECT_EQ(g_currentMode, id);

@@ -85,7 +85,8 @@ TEST_F(UnreadableLevel, ALevelOfThePackThatCannotBeReadLeadsBackToLevelSelection
             (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY,
                               MODE_LEVEL_SELECTION}))
       << r.out;
-  int start = program_run::SwitchFrame(r.out, 11, 9), back = program_run::SwitchFrame(r.out, 9, 11);
+  int start = program_run::SwitchFrame(r.out, MODE_LEVEL_SELECTION, MODE_PLAY),
+      back = program_run::SwitchFrame(r.out, MODE_PLAY, MODE_LEVEL_SELECTION);
   EXPECT_EQ(back, start + 1) << r.out;
   EXPECT_EQ(r.out.find("level 41 started"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("level 41 left"), std::string::npos) << r.out;

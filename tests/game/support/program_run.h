@@ -74,6 +74,13 @@ inline std::vector<ModeSwitch> ModeSwitches(const std::string& log) {
   return out;
 }
 
+// What the log says of a switch from one mode to another ("mode 18 -> 0 at frame"), and of any
+// switch away from a mode ("mode 0 ->").
+inline std::string ModeChange(int from, int to) {
+  return "mode " + std::to_string(from) + " -> " + std::to_string(to) + " at frame";
+}
+inline std::string ModeLeft(int from) { return "mode " + std::to_string(from) + " ->"; }
+
 // The frame of the run's first switch from one mode to another, or -1.
 inline int SwitchFrame(const std::string& log, int from, int to) {
   for (const ModeSwitch& m : ModeSwitches(log))
