@@ -42,16 +42,16 @@ static NoHandles s_noHandles;
 float soundsTimeSincePlayed[kSoundIds][kSoundVariants];
 
 u8 soundMustPlay = 0;
-int soundMustPlayID = 0;
+SoundId soundMustPlayID = SOUND_JUMP;
 int soundMustPlayID_2 = 0;
 float soundDelay = 0;
 u8 soundMustPlayRepeatedly = 0;
-int soundMustPlayRepeatedlyID = 0;
+SoundId soundMustPlayRepeatedlyID = SOUND_JUMP;
 int soundMustPlayRepeatedlyID_2 = 0;
 float soundDelayRepeatedly = 0;
 float soundDelayRepeatedlyBase = 0;
 
-int currentTrack = -1;
+SoundtrackId currentTrack = TRACK_NONE;
 int curGameplayTrack = rand() % sounds::kGameplayTracks;
 float curSoundTrackTime = kLongAgo;
 int g_prev_music_stream = -1;
@@ -72,7 +72,7 @@ void LoadAllSounds() {
     LoadSoundAsSystem(effects[i].name, effects[i].id, effects[i].variant);
 }
 
-void LoadSoundAsSystem(const char* name, int id, int variant) {
+void LoadSoundAsSystem(const char* name, SoundId id, int variant) {
   ISoundSystem* system = SoundSystem();
   if (!system || !name || !Valid(id, variant)) return;
   CommonString path = pathForResource(name, "ogg");
@@ -80,7 +80,7 @@ void LoadSoundAsSystem(const char* name, int id, int variant) {
   if (handle >= 0) allSounds2[id][variant] = handle;
 }
 
-void EnginePlaySound(int id, int variant) {
+void EnginePlaySound(SoundId id, int variant) {
   if (SoundOff() || !Valid(id, variant)) return;
   if (soundsTimeSincePlayed[id][variant] < kRestartGuard) return;
   soundsTimeSincePlayed[id][variant] = 0;
@@ -89,7 +89,7 @@ void EnginePlaySound(int id, int variant) {
   system->PlaySFX(allSounds2[id][variant], false);
 }
 
-void PlaySoundDelayed(float delay, int id, int variant) {
+void PlaySoundDelayed(float delay, SoundId id, int variant) {
   if (SoundOff()) return;
   soundMustPlay = 1;
   soundMustPlayID = id;
@@ -97,7 +97,7 @@ void PlaySoundDelayed(float delay, int id, int variant) {
   soundDelay = delay;
 }
 
-void PlaySoundRepeatedly(float period, int id, int variant) {
+void PlaySoundRepeatedly(float period, SoundId id, int variant) {
   if (SoundOff()) return;
   soundMustPlayRepeatedly = 1;
   soundMustPlayRepeatedlyID = id;
@@ -123,7 +123,7 @@ void ProcessSounds(float dt) {
       t += dt;
 }
 
-void SwitchSoundtrack(int track, bool force, bool) {
+void SwitchSoundtrack(SoundtrackId track, bool force, bool) {
   ISoundSystem* system = SoundSystem();
   if (!system || g_disableAllSounds) return;
   if (!force && currentTrack == track) return;
@@ -148,7 +148,7 @@ void SwitchSoundtrack(int track, bool force, bool) {
   currentTrack = track;
 }
 
-int GetCurrentTrackID() { return currentTrack; }
+SoundtrackId GetCurrentTrackID() { return currentTrack; }
 float GetCurrentTrackPlayingTime() { return curSoundTrackTime; }
 void ResetCurrentTrackPlayingTime() { curSoundTrackTime = kLongAgo; }
 
@@ -156,4 +156,4 @@ void StopMusic() {}
 void PauseMusic() {}
 void ResumeMusic() {}
 void UpdateSoundtrackVolume() {}
-void LoadSound(char*, int, int) {}
+void LoadSound(char*, SoundId, int) {}

@@ -14,18 +14,18 @@ extern float soundsTimeSincePlayed[sounds::kSoundIds][sounds::kSoundVariants];
 
 // The one delayed effect; a new request replaces a pending one.
 extern u8 soundMustPlay;
-extern int soundMustPlayID;
+extern SoundId soundMustPlayID;
 extern int soundMustPlayID_2;
 extern float soundDelay;
 // The one repeating effect: once set, it plays every period for the rest of the run.
 extern u8 soundMustPlayRepeatedly;
-extern int soundMustPlayRepeatedlyID;
+extern SoundId soundMustPlayRepeatedlyID;
 extern int soundMustPlayRepeatedlyID_2;
 extern float soundDelayRepeatedly;
 extern float soundDelayRepeatedlyBase;
 
 // The track number the last switch set (-1 before the first).
-extern int currentTrack;
+extern SoundtrackId currentTrack;
 // Turns of the three gameplay tracks: track 1 plays turn % 3, then the turn moves on. It starts
 // where the random numbers (unseeded at that point) put it.
 extern int curGameplayTrack;
@@ -39,21 +39,21 @@ void InitSoundEngine();
 // Loads every effect of the table (not when all sounds are disabled).
 void LoadAllSounds();
 // Loads "<name>.ogg" from the sounds directory into (id, variant); a failed load leaves it -1.
-void LoadSoundAsSystem(const char* name, int id, int variant);
+void LoadSoundAsSystem(const char* name, SoundId id, int variant);
 
 // Starts an effect once, unless sound is off or the same one started less than 0.15 s ago.
-void EnginePlaySound(int id, int variant);
-void PlaySoundDelayed(float delay, int id, int variant);
+void EnginePlaySound(SoundId id, int variant);
+void PlaySoundDelayed(float delay, SoundId id, int variant);
 // Nothing in this game calls it: the sound table offers a repeating effect beside the delayed one.
-void PlaySoundRepeatedly(float period, int id, int variant);
+void PlaySoundRepeatedly(float period, SoundId id, int variant);
 // Once a frame: ages the music and, unless sound is off, the delayed, repeating and guard timers.
 void ProcessSounds(float dt);
 
 // Changes the music: track 0 the theme, 1 the next gameplay track, 2-6 the bonus worlds, 10 (and any
 // other number) silence. Unless forced, asking for the current track does nothing. The third
 // argument is not used.
-void SwitchSoundtrack(int track, bool force, bool unused);
-int GetCurrentTrackID();
+void SwitchSoundtrack(SoundtrackId track, bool force, bool unused);
+SoundtrackId GetCurrentTrackID();
 float GetCurrentTrackPlayingTime();
 void ResetCurrentTrackPlayingTime();
 
@@ -62,4 +62,4 @@ void StopMusic();
 void PauseMusic();
 void ResumeMusic();
 void UpdateSoundtrackVolume();
-void LoadSound(char* name, int id, int variant);
+void LoadSound(char* name, SoundId id, int variant);

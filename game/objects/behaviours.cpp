@@ -315,7 +315,7 @@ namespace {
 
 // Water and sand (a negative variant picks one of three): the zone below the surface keeps the hero's counter
 // at 15; the splash waits for more than 100 updates out of every such zone.
-void Zone(gameRect& o, float left, int* counter, int splashY, int kind, int sound, int variant) {
+void Zone(gameRect& o, float left, int* counter, int splashY, int kind, SoundId sound, int variant) {
   gameRect& hero = GameRects[0];
   o.zoneWidth = o.width;
   o.zoneDepth = o.height + o.custom1;

@@ -93,7 +93,8 @@ bool BehaviourGun(gameRect& o, const HeroReach& r, float dt) {
   if (std::abs(r.dx) > 500 || std::abs(r.dy) > 500) return false;
   if (o.custom1 < 100) TurnTowardHero(o.blockAngle, r, dt * 0.1f);
   if (o.fireTimer < 0) {
-    int offset = -4, reach = 27, sound = SOUND_CANNON, variant = 1;
+    int offset = -4, reach = 27, variant = 1;
+    SoundId sound = SOUND_CANNON;
     float next = o.fps * 0.5f;
     switch (o.type) {
     case 206:

@@ -39,10 +39,10 @@ void LevelMusic() {
     }
     return;
   }
-  int track = TRACK_BONUS_WORLD_FIRST;
+  SoundtrackId track = BonusWorldTrack(0);
   for (int w = 0; w <= 4; ++w)
     if (g_levelStartingIndexes[21 + 2 * w] <= level && level <= g_levelStartingIndexes[22 + 2 * w])
-      track = TRACK_BONUS_WORLD_FIRST + w;
+      track = BonusWorldTrack(w);
   SwitchSoundtrack(track, false, false);
 }
 

@@ -53,7 +53,7 @@ CXGameplayWindow::~CXGameplayWindow() {
   unlockedMissionY = -80.0f;
   currentRecording = 0;
   currentTime = 0;
-  currentTrack = -1;
+  currentTrack = TRACK_NONE;
   lastBlendR = lastBlendG = lastBlendB = lastBlendA = -1;
   ReleaseProgressSaves();
   Accel_Close();

@@ -470,7 +470,7 @@ TEST(SamplePack, EverySoundOfTheTableIsAnOggOfItsOwn) {
   std::set<std::string> names;
   for (int i = 0; i < effectCount; ++i)
     names.insert(effects[i].name);
-  EXPECT_EQ(names.size(), 83u);
+  EXPECT_EQ(names.size(), (size_t)effectCount) << "two effects share a file";
   const fs::path dir = fs::path(SAMPLEPACK_SOUNDS) / "sounds";
   std::vector<fs::path> files = FilesUnder(dir);
   EXPECT_EQ(files.size(), names.size() + (size_t)musicCount);

@@ -108,7 +108,7 @@ const Effect* Effects(int* count) {
   return kEffects;
 }
 
-const char* TrackFile(int track, int gameplayTurn) {
+const char* TrackFile(SoundtrackId track, int gameplayTurn) {
   if (track == TRACK_THEME) return kMusic[0];
   if (track == TRACK_GAMEPLAY) {
     int turn = gameplayTurn % kGameplayTracks;

@@ -4,7 +4,7 @@
 
 // The game's sound effects by id, as EnginePlaySound takes them; the variant picks one of an id's
 // files. Comments give the files when the name does not say them.
-enum SoundId {
+enum SoundId : int {
   SOUND_JUMP = 0,        // "jump1" to "jump3"
   SOUND_DOUBLE_JUMP = 1, // a jump with the allowance spent
   SOUND_JUMP_VOICE = 2,  // the hero's voice on a jump; also a credited purchase
@@ -49,13 +49,17 @@ enum SoundId {
 
 // The soundtracks SwitchSoundtrack takes: the theme, the next of the gameplay tracks, the bonus
 // worlds' tracks 2 to 6, and silence (any number without music is silence too).
-enum SoundtrackId {
+enum SoundtrackId : int {
+  TRACK_NONE = -1, // before the first switch
   TRACK_THEME = 0,
   TRACK_GAMEPLAY = 1,
   TRACK_BONUS_WORLD_FIRST = 2,
   TRACK_BONUS_WORLD_LAST = 6,
   TRACK_SILENCE = 10,
 };
+
+// The track of bonus world n, counting from 0.
+constexpr SoundtrackId BonusWorldTrack(int n) { return SoundtrackId(TRACK_BONUS_WORLD_FIRST + n); }
 
 namespace sounds {
 
@@ -66,7 +70,7 @@ enum {
 };
 
 struct Effect {
-  int id;
+  SoundId id;
   int variant;
   const char* name; // the file is "<name>.ogg" in the sounds directory
 };
@@ -76,7 +80,7 @@ const Effect* Effects(int* count);
 
 // The music file name of a soundtrack (without ".ogg"), or null for a track without music. Track 1
 // takes the gameplay track gameplayTurn modulo 3 (a negative turn counts from the end).
-const char* TrackFile(int track, int gameplayTurn);
+const char* TrackFile(SoundtrackId track, int gameplayTurn);
 
 // Every music file the soundtracks play, each once.
 const char* const* MusicFiles(int* count);

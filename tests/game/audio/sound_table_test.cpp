@@ -26,7 +26,7 @@ protected:
     g_muteSound = g_muteMusic = g_disableAllSounds = 0;
     soundMustPlay = soundMustPlayRepeatedly = 0;
     soundDelay = soundDelayRepeatedly = 0;
-    currentTrack = -1;
+    currentTrack = TRACK_NONE;
     curGameplayTrack = 0;
     curSoundTrackTime = 10000.0f;
     g_prev_music_stream = -1;
@@ -34,7 +34,7 @@ protected:
   void TearDown() override {
     g_muteSound = g_muteMusic = g_disableAllSounds = 0;
     soundMustPlay = soundMustPlayRepeatedly = 0;
-    currentTrack = -1;
+    currentTrack = TRACK_NONE;
     g_prev_music_stream = -1;
   }
   static std::string SoundFile(const std::string& name) { return "sounds\\" + name + ".ogg"; }
@@ -99,9 +99,10 @@ TEST_F(SoundTableTest, TheSameEffectStartsOnceWithinTheGuard) {
   EnginePlaySound(SOUND_TAKE_MUSHROOM, 0);
   EXPECT_EQ(log.Played(),
             (Played{{SOUND_TAKE_MUSHROOM, 0}, {SOUND_JUMP_VOICE, 3}, {SOUND_TAKE_MUSHROOM, 0}}));
-  // Ids and variants outside the table are ignored.
-  for (auto bad : Played{{-1, 0}, {60, 0}, {SOUND_JUMP, -1}, {SOUND_JUMP, 10}})
-    EnginePlaySound(bad.first, bad.second);
+  // Ids and variants outside the table (numbers cast to an id) are ignored.
+  for (auto bad :
+       Played{{-1, 0}, {sounds::kSoundIds, 0}, {SOUND_JUMP, -1}, {SOUND_JUMP, sounds::kSoundVariants}})
+    EnginePlaySound((SoundId)bad.first, bad.second);
   EXPECT_EQ(log.Played().size(), 3u);
 }
 
@@ -191,9 +192,9 @@ TEST_F(SoundTableTest, ForcedGameplayTracksTakeTurns) {
 }
 
 struct TrackCase {
-  int track;
+  SoundtrackId track;
   const char* file; // loaded, or null
-  int currentAfter;
+  SoundtrackId currentAfter;
   float timeAfter;
 };
 
@@ -218,14 +219,16 @@ TEST_P(SoundtrackCases, SwitchFromTheTheme) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SoundtrackCases,
-                         ::testing::Values(TrackCase{2, "music_bonusworld_01", 2, 0.0f},
-                                           TrackCase{6, "music_bonusworld_05", 6, 0.0f},
+                         ::testing::Values(TrackCase{TRACK_BONUS_WORLD_FIRST, "music_bonusworld_01",
+                                                     TRACK_BONUS_WORLD_FIRST, 0.0f},
+                                           TrackCase{TRACK_BONUS_WORLD_LAST, "music_bonusworld_05",
+                                                     TRACK_BONUS_WORLD_LAST, 0.0f},
                                            // silence keeps the track number, the clock says "long ago"
-                                           TrackCase{10, nullptr, 0, 10000.0f},
+                                           TrackCase{TRACK_SILENCE, nullptr, TRACK_THEME, 10000.0f},
                                            // a number without music is silence under its own number
-                                           TrackCase{7, nullptr, 7, 0.0f},
+                                           TrackCase{SoundtrackId(7), nullptr, SoundtrackId(7), 0.0f},
                                            // a missing file too, and is not retried unless forced
-                                           TrackCase{5, nullptr, 5, 0.0f}));
+                                           TrackCase{BonusWorldTrack(3), nullptr, BonusWorldTrack(3), 0.0f}));
 
 // A switch to the track already chosen leaves it alone, its stream and its clock, unless forced;
 // a missing track too, which is not looked for again.
@@ -241,14 +244,14 @@ TEST_F(SoundTableTest, TheTrackInPlayIsNotRestartedAndAMissingOneNotRetriedUnles
   EXPECT_EQ(system.music.size(), started.size() + 4) << "forced: stopped, unloaded, loaded and played again";
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f);
 
-  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, false, false);
+  SwitchSoundtrack(BonusWorldTrack(3), false, false);
   const size_t afterMissing = system.music.size();
-  EXPECT_EQ(GetCurrentTrackID(), TRACK_BONUS_WORLD_FIRST + 3);
+  EXPECT_EQ(GetCurrentTrackID(), BonusWorldTrack(3));
   curSoundTrackTime = 3.0f;
-  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, false, false);
+  SwitchSoundtrack(BonusWorldTrack(3), false, false);
   EXPECT_EQ(system.music.size(), afterMissing);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 3.0f) << "the silent track's clock runs on";
-  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 3, true, false);
+  SwitchSoundtrack(BonusWorldTrack(3), true, false);
   EXPECT_EQ(GetCurrentTrackPlayingTime(), 0.0f) << "forced: looked for again";
 }
 

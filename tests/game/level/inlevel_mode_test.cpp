@@ -132,7 +132,7 @@ TEST_F(InLevelModeTest, AZoomBelowHalfDrawsAtSevenTenthsAndOnlyTheLevelIsZoomed)
 
 struct MusicCase {
   int level;
-  int track;
+  SoundtrackId track;
 };
 
 class LevelStartMusic : public InLevelModeTest, public ::testing::WithParamInterface<MusicCase> {};
@@ -140,17 +140,19 @@ class LevelStartMusic : public InLevelModeTest, public ::testing::WithParamInter
 // The main worlds play the gameplay tracks in turn; bonus levels the track of their range, the
 // last range that holds the level.
 TEST_P(LevelStartMusic, EachLevelStartsItsWorldsTrack) {
-  currentTrack = -1;
+  currentTrack = TRACK_NONE;
   g_levelSelected = GetParam().level;
   RespawnCharacter(false);
   EXPECT_EQ(currentTrack, GetParam().track);
   EXPECT_EQ(g_levelCur.startX, levelgen::MakeLevel(GetParam().level).header.startX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelStartMusic,
-                         ::testing::Values(MusicCase{1, 1}, MusicCase{150, 1}, MusicCase{151, 2},
-                                           MusicCase{161, 3}, MusicCase{175, 4}, MusicCase{201, 6},
-                                           MusicCase{205, 2}, MusicCase{221, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelStartMusic,
+    ::testing::Values(MusicCase{1, TRACK_GAMEPLAY}, MusicCase{150, TRACK_GAMEPLAY},
+                      MusicCase{151, BonusWorldTrack(0)}, MusicCase{161, BonusWorldTrack(1)},
+                      MusicCase{175, BonusWorldTrack(2)}, MusicCase{201, BonusWorldTrack(4)},
+                      MusicCase{205, BonusWorldTrack(0)}, MusicCase{221, BonusWorldTrack(0)}));
 
 TEST_F(InLevelModeTest, Level46IsPlayedWithCharacter2InPlaceOfCharacter0) {
   g_levelSelected = 46;

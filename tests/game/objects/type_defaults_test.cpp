@@ -355,7 +355,7 @@ TEST_P(HeroBlockTest, EachCharacterHasItsBodyAndPhysics) {
   const HeroCase& c = GetParam();
   g_characterID = c.character;
   soundMustPlay = 0;
-  soundMustPlayID = -1;
+  soundMustPlayID = SOUND_JUMP; // any but the one expected
   gameRect& h = Hero(5000, 5000, false);
   EXPECT_EQ(h.characterId, c.character);
   EXPECT_EQ(h.width, c.width);
@@ -378,7 +378,7 @@ TEST_P(HeroBlockTest, EachCharacterHasItsBodyAndPhysics) {
   EXPECT_FLOAT_EQ(h.animLength[14], 13.99f);
   // Its arrival sound half a second after the start.
   EXPECT_EQ(soundMustPlay, 1);
-  EXPECT_EQ(soundMustPlayID, 37);
+  EXPECT_EQ(soundMustPlayID, SOUND_CHARACTER_APPEARANCE);
   EXPECT_FLOAT_EQ(soundDelay, 0.5f);
 }
 

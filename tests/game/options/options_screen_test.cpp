@@ -369,7 +369,7 @@ TEST_F(OptionsScreen, FromTheMenuTheThemeIsKeptWhenItPlaysAndStartedWhenNot) {
   Tap(Buttons[OPTIONS_SLOT_BACK].x, Buttons[OPTIONS_SLOT_BACK].y);
   ASSERT_EQ(g_currentMode, MODE_MAIN_MENU);
   // Another track, then options from the menu: the theme.
-  SwitchSoundtrack(TRACK_BONUS_WORLD_FIRST + 1, true, false);
+  SwitchSoundtrack(BonusWorldTrack(1), true, false);
   sounds->system.music.clear();
   OpenFromMenu();
   EXPECT_EQ(GetCurrentTrackID(), TRACK_THEME);

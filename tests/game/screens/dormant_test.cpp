@@ -159,10 +159,10 @@ TEST_F(Dormant, InterLevelAndMapModeStartWithoutTheButtonsOfTheScreenBefore) {
   for (GameModeId mode : {MODE_INTER_LEVEL, MODE_MAP}) {
     SCOPED_TRACE(mode);
     ASSERT_GT(ActiveButtons(), 0) << "the main menu's";
-    currentTrack = -1;
+    currentTrack = TRACK_NONE;
     SwitchMode(mode);
     EXPECT_EQ(ActiveButtons(), 0);
-    EXPECT_EQ(currentTrack, 0) << "the menu theme";
+    EXPECT_EQ(currentTrack, TRACK_THEME) << "the menu theme";
     Draw();
     Tap(MAXX / 2, MAXY - 56); // where the menu's play button was
     EXPECT_EQ(g_currentMode, mode);
