@@ -62,7 +62,7 @@ public:
 
   // --- element tree overrides ---
   void RunProcess() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   int NotifyPointerEvent(int x, int y, int type) override;
   int OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) override;
 

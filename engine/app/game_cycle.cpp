@@ -140,7 +140,7 @@ int CGameBase::NotifyPointerEvent(int x, int y, int type) {
   return CXElement::NotifyPointerEvent(gx, gy, type);
 }
 
-int CGameBase::NotifyKeyEvent(int key, int state) {
+int CGameBase::NotifyKeyEvent(GameKey key, int state) {
   if (!IsKeyCode(key)) return 0;
   if (m_aKeyLocked[key]) {
     if (state == 0) UnLockKeys();
@@ -166,12 +166,12 @@ void CGameBase::InitUI() {
 
 void CGameBase::ProcessPressedKeys() {
   if (!m_bKeyAutoRepeat) return;
-  int last = m_bAutoRepeatArrowKeysOnly ? 4 : 31;
-  for (int key = 1; key <= last; key++) {
+  int last = m_bAutoRepeatArrowKeysOnly ? GAME_KEY_DOWN : GAMEBASE_NUM_KEYS - 1;
+  for (int key = GAME_KEY_LEFT; key <= last; key++) {
     if (!m_aKeyPressed[key] || m_aKeyLocked[key]) continue;
     if (++m_aKeyRepeatCounter[key] >= m_nKeyRepeatPeriod) {
       m_aKeyRepeatCounter[key] = 0;
-      CXElement::NotifyKeyEvent(key, 1);
+      CXElement::NotifyKeyEvent(GameKey(key), 1);
     }
   }
 }

@@ -5,15 +5,15 @@
 
 CAppUI::~CAppUI() { FlushCachedTemplates(); }
 
-void CAppUI::LockKey(int key) {
+void CAppUI::LockKey(GameKey key) {
   if (IsKeyCode(key)) m_aKeyLocked[key] = 1;
 }
 
-void CAppUI::UnLockKey(int key) {
+void CAppUI::UnLockKey(GameKey key) {
   if (IsKeyCode(key)) m_aKeyLocked[key] = 0;
 }
 
-bool CAppUI::IsKeyLocked(int key) { return IsKeyCode(key) && m_aKeyLocked[key] != 0; }
+bool CAppUI::IsKeyLocked(GameKey key) { return IsKeyCode(key) && m_aKeyLocked[key] != 0; }
 
 void CAppUI::UnLockKeys() {
   for (int& k : m_aKeyLocked)

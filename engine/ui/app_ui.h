@@ -5,25 +5,13 @@
 
 #include "app_graphics.h"
 #include "common_string.h"
+#include "game_keys.h"
 #include "quellar_array.h"
 
 class CXElement;
 class CLocManager2;
 class CUILayout;
 class TTemplate;
-
-enum { GAMEBASE_NUM_KEYS = 32 };
-
-// The key codes the application object passes down the element tree (0 to 31). The arrows also
-// move the focus: left and up backwards, right and down forwards; enter activates.
-enum {
-  GAME_KEY_LEFT = 1,
-  GAME_KEY_RIGHT = 2,
-  GAME_KEY_UP = 3,
-  GAME_KEY_DOWN = 4,
-  GAME_KEY_ENTER = 5,
-  GAME_KEY_BACK = 6
-};
 
 struct CachedTemplate {
   CommonStringRS<247> name;
@@ -41,9 +29,9 @@ public:
 
   // --- key locks: a locked key's events are swallowed until any key is released ---
   static bool IsKeyCode(int key) { return key >= 0 && key < GAMEBASE_NUM_KEYS; }
-  void LockKey(int key);
-  void UnLockKey(int key);
-  bool IsKeyLocked(int key);
+  void LockKey(GameKey key);
+  void UnLockKey(GameKey key);
+  bool IsKeyLocked(GameKey key);
   void UnLockKeys();
 
   // This device has no smartphone keypad: no digit, yes, no or backspace key.

@@ -145,7 +145,7 @@ int XButton::NotifyPointerEvent(int x, int y, int type) {
 
 void XButton::OnClick() { SendMessage(GetParent(), XMSG_COMMAND, (intptr_t)Id2WParam(), 0, false); }
 
-int XButton::NotifyKeyEvent(int key, int state) {
+int XButton::NotifyKeyEvent(GameKey key, int state) {
   if (!TakesInput()) return 0;
   if (key == GAME_KEY_ENTER && state == 1) {
     m_bPressed = 1;
@@ -241,7 +241,7 @@ void XCheckBox::Toggle() {
   SendMessage(GetParent(), XMSG_CHECKBOX_TOGGLED, (intptr_t)Id2WParam(), m_bChecked, false);
 }
 
-int XCheckBox::NotifyKeyEvent(int key, int state) {
+int XCheckBox::NotifyKeyEvent(GameKey key, int state) {
   if (!TakesInput()) return 0;
   if (key == GAME_KEY_ENTER && state == 1) {
     m_bPressed = 1;

@@ -29,7 +29,7 @@ public:
   ~XButton() override;
 
   void Draw() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   int NotifyPointerEvent(int x, int y, int type) override;
   bool Contains(int x, int y) override;
   bool IsEnabled() override { return m_bEnabled; }
@@ -63,7 +63,7 @@ public:
   ~XCheckBox() override;
 
   void Draw() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   bool Contains(int x, int y) override;
   int OnInitWidget() override;
   TCoord2D GetSize() override;

@@ -179,7 +179,7 @@ int XTuner::NotifyPointerEvent(int x, int y, int type) {
   return 1;
 }
 
-int XTuner::SetPrevActiveObject(int key) {
+int XTuner::SetPrevActiveObject(GameKey key) {
   if (key != (m_bVertical ? 3 : 1)) return 0;
   m_nValue = m_nValue - m_nStep < 0 ? 0 : m_nValue - m_nStep;
   RecalcCurrentHandlePos();
@@ -187,7 +187,7 @@ int XTuner::SetPrevActiveObject(int key) {
   return 1;
 }
 
-int XTuner::SetNextActiveObject(int key) {
+int XTuner::SetNextActiveObject(GameKey key) {
   if (key != (m_bVertical ? 4 : 2)) return 0;
   m_nValue = m_nValue + m_nStep > m_nMax ? m_nMax : m_nValue + m_nStep;
   RecalcCurrentHandlePos();

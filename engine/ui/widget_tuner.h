@@ -11,8 +11,8 @@ public:
 
   void Draw() override;
   int NotifyPointerEvent(int x, int y, int type) override;
-  int SetNextActiveObject(int key) override;
-  int SetPrevActiveObject(int key) override;
+  int SetNextActiveObject(GameKey key) override;
+  int SetPrevActiveObject(GameKey key) override;
   void CancelActiveState() override { m_bDragging = 0; }
   int OnInitWidget() override;
   int IsInteractive() override { return 1; }

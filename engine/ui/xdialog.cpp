@@ -166,7 +166,7 @@ int XDialog::OnInitWidget() {
   if (CXElement* modal = FindModalChild())
     m_pActive = modal;
   else
-    SetNextActiveObject(4);
+    SetNextActiveObject(GAME_KEY_DOWN);
   SendMessage(GetParent(), XMSG_DIALOG_SHOWN, (intptr_t)Id2WParam(), 0, false);
   return 1;
 }
@@ -341,12 +341,12 @@ int XDialog::NotifyPointerEventWidgetHelper(int x, int y, int type) {
   return Contains(x, y) ? 1 : (IsModal() ? 1 : 0);
 }
 
-int XDialog::NotifyKeyEvent(int key, int state) { return NotifyKeyEventWidgetHelper(key, state); }
+int XDialog::NotifyKeyEvent(GameKey key, int state) { return NotifyKeyEventWidgetHelper(key, state); }
 
-int XDialog::NotifyKeyEventWidgetHelper(int key, int state) {
+int XDialog::NotifyKeyEventWidgetHelper(GameKey key, int state) {
   if (CXElement* modal = FindModalChild()) return modal->NotifyKeyEvent(key, state);
   if (state == 1) {
-    if ((IsFadingOut() || IsFadingIn()) && key >= 1 && key <= 4) return 1;
+    if ((IsFadingOut() || IsFadingIn()) && key >= GAME_KEY_LEFT && key <= GAME_KEY_DOWN) return 1;
     if (key == GAME_KEY_DOWN || key == GAME_KEY_RIGHT) {
       CancelPressedState(m_pActive);
       if (SetNextActiveObject(key)) return 1;
@@ -361,7 +361,7 @@ int XDialog::NotifyKeyEventWidgetHelper(int key, int state) {
     if (m_pApp->LastKeyCodeIsSmartphoneNo()) shoulder = GetShoulderButton(2);
   }
   if (shoulder) {
-    if (m_pApp->IsKeyLocked(5)) {
+    if (m_pApp->IsKeyLocked(GAME_KEY_ENTER)) {
       if (state != 1) m_pApp->UnLockKeys();
       return 1;
     }
@@ -384,11 +384,11 @@ static bool TakesFocus(CXElement* element) {
   return w && w->IsInteractive() && w->IsVisible();
 }
 
-int XDialog::SetNextActiveObject(int key) { return MoveFocus(1, key); }
+int XDialog::SetNextActiveObject(GameKey key) { return MoveFocus(1, key); }
 
-int XDialog::SetPrevActiveObject(int key) { return MoveFocus(-1, key); }
+int XDialog::SetPrevActiveObject(GameKey key) { return MoveFocus(-1, key); }
 
-int XDialog::MoveFocus(int step, int key) {
+int XDialog::MoveFocus(int step, GameKey key) {
   int count = GetChildCount();
   if (!m_pActive) {
     if (count == 0) return 1;

@@ -24,12 +24,12 @@ public:
   // --- element overrides ---
   void RunProcess() override;
   void Draw() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   int NotifyPointerEvent(int x, int y, int type) override;
   void RemoveChildAt(int index) override;
   bool Contains(int x, int y) override;
-  int SetNextActiveObject(int key) override;
-  int SetPrevActiveObject(int key) override;
+  int SetNextActiveObject(GameKey key) override;
+  int SetPrevActiveObject(GameKey key) override;
   // Commands go through the template's bindings; everything else on to the parent.
   int OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) override;
 
@@ -81,7 +81,7 @@ public:
   void DrawZOrder(CXElement* from, CXElement* to);
   void DrawBackground();
   int NotifyPointerEventWidgetHelper(int x, int y, int type);
-  int NotifyKeyEventWidgetHelper(int key, int state);
+  int NotifyKeyEventWidgetHelper(GameKey key, int state);
   CXElement* GetNextChildWidgetAfter(CXElement* element);
   XWidget* ChildDialogShown();
   int GetChildWidgetContext(CommonString name, WidgetContext* out);
@@ -114,7 +114,7 @@ protected:
   // beyond the widgets one build may make.
   bool MayHoldChild(TWidget* tw);
   // Moves focus by step (1 on, -1 back) among the children; see SetNextActiveObject.
-  int MoveFocus(int step, int key);
+  int MoveFocus(int step, GameKey key);
   // From the active child, the next child (wrapping) that is interactive and visible takes focus.
   int TraverseFrom(CXElement* start, int step);
 };

@@ -9,7 +9,7 @@
 // Pointer types 1 down, 2 up, 3 move; key states 1 pressed, 0 released; keys 1 and 3 move focus
 // backwards, 2 and 4 forwards, 5 activates.
 static const int kKeyPressed = 1;
-static const int kKeyActivate = GAME_KEY_ENTER;
+static const GameKey kKeyActivate = GAME_KEY_ENTER;
 
 CXElement::CXElement(CXElement* parent, CAppUI* app)
     : m_pParent(parent), m_pApp(app ? app : (parent ? parent->m_pApp : nullptr)), m_pSavedMsgTarget(parent) {
@@ -60,7 +60,7 @@ void CXElement::Destroy() {
   m_pParent = nullptr;
 }
 
-int CXElement::NotifyKeyEvent(int key, int state) {
+int CXElement::NotifyKeyEvent(GameKey key, int state) {
   if (!m_bVisible || !m_pActive) return 0;
   return m_pActive->NotifyKeyEvent(key, state);
 }
@@ -137,11 +137,11 @@ bool CXElement::Contains(int x, int y) {
   return PtInRect(x, y, &rect);
 }
 
-int CXElement::SetNextActiveObject(int key) { return MoveFocus(1, key); }
+int CXElement::SetNextActiveObject(GameKey key) { return MoveFocus(1, key); }
 
-int CXElement::SetPrevActiveObject(int key) { return MoveFocus(-1, key); }
+int CXElement::SetPrevActiveObject(GameKey key) { return MoveFocus(-1, key); }
 
-int CXElement::MoveFocus(int step, int key) {
+int CXElement::MoveFocus(int step, GameKey key) {
   int count = m_Children.GetSize();
   if (!m_pActive) {
     if (count == 0) return 1;
@@ -233,7 +233,7 @@ void CXElement::SendSavedMessage() {
     SendMessage(m_pSavedMsgTarget, m_nSavedMsg, m_nSavedMsgP1, m_nSavedMsgP2, m_bSavedMsgFlag);
 }
 
-int CXElement::NotifyKeyEventDialogHelper(int key, int state) {
+int CXElement::NotifyKeyEventDialogHelper(GameKey key, int state) {
   if (CXElement* modal = FindModalChild()) return modal->NotifyKeyEvent(key, state);
   if (m_pActive && m_pActive->Type() == XTYPE_TAKES_KEYS && m_pActive->NotifyKeyEvent(key, state)) return 1;
   if (state == kKeyPressed) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game_keys.h"
 #include "quellar_array.h"
 #include "quellar_types.h"
 
@@ -37,7 +38,7 @@ public:
   virtual void Hide();
   // Detaches from the parent without deleting.
   virtual void Destroy();
-  virtual int NotifyKeyEvent(int key, int state);
+  virtual int NotifyKeyEvent(GameKey key, int state);
   virtual int NotifyPointerEvent(int x, int y, int type);
   virtual int NotifyMultiTouchPointerEvent(int x, int y, int type, int touch);
   virtual void AddChild(CXElement* child);
@@ -51,8 +52,8 @@ public:
   virtual TCoordRect2D GetPosition();
   virtual TCoord2D GetOriginalSize();
   virtual bool Contains(int x, int y);
-  virtual int SetNextActiveObject(int key);
-  virtual int SetPrevActiveObject(int key);
+  virtual int SetNextActiveObject(GameKey key);
+  virtual int SetPrevActiveObject(GameKey key);
   // To the target's OnMessage, or the parent's when target is null; flag is not passed on.
   // The parameters are pointer-sized: widgets send their name text as p1.
   virtual int SendMessage(CXElement* target, int message, intptr_t p1, intptr_t p2, bool flag);
@@ -77,7 +78,7 @@ public:
   CXElement* GetStandardButton(int id);
   void SetupSavedMessage(CXElement* target, int message, intptr_t p1, intptr_t p2, bool flag);
   void SendSavedMessage();
-  int NotifyKeyEventDialogHelper(int key, int state);
+  int NotifyKeyEventDialogHelper(GameKey key, int state);
   // Scales every channel of the 16-bit double buffer by level / 256 (0 black, 256 unchanged).
   void DrawFastFadeDoubleBufferToBlack(int level);
   void DrawFastFadeDoubleBufferToBlackPalmAPI(int level) { DrawFastFadeDoubleBufferToBlack(level); }
@@ -115,7 +116,7 @@ protected:
   int FocusOneLap(CXElement* start, int step, bool (*mayKeep)(CXElement*));
 
 private:
-  int MoveFocus(int step, int key);
+  int MoveFocus(int step, GameKey key);
   // The topmost visible child containing the point; blocked when a modal child is met first.
   CXElement* FindPointerTarget(int x, int y, bool& blocked);
 };

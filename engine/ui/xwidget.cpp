@@ -228,7 +228,7 @@ TCoordRect2D XWidget::GetDrawingRect() {
 void XWidget::Hide() {
   m_bVisible = false;
   if (CXElement* parent = GetParent())
-    if (parent->GetActiveObjectPtr() == this) parent->SetNextActiveObject(4);
+    if (parent->GetActiveObjectPtr() == this) parent->SetNextActiveObject(GAME_KEY_DOWN);
 }
 
 void XWidget::DeleteAllChildWidgets() {

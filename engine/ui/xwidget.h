@@ -41,8 +41,8 @@ public:
   // --- element overrides ---
   void RunProcess() override;
   void Hide() override;
-  int SetNextActiveObject(int) override { return 0; }
-  int SetPrevActiveObject(int) override { return 0; }
+  int SetNextActiveObject(GameKey) override { return 0; }
+  int SetPrevActiveObject(GameKey) override { return 0; }
   bool IsWidget() override { return true; }
 
   // --- widget operations, in slot order ---

@@ -2,6 +2,7 @@
 // cross-fade fields. The mode framework on top (mode_framework.h) creates every mode.
 #pragma once
 
+#include "game_keys.h"
 #include "geometry.h"
 #include "quellar_types.h"
 
@@ -20,7 +21,7 @@ public:
   virtual void StylusDown(myPoint* points, int count);
   virtual void StylusUp(myPoint* points, int count);
   virtual void StylusMove(myPoint* points, int count);
-  virtual void KeyboardEvent(int, int) {}
+  virtual void KeyboardEvent(GameKey, int) {}
   virtual void StylusHover(myPoint* points, int count);
   // Where a touch would now make the jump (jump true) or the one tap the screen waits for; false
   // when there is none, or more than one would do. Keys and controller buttons become these touches.

@@ -107,7 +107,7 @@ void credits::InitMode() {
 
 void credits::DeInitMode() { FreeCredits(); }
 
-void credits::KeyboardEvent(int key, int state) {
+void credits::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }
 

@@ -15,7 +15,7 @@ public:
   void InitMode() override;
   void DeInitMode() override;
   void Draw(float dt) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   float scrollY = 330;  // y of row 0, falling at 70 a second
   float panelScale = 0; // up to 1 at 5 a second

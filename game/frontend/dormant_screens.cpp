@@ -230,7 +230,7 @@ void about::StylusDown(myPoint* points, int) { DialogsThenButtons(points, false)
 void about::StylusUp(myPoint* points, int) { DialogsThenButtons(points, true); }
 void about::StylusMove(myPoint* points, int) { DialogsThenButtons(points, false); }
 
-void about::KeyboardEvent(int key, int state) {
+void about::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }
 
@@ -271,7 +271,7 @@ void GetMobileScreen::Draw(float dt) {
   DrawEffectAnimators();
 }
 
-void GetMobileScreen::KeyboardEvent(int key, int state) {
+void GetMobileScreen::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) GoBackFromMobileScreen();
 }
 

@@ -93,7 +93,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   float appear = 0; // up to 1 at 5 a second
 };
@@ -104,7 +104,7 @@ public:
   void InitMode() override;
   void DeInitMode() override;
   void Draw(float dt) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   Surface* picture = nullptr; // "flash_get_mobile"
   Surface* button = nullptr;  // "flash_get_mobile_button"

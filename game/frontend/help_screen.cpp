@@ -79,6 +79,6 @@ void help::StylusDown(myPoint* points, int) { Touch(points, false); }
 void help::StylusUp(myPoint* points, int) { Touch(points, true); }
 void help::StylusMove(myPoint* points, int) { Touch(points, false); }
 
-void help::KeyboardEvent(int key, int state) {
+void help::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) InitMainMenu();
 }

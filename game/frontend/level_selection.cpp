@@ -235,7 +235,7 @@ void levelSelection::StylusHover(myPoint* points, int) {
   }
 }
 
-void levelSelection::KeyboardEvent(int key, int state) {
+void levelSelection::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) {
     if (pickerOpen)
       pickerOpen = 0;

@@ -15,7 +15,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
   void StylusHover(myPoint* points, int count) override;
 
   // One level box centred at (x, y): its frame, mushroom, rank marks and number (level_box.cpp).

@@ -96,7 +96,7 @@ void scrolledList::StylusUp(myPoint* points, int) {
   if (!DialogsThenButtons(x, y, true)) scroller.StylusUp(x, y);
 }
 
-void scrolledList::KeyboardEvent(int key, int state) {
+void scrolledList::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) GoBack();
 }
 

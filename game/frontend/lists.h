@@ -23,7 +23,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   float appear = 0; // 0 at entry, up to 1 at 10 a second
   float offset = 0; // added to every row's y

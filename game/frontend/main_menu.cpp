@@ -210,7 +210,7 @@ void mainMenu::StylusDown(myPoint* points, int) { Touch(points, false); }
 void mainMenu::StylusUp(myPoint* points, int) { Touch(points, true); }
 void mainMenu::StylusMove(myPoint* points, int) { Touch(points, false); }
 
-void mainMenu::KeyboardEvent(int key, int state) {
+void mainMenu::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) {
     if (AnySubmenuOpen()) {
       CloseSubmenus();

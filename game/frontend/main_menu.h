@@ -11,7 +11,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
   void StylusHover(myPoint* points, int count) override { gamemode::StylusHover(points, count); }
 
   // Opens sub-menu i, or closes every one when i is open already.

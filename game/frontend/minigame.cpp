@@ -176,7 +176,7 @@ bool miniGame::KeyTouchPoint(bool jump, myPoint* point) {
   return true;
 }
 
-void miniGame::KeyboardEvent(int key, int state) {
+void miniGame::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0)
     ButtonQuit();
   else if (key == GAME_KEY_UP && state == 1)

@@ -14,7 +14,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint*, int) override {}
   void StylusMove(myPoint*, int) override {}
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
   bool KeyTouchPoint(bool jump, myPoint* point) override;
 
   float courseEnd = 0; // the largest x of any active object at entry

@@ -101,7 +101,7 @@ void options::DeInitMode() {
   Buttons[OPTIONS_SLOT_BACK].active = 0;
 }
 
-void options::KeyboardEvent(int key, int state) {
+void options::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) GoBack();
 }
 

@@ -17,7 +17,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   float appear = 0;     // 0..1, the panel growing in
   float pageOffset = 0; // 0 page 1 .. -MAXX page 2

@@ -389,7 +389,7 @@ void shop::StylusUp(myPoint* points, int) {
   }
 }
 
-void shop::KeyboardEvent(int key, int state) {
+void shop::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) ShopGoBack();
 }
 

@@ -53,7 +53,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
 
   // Marks the row when the touch lies on its buy button.
   void ItemStylusDown(int row, float x, float y);

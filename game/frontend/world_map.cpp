@@ -189,7 +189,7 @@ void newGame::StylusHover(myPoint* points, int) {
   hoverCentre = !touching && CentreBox().Contains(p) ? 1 : 0;
 }
 
-void newGame::KeyboardEvent(int key, int state) {
+void newGame::KeyboardEvent(GameKey key, int state) {
   if (key == GAME_KEY_BACK && state == 0) {
     InitMainMenu_FromNewGame();
     return;

@@ -12,7 +12,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
   void StylusHover(myPoint* points, int count) override;
 
   float scrollPos = 0;    // item i is drawn at MAXX/2 + scrollPos + i * itemSpacing

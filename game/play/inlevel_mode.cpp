@@ -114,7 +114,7 @@ void questGame::StylusUp(myPoint* points, int count) {
 void questGame::StylusMove(myPoint* points, int count) {
   if (touchesBegunHere > 0) QuestStylusDownMultiMove(points, count);
 }
-void questGame::KeyboardEvent(int key, int state) { QuestKeyboardEvent(key, state); }
+void questGame::KeyboardEvent(GameKey key, int state) { QuestKeyboardEvent(key, state); }
 bool questGame::KeyTouchPoint(bool jump, myPoint* point) { return QuestKeyTouchPoint(jump, point); }
 bool questGame::SteerTouchPoint(bool right, myPoint* point) { return QuestSteerTouchPoint(right, point); }
 void questGame::StylusHover(myPoint* points, int) { ButtonsStylusHover((int)points[0].x, (int)points[0].y); }

@@ -24,7 +24,7 @@ public:
   void StylusDown(myPoint* points, int count) override;
   void StylusUp(myPoint* points, int count) override;
   void StylusMove(myPoint* points, int count) override;
-  void KeyboardEvent(int key, int state) override;
+  void KeyboardEvent(GameKey key, int state) override;
   void StylusHover(myPoint* points, int count) override;
   bool KeyTouchPoint(bool jump, myPoint* point) override;
   bool SteerTouchPoint(bool right, myPoint* point) override;

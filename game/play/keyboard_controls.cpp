@@ -26,7 +26,7 @@ bool LevelEndButtonsUp() { return Buttons[2].active != 0; }
 
 } // namespace
 
-void QuestKeyboardEvent(int key, int state) {
+void QuestKeyboardEvent(GameKey key, int state) {
   if (g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS) {
     // Held keys: a press sets, a release clears.
     bool down = state == 0;

@@ -19,7 +19,7 @@ extern void (*g_nextLevelHook)();
 // First thing of every level frame.
 void ProcessKeyboardControls();
 // State 0 a press, 1 a release.
-void QuestKeyboardEvent(int key, int state);
+void QuestKeyboardEvent(GameKey key, int state);
 void QuestStylusDownMultiDown(myPoint* points, int count);
 void QuestStylusDownMultiUp(myPoint* points, int count);
 void QuestStylusDownMultiMove(myPoint* points, int count);

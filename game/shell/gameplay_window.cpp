@@ -202,7 +202,7 @@ int CXGameplayWindow::NotifyMultiTouchPointerEvent(int x, int y, int, int type) 
   return 1;
 }
 
-int CXGameplayWindow::NotifyKeyEvent(int key, int state) {
+int CXGameplayWindow::NotifyKeyEvent(GameKey key, int state) {
   bool dialogOpen = false;
   for (const helpDialog& d : HelpDialogs)
     dialogOpen = dialogOpen || d.active;

@@ -24,7 +24,7 @@ public:
   int OnInitElement() override;
   void RunProcess() override;
   void Draw() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   int NotifyPointerEvent(int x, int y, int type) override;
   // As the platform loop calls it: the touch id, then the event type (1 down, 2 up, 3 move,
   // 4 hover); the id is not used.

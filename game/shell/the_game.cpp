@@ -66,7 +66,7 @@ void CTheGame::RunProcess() {
 
 void CTheGame::Draw() { CXElement::Draw(); }
 
-int CTheGame::NotifyKeyEvent(int key, int state) { return CGameBase::NotifyKeyEvent(key, state); }
+int CTheGame::NotifyKeyEvent(GameKey key, int state) { return CGameBase::NotifyKeyEvent(key, state); }
 
 int CTheGame::NotifyPointerEvent(int x, int y, int type) {
   NotifyPointerEventMuteIcon(type, x, y);

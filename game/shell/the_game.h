@@ -26,7 +26,7 @@ public:
 
   void RunProcess() override;
   void Draw() override;
-  int NotifyKeyEvent(int key, int state) override;
+  int NotifyKeyEvent(GameKey key, int state) override;
   int NotifyPointerEvent(int x, int y, int type) override;
   int OnMessage(CXElement* sender, int message, intptr_t p1, intptr_t p2) override;
   bool Init(int w, int h) override;

@@ -24,7 +24,7 @@ public:
     pointerEvents++;
     return 1;
   }
-  int NotifyKeyEvent(int key, int state) override {
+  int NotifyKeyEvent(GameKey key, int state) override {
     if (state)
       presses[key]++;
     else
@@ -150,22 +150,22 @@ TEST(KeyInputTest, RepeatedPressIsDroppedAndLockedReleaseUnlocksAll) {
   ProbeElement probe(&app);
   app.NotifyKeyEvent(GAME_KEY_UP, 1);
   app.NotifyKeyEvent(GAME_KEY_UP, 1);
-  EXPECT_EQ(probe.presses[3], 1);
+  EXPECT_EQ(probe.presses[GAME_KEY_UP], 1);
   app.NotifyKeyEvent(GAME_KEY_UP, 0);
-  EXPECT_EQ(probe.releases[3], 1);
+  EXPECT_EQ(probe.releases[GAME_KEY_UP], 1);
 
-  app.LockKey(5);
-  app.LockKey(7);
+  app.LockKey(GAME_KEY_ENTER);
+  app.LockKey(GameKey(7));
   EXPECT_EQ(app.NotifyKeyEvent(GAME_KEY_ENTER, 1), 1);
   EXPECT_EQ(app.NotifyKeyEvent(GAME_KEY_ENTER, 0), 1);
-  EXPECT_EQ(probe.presses[5] + probe.releases[5], 0);
-  EXPECT_FALSE(app.IsKeyLocked(7));
+  EXPECT_EQ(probe.presses[GAME_KEY_ENTER] + probe.releases[GAME_KEY_ENTER], 0);
+  EXPECT_FALSE(app.IsKeyLocked(GameKey(7)));
 
   // Codes outside 0..31 are refused, negative ones included.
-  EXPECT_EQ(app.NotifyKeyEvent(32, 1), 0);
-  EXPECT_EQ(app.NotifyKeyEvent(-1, 1), 0);
-  app.LockKey(-3);
-  EXPECT_FALSE(app.IsKeyLocked(-3));
+  EXPECT_EQ(app.NotifyKeyEvent(GameKey(GAMEBASE_NUM_KEYS), 1), 0);
+  EXPECT_EQ(app.NotifyKeyEvent(GameKey(-1), 1), 0);
+  app.LockKey(GameKey(-3));
+  EXPECT_FALSE(app.IsKeyLocked(GameKey(-3)));
 }
 
 TEST(KeyInputTest, AutoRepeatEveryFifteenStepsAndNeverKeyZero) {
@@ -173,18 +173,18 @@ TEST(KeyInputTest, AutoRepeatEveryFifteenStepsAndNeverKeyZero) {
   ProbeElement probe(&app);
   app.m_bKeyAutoRepeat = 1;
   app.NotifyKeyEvent(GAME_KEY_UP, 1);
-  app.NotifyKeyEvent(0, 1);
+  app.NotifyKeyEvent(GameKey(0), 1);
   for (int i = 0; i < 14; i++)
     app.RunProcess();
-  EXPECT_EQ(probe.presses[3], 1);
+  EXPECT_EQ(probe.presses[GAME_KEY_UP], 1);
   app.RunProcess();
-  EXPECT_EQ(probe.presses[3], 2);
+  EXPECT_EQ(probe.presses[GAME_KEY_UP], 2);
   for (int i = 0; i < 15; i++)
     app.RunProcess();
-  EXPECT_EQ(probe.presses[3], 3);
+  EXPECT_EQ(probe.presses[GAME_KEY_UP], 3);
   EXPECT_EQ(probe.presses[0], 1);
   // Beyond the arrow keys only when asked.
-  app.NotifyKeyEvent(9, 1);
+  app.NotifyKeyEvent(GameKey(9), 1);
   for (int i = 0; i < 15; i++)
     app.ProcessPressedKeys();
   EXPECT_EQ(probe.presses[9], 1);

@@ -36,7 +36,7 @@ public:
     touches.push_back(touch);
     return CXElement::NotifyMultiTouchPointerEvent(x, y, t, touch);
   }
-  int NotifyKeyEvent(int key, int state) override {
+  int NotifyKeyEvent(GameKey key, int state) override {
     keys.push_back({key, state});
     if (dialog) return NotifyKeyEventDialogHelper(key, state);
     return keyAnswer;
@@ -267,7 +267,7 @@ TEST_P(FocusTraversalTest, MovesToNextEligibleChild) {
   root.SetFocus(c.active >= 0 ? children[c.active].get() : nullptr);
   for (auto& child : children)
     child->focusCalls = 0;
-  int result = c.forward ? root.SetNextActiveObject(2) : root.SetPrevActiveObject(1);
+  int result = c.forward ? root.SetNextActiveObject(GAME_KEY_RIGHT) : root.SetPrevActiveObject(GAME_KEY_LEFT);
   EXPECT_EQ(result, c.result);
   CXElement* expected = c.expectActive >= 0 ? children[c.expectActive].get() : nullptr;
   EXPECT_EQ(root.GetActiveObjectPtr(), expected);
@@ -297,13 +297,13 @@ TEST(FocusTraversalTest, FocusGroupMovesInsideFirst) {
   Probe inner1(&group), inner2(&group);
   root.SetFocus(&group);
   group.SetFocus(&inner1);
-  EXPECT_EQ(root.SetNextActiveObject(2), 1);
+  EXPECT_EQ(root.SetNextActiveObject(GAME_KEY_RIGHT), 1);
   EXPECT_EQ(root.GetActiveObjectPtr(), &group);
   EXPECT_EQ(group.GetActiveObjectPtr(), &inner2);
 
   inner2.Hide(); // the group has nowhere to go: the parent moves on
   group.SetFocus(&inner1);
-  EXPECT_EQ(root.SetNextActiveObject(2), 1);
+  EXPECT_EQ(root.SetNextActiveObject(GAME_KEY_RIGHT), 1);
   EXPECT_EQ(root.GetActiveObjectPtr(), &other);
 }
 
@@ -313,22 +313,22 @@ TEST(DialogKeysTest, ModalChildThenKeyTakerThenArrows) {
   Probe modal(&dialog);
   modal.SetModal(true);
   modal.keyAnswer = 9;
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(4, 1), 9);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_DOWN, 1), 9);
   EXPECT_EQ(modal.keys.size(), 1u);
 
   modal.Hide(); // a hidden modal child no longer takes keys
   dialog.SetFocus(&first);
   first.type = 2;
   first.keyAnswer = 1;
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(4, 1), 1);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_DOWN, 1), 1);
   EXPECT_EQ(dialog.GetActiveObjectPtr(), &first);
 
   first.keyAnswer = 0; // declined: the arrow moves the focus
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(4, 1), 1);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_DOWN, 1), 1);
   EXPECT_EQ(dialog.GetActiveObjectPtr(), &second);
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(3, 1), 1);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_UP, 1), 1);
   EXPECT_EQ(dialog.GetActiveObjectPtr(), &first);
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(4, 0), 0); // releases do not move focus
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_DOWN, 0), 0); // releases do not move focus
   EXPECT_EQ(dialog.GetActiveObjectPtr(), &first);
 }
 
@@ -341,7 +341,7 @@ TEST(DialogKeysTest, ActionKeyGoesToYesButtonBesideItsSoftKeyPartner) {
     yes.softKey = 1;
     yes.keyAnswer = 1;
     dialog.SetFocus(&partner);
-    int result = dialog.NotifyKeyEventDialogHelper(5, 1);
+    int result = dialog.NotifyKeyEventDialogHelper(GAME_KEY_ENTER, 1);
     if (partnerType == 0) {
       EXPECT_EQ(result, 0); // no partner: the key goes to the active child, which declines
       EXPECT_TRUE(yes.keys.empty());
@@ -363,15 +363,15 @@ TEST(DialogKeysTest, LockedActionKeySwallowsPressAndReleaseUnlocks) {
   partner.type = 7;
   yes.softKey = 1;
   yes.keyAnswer = 1;
-  app.LockKey(5);
-  app.LockKey(3);
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(5, 1), 1);
-  EXPECT_TRUE(app.IsKeyLocked(5));
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(5, 0), 1);
-  EXPECT_FALSE(app.IsKeyLocked(5));
-  EXPECT_FALSE(app.IsKeyLocked(3)); // the release unlocks every key
+  app.LockKey(GAME_KEY_ENTER);
+  app.LockKey(GAME_KEY_UP);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_ENTER, 1), 1);
+  EXPECT_TRUE(app.IsKeyLocked(GAME_KEY_ENTER));
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_ENTER, 0), 1);
+  EXPECT_FALSE(app.IsKeyLocked(GAME_KEY_ENTER));
+  EXPECT_FALSE(app.IsKeyLocked(GAME_KEY_UP)); // the release unlocks every key
   EXPECT_TRUE(yes.keys.empty());
-  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(5, 1), 1);
+  EXPECT_EQ(dialog.NotifyKeyEventDialogHelper(GAME_KEY_ENTER, 1), 1);
   EXPECT_EQ(yes.keys.size(), 1u);
 }
 

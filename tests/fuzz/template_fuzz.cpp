@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < 4; frame++) {
       root.RunProcess();
       root.NotifyPointerEvent(frame * 40, frame * 30, 1 + frame % 3);
-      root.NotifyKeyEvent(1 + frame, 1);
+      root.NotifyKeyEvent(GameKey(1 + frame), 1);
     }
     root.Draw();
     root.DoBackAction();

@@ -516,19 +516,19 @@ TEST(WidgetClasses, TunerPlacesSnapsAndSteps) {
   }
   // Key steps keep what is not a multiple of the step and stop at the ends.
   slider->SetCurrent(52);
-  EXPECT_EQ(slider->SetNextActiveObject(2), 1);
+  EXPECT_EQ(slider->SetNextActiveObject(GAME_KEY_RIGHT), 1);
   EXPECT_EQ(slider->GetValue(), 57);
   slider->SetCurrent(98);
-  slider->SetNextActiveObject(2);
+  slider->SetNextActiveObject(GAME_KEY_RIGHT);
   EXPECT_EQ(slider->GetValue(), 100);
   slider->SetCurrent(3);
-  slider->SetPrevActiveObject(1);
+  slider->SetPrevActiveObject(GAME_KEY_LEFT);
   EXPECT_EQ(slider->GetValue(), 0);
-  EXPECT_EQ(slider->SetNextActiveObject(4), 0); // not a horizontal tuner's key
+  EXPECT_EQ(slider->SetNextActiveObject(GAME_KEY_DOWN), 0); // not a horizontal tuner's key
   slider->m_bVertical = 1;
-  EXPECT_EQ(slider->SetPrevActiveObject(1), 0);
-  EXPECT_EQ(slider->SetNextActiveObject(2), 0);
-  EXPECT_EQ(slider->SetNextActiveObject(4), 1);
+  EXPECT_EQ(slider->SetPrevActiveObject(GAME_KEY_LEFT), 0);
+  EXPECT_EQ(slider->SetNextActiveObject(GAME_KEY_RIGHT), 0);
+  EXPECT_EQ(slider->SetNextActiveObject(GAME_KEY_DOWN), 1);
   slider->m_bVertical = 0;
   slider->SetMax(0);
   EXPECT_EQ(slider->m_nMax, 1);

@@ -144,17 +144,17 @@ TEST(DialogFocus, TraversalWithoutAnInteractiveChildComesBackAndReportsNothing) 
   Probe* a = new Probe(d, f.tmpl.get(), 0, 0);
   new Probe(d, f.tmpl.get(), 0, 0);
   d->SetFocus(a);
-  EXPECT_EQ(d->SetNextActiveObject(2), 0);
+  EXPECT_EQ(d->SetNextActiveObject(GAME_KEY_RIGHT), 0);
   EXPECT_EQ(d->GetActiveObjectPtr(), a);
-  EXPECT_EQ(d->SetPrevActiveObject(1), 0);
+  EXPECT_EQ(d->SetPrevActiveObject(GAME_KEY_LEFT), 0);
   EXPECT_EQ(d->GetActiveObjectPtr(), a);
 
   // A nested dialog is interactive: focus moves onto it, and back round to it alone.
   XDialog* inner = new XDialog(d, f.tmpl.get(), f.tmpl->GetWidget("position"), nullptr);
   d->SetFocus(a);
-  EXPECT_EQ(d->SetNextActiveObject(2), 1);
+  EXPECT_EQ(d->SetNextActiveObject(GAME_KEY_RIGHT), 1);
   EXPECT_EQ(d->GetActiveObjectPtr(), inner);
-  EXPECT_EQ(d->SetNextActiveObject(2), 1); // the only taker, already active
+  EXPECT_EQ(d->SetNextActiveObject(GAME_KEY_RIGHT), 1); // the only taker, already active
   EXPECT_EQ(d->GetActiveObjectPtr(), inner);
   // Hiding the active widget moves the focus on to the one that takes it.
   d->SetFocus(a);

@@ -100,7 +100,7 @@ protected:
     return n;
   }
   // A key straight to the screen, pressed and released.
-  void Key(int key) {
+  void Key(GameKey key) {
     Screen().KeyboardEvent(key, 1);
     Screen().KeyboardEvent(key, 0);
   }
@@ -263,28 +263,28 @@ TEST_F(LevelSelection, ATouchWithinTheInputDelayIsIgnored) {
 TEST_F(LevelSelection, KeysWalkTheBoxesAndWrapAcrossTheTwoSets) {
   Enter(2);
   for (int i = 0; i < 18; ++i)
-    Key(2);
+    Key(GAME_KEY_RIGHT);
   EXPECT_EQ(Screen().keyboardFocus, 17);
   EXPECT_EQ(g_setSelected, 0);
-  Key(2);
-  EXPECT_EQ(g_setSelected, 1) << "key 2 past the last casual box";
+  Key(GAME_KEY_RIGHT);
+  EXPECT_EQ(g_setSelected, 1) << "right past the last casual box";
   EXPECT_EQ(Screen().keyboardFocus, 0);
-  Key(1);
-  EXPECT_EQ(g_setSelected, 0) << "key 1 before the first hardcore box";
+  Key(GAME_KEY_LEFT);
+  EXPECT_EQ(g_setSelected, 0) << "left before the first hardcore box";
   EXPECT_EQ(Screen().keyboardFocus, 17);
-  Key(4); // no box below the last row
+  Key(GAME_KEY_DOWN); // no box below the last row
   EXPECT_EQ(Screen().keyboardFocus, 17);
-  Key(3);
+  Key(GAME_KEY_UP);
   EXPECT_EQ(Screen().keyboardFocus, 11);
   for (int i = 0; i < 7; ++i)
-    Key(2);
+    Key(GAME_KEY_RIGHT);
   EXPECT_EQ(g_setSelected, 1);
   EXPECT_EQ(Screen().keyboardFocus, 0);
   for (int i = 0; i < 20; ++i)
-    Key(2);
+    Key(GAME_KEY_RIGHT);
   EXPECT_EQ(Screen().keyboardFocus, 17) << "the hardcore set ends the walk";
   EXPECT_EQ(g_setSelected, 1);
-  Key(5);
+  Key(GAME_KEY_ENTER);
   EXPECT_EQ(g_levelSelected, 88) << "the last hardcore box of world 2";
   EXPECT_FALSE(ReachesPlay()) << "closed";
 }
@@ -292,13 +292,13 @@ TEST_F(LevelSelection, KeysWalkTheBoxesAndWrapAcrossTheTwoSets) {
 TEST_F(LevelSelection, KeysStayInsideAOneSetWorldAndConfirmStartsTheFocusedBox) {
   Enter(0);
   for (int i = 0; i < 8; ++i)
-    Key(2);
+    Key(GAME_KEY_RIGHT);
   EXPECT_EQ(Screen().keyboardFocus, 5);
   for (int i = 0; i < 8; ++i)
-    Key(1);
+    Key(GAME_KEY_LEFT);
   EXPECT_EQ(Screen().keyboardFocus, 0);
   EXPECT_EQ(g_setSelected, 0);
-  Key(5);
+  Key(GAME_KEY_ENTER);
   EXPECT_EQ(g_levelSelected, 41);
   EXPECT_TRUE(ReachesPlay());
 }

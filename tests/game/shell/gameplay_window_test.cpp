@@ -47,7 +47,7 @@ public:
   void StylusUp(myPoint* p, int n) override { Touch("up", p, n); }
   void StylusMove(myPoint* p, int n) override { Touch("move", p, n); }
   void StylusHover(myPoint* p, int n) override { Touch("hover", p, n); }
-  void KeyboardEvent(int key, int state) override {
+  void KeyboardEvent(GameKey key, int state) override {
     g_events.push_back("key " + std::to_string(key) + " " + std::to_string(state));
   }
   struct Drawn {

@@ -96,7 +96,7 @@ protected:
     Down(x, y);
     Up(x, y);
   }
-  void Key(int key, int state) { game->m_pGameplayWindow->NotifyKeyEvent(key, state); }
+  void Key(GameKey key, int state) { game->m_pGameplayWindow->NotifyKeyEvent(key, state); }
   HeadlessGL::Pixel At(int x, int y) {
     GLES_FlushBuffer();
     return gl.At(x, y);
