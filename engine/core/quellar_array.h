@@ -5,7 +5,10 @@
 #include <cstring>
 #include <type_traits>
 
+// The type must be complete where this is used: deleting a pointer to a type only declared frees
+// the memory without running its destructor, and the objects it owns are lost.
 template <class T> inline void SafeDelete(T*& p) {
+  static_assert(sizeof(T) > 0, "SafeDelete needs the full type: include its header");
   if (p) {
     delete p;
     p = nullptr;

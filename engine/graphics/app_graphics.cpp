@@ -2,6 +2,7 @@
 // rotation state the hardware bitmap reads.
 #include "app_graphics.h"
 
+#include "dib_bitmap.h"
 #include "quellar_utils.h"
 
 CSpriteSetManager* CAppGraphics::GetSpriteSetManager() { return nullptr; }
