@@ -6,6 +6,7 @@
 
 #include "background_fitting.h"
 #include "buttons.h"
+#include "catalogue.h"
 #include "display.h"
 #include "game_globals.h"
 #include "game_modes.h"
@@ -110,19 +111,12 @@ void Draw(float x, float y, float scale, Surface* s) {
   if (s) display->BlitScaled(x, y, scale, scale, s);
 }
 
-// Row 0 of the hero's sprites as far as it has pictures.
-int HeroRowLength() {
-  int n = 0;
-  while (n < CHARACTER_FRAMES && CharacterSprite(0, n))
-    n++;
-  return n;
-}
-
-// At 0.8 of the character's own drawing scale, as in play.
+// At 0.8 of the character's own drawing scale, as in play; the frames cycle through the whole part
+// of the live hero's row-0 frame limit (7 of skin 0's 7.99, so frames 0-6).
 void DrawHero(float x, float y, float fps) {
-  int n = HeroRowLength();
-  if (n == 0) return;
-  Draw(x, y, 0.8f * GameRects[0].heroScale, CharacterSprite(0, (int)(g_timef * fps) % n));
+  int frames = (int)GameRects[0].animLength[0];
+  if (frames < 1) frames = 1; // a one-picture row's 0.99 shows its picture, never divides by nothing
+  Draw(x, y, 0.8f * GameRects[0].heroScale, CharacterLoopFrame(0, frames, (int)(g_timef * fps)));
 }
 
 void DrawPanelArt() {

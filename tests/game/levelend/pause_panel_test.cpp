@@ -185,6 +185,7 @@ TEST_F(PausePanelTest, ThePanelAnimatesWhilePlayIsFrozen) {
 TEST_F(PausePanelTest, TheHeroIsDrawnAtFourFifthsOfItsCharacterScale) {
   Surface* frame = FakeSurface(100, 100);
   g_character[0][0] = frame;
+  GameRects[0].animLength[0] = 0.99f; // one frame
   TriangleCapture capture;
   for (float heroScale : {0.48f, 0.7f})
     for (bool specials : {false, true}) {
@@ -204,6 +205,52 @@ TEST_F(PausePanelTest, TheHeroIsDrawnAtFourFifthsOfItsCharacterScale) {
     }
   g_character[0][0] = nullptr;
   delete frame;
+}
+
+struct HeroFrameCase {
+  bool specials; // 10 frames a second with the specials open, else 5
+  float limit;   // the live hero's row-0 frame limit
+  float clock;
+  int frame;
+};
+
+// The hero cycles through the whole part of its row-0 frame limit, not through every picture the
+// row holds: skin 0's eight pictures under 7.99 show frames 0-6, and the eighth tick is frame 0.
+TEST_F(PausePanelTest, TheHeroCyclesTheWholePartOfItsRowZeroFrameLimit) {
+  Surface* frames[8];
+  for (int i = 0; i < 8; ++i)
+    g_character[0][i] = frames[i] = FakeSurface(100, 100);
+  const HeroFrameCase cases[] = {
+      {false, 7.99f, 1.3f, 6}, // tick 6
+      {false, 7.99f, 1.5f, 0}, // tick 7 wraps
+      {true, 7.99f, 0.75f, 0}, // tick 7 wraps
+      {true, 7.99f, 1.35f, 6}, // tick 13
+      {false, 5.99f, 1.1f, 0}, // tick 5 wraps under a six-picture skin's limit
+  };
+  TriangleCapture capture;
+  const float savedClock = g_timef;
+  for (const HeroFrameCase& c : cases) {
+    GameRects[0].animLength[0] = c.limit;
+    g_timef = c.clock;
+    g_paused = true;
+    pauseSpecialsEnabled = c.specials;
+    capture.Clear();
+    Frames(1);
+    int shown = -1, drawn = 0;
+    for (const CapturedBlit& b : capture.Blits())
+      for (int i = 0; i < 8; ++i)
+        if (b.source == frames[i]->texture->bitmap) {
+          shown = i;
+          ++drawn;
+        }
+    EXPECT_EQ(drawn, 1) << c.clock << " specials " << c.specials;
+    EXPECT_EQ(shown, c.frame) << c.clock << " specials " << c.specials << " limit " << c.limit;
+  }
+  g_timef = savedClock;
+  for (int i = 0; i < 8; ++i) {
+    g_character[0][i] = nullptr;
+    delete frames[i];
+  }
 }
 
 TEST_F(PausePanelTest, MenuClearsTheButtonsAndResumesBeforeLeaving) {
