@@ -24,13 +24,9 @@ namespace {
 
 constexpr int kOutputRate = 48000;
 
+// Volumes are held to 0..100: the music's gain is one byte, where 135 and more would wrap to a
+// quiet one, and a negative effect volume would reach the mixer as its loudest.
 int ClampPercent(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
-
-// A sound file the game cannot use is said once, with its name and why, where it would otherwise be
-// silently missing: a player's own pack must be mendable from the terminal.
-void Refused(const char* path, const char* what, const char* why) {
-  LogProblem("sound: '%s' is not a usable %s: %s", path, what, why);
-}
 
 // The whole OGG file decoded into a 16-bit PCM image whose first 12 bytes are left blank
 // (they are never read); null with *why set when the file cannot become an effect.
@@ -99,6 +95,13 @@ unsigned char* DecodeOggEffect(IFile* file, unsigned* imageSize, const char** wh
 }
 
 } // namespace
+
+// A sound file the game cannot use is said once a run, with its name and why, where it would
+// otherwise be silently missing: a player's own pack must be mendable from the terminal.
+void CiPhoneSoundSystem::Refused(const char* path, const char* what, const char* why) {
+  if (!m_Refused.insert(path).second) return;
+  LogProblem("sound: '%s' is not a usable %s: %s", path, what, why);
+}
 
 CiPhoneSoundSystem::CiPhoneSoundSystem(CAppCore* game) : m_pGame(game) {
   for (int& owner : m_nChannelOwner)

@@ -2,6 +2,9 @@
 // by handle, switches, volumes, pause), the real one on the software mixer, and a silent one.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "quellar_types.h"
 
 class CAppCore;
@@ -142,9 +145,13 @@ public:
   CStreamingProvider* m_pStreams[SOUND_STREAM_SLOTS] = {};
 
 private:
+  // Says once per file why it cannot be used: the game asks for a track again at every switch.
+  void Refused(const char* path, const char* what, const char* why);
   int FreeEffectSlot();
   // Puts an effect made from the image into the slot; the slot's memory file takes the image.
   bool InstallEffect(int slot, const char* path, unsigned char* image, unsigned size);
   void ReleaseEffect(int slot);
   int StartStream(int handle, bool useEffectVolume, bool loop, FIXED_FLOAT fade);
+
+  std::set<std::string> m_Refused; // the files already said
 };

@@ -241,6 +241,25 @@ TEST_F(SoundSystemTest, StreamsLoadOncePerPathByTheirExtension) {
   EXPECT_EQ(sound.m_pStreams[2], nullptr);
 }
 
+// The game loads a track anew at every switch to it: a file it cannot use is said once a run, each
+// such file in its own line.
+TEST_F(SoundSystemTest, AnUnusableFileIsSaidOnceARunHoweverOftenItIsAskedFor) {
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sound.LoadStream("Sounds\\music_4bit.wav"), -1);
+    EXPECT_EQ(sound.LoadOGG("Sounds\\effect_3ch.ogg"), -1);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  auto count = [&](const std::string& name) {
+    int n = 0;
+    for (size_t at = said.find(name); at != std::string::npos; at = said.find(name, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("music_4bit.wav"), 1) << said;
+  EXPECT_EQ(count("effect_3ch.ogg"), 1) << said;
+}
+
 TEST_F(SoundSystemTest, StreamsPlayUnderTheirSwitchAndStop) {
   int h = sound.LoadStream("Sounds\\music_48k_mono.ogg");
   ASSERT_GE(h, 0);
