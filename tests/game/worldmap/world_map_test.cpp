@@ -322,6 +322,26 @@ TEST_F(WorldMap, ALockedWorldIsTestedOnEverySixtiethFrameItIsCurrent) {
   }
 }
 
+// The count starts afresh at every entry: a visit that left it one frame short of a test does not
+// open world 2 on the first frame it is current after the next entry, but on the sixtieth.
+TEST_F(WorldMap, EachEntryCountsTheSixtyFramesAfresh) {
+  Settle(2);
+  for (int frame = 0; frame < 60 && Map().unlockCounter % 60 != 59; ++frame)
+    Cycles(1);
+  ASSERT_EQ(Map().unlockCounter % 60, 59);
+  SwitchMode(MODE_MAIN_MENU);
+  CompleteLevels(1, 18);
+  g_worldSelected = 2;
+  SwitchMode(MODE_WORLD_MAP);
+  int current = 0; // frames that world 2 was the current picture
+  for (int frame = 0; frame < 200 && !g_worldsUnlocked[2]; ++frame) {
+    Cycles(1);
+    if (Map().currentItem == 2) ++current;
+  }
+  EXPECT_EQ(g_worldsUnlocked[2], 1);
+  EXPECT_EQ(current, 60);
+}
+
 TEST_F(WorldMap, TheBonusEntryOpensTheBonusListAndBackReturnsToItCentred) {
   Settle(4);
   TapCentre();
