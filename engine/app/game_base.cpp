@@ -58,6 +58,7 @@ void CGameBase::OnInAppPurchasesRestoreFinished() {}
 bool CGameBase::SelectAndroidInGameResolution(int a, int b, int& w, int& h) {
   int longSide = a > b ? a : b;
   int shortSide = a > b ? b : a;
+  // An empty screen is refused, where its sides would divide by zero: the loop ends before Init.
   if (longSide <= 0 || shortSide <= 0) return false;
   if (m_nIPhoneOrientation != 0) {
     w = 480;

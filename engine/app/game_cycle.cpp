@@ -4,6 +4,8 @@
 
 #include "game_base.h"
 
+// Monotonic and in 64 bits, where the time of day computed in 32 bits wraps within hours and jumps
+// with the system clock: either would stall or race the fixed step.
 int64_t CGameBase::DefaultClock() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -179,6 +179,8 @@ int CLocManager2::SetCurrentLanguage(int index) {
   return 1;
 }
 
+// A table that cannot be read keeps the entries it had, where deleting them first would leave the
+// current language (which a failed switch keeps) with every text empty.
 int CLocManager2::ReadCSVFile(CommonString file, char* languageId) {
   if (!m_pGame) return 0;
   TableFile table{OpenTable(file.c_str())};

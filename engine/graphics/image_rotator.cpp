@@ -62,6 +62,8 @@ int CQuellarImageRotatorScaler::Initialize() {
   return 1;
 }
 
+// A full modulo where one wrap suffices within (-360, 720) degrees: any angle beyond would index
+// past the sine tables.
 FIXED_FLOAT CQuellarImageRotatorScaler::WrapAngle(FIXED_FLOAT angle) {
   angle %= ROTATOR_FULL_TURN;
   return angle < 0 ? angle + ROTATOR_FULL_TURN : angle;

@@ -149,6 +149,8 @@ int PngDecodeHeader(PngJob* job, CAppGraphics* app, IFile* file, IDibBitmap* bit
   if (what == PNG_ALPHA_ONLY && !AlphaMatchesPixels(bitmap, (int)w, (int)h)) return 0;
 
   png_set_expand(png);
+  // 16 bits a channel are cut to the 8 the maps hold, so that such a picture shows where refusing
+  // it would leave its sprite blank.
   png_set_strip_16(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_palette_to_rgb(png);

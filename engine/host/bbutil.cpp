@@ -73,7 +73,10 @@ bool RecreateSurface() {
   }
   // The display's vertical sync paces the frames; where there is none, the stand-in's sleeping
   // cap does (AfterSwap).
-  eglSwapInterval(egl_disp, 1);
+  if (eglSwapInterval(egl_disp, 1) != EGL_TRUE) {
+    bbutil_egl_perror("eglSwapInterval");
+    return false;
+  }
   return true;
 }
 

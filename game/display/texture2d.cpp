@@ -99,7 +99,8 @@ Texture2D::~Texture2D() {
 namespace {
 
 // A tint channel as a vertex colour: the cache keeps what was asked, the vertex what can be drawn.
-// Held to 0..255 rather than cut to the low eight bits: a tint past 255 would wrap to nearly clear.
+// Held to 0..255 rather than cut to the low eight bits: the game's own tints never leave that
+// range, but a level header's colours arrive unchecked, and one of 256 cut would draw clear.
 u8 Channel(int v) { return (u8)(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 struct Corner {

@@ -5,6 +5,7 @@
 
 #include "game_modes.h"
 #include "game_rect.h"
+#include "progress_files.h"
 #include "quellar_types.h"
 
 class level_editor : public gamemode {
@@ -56,8 +57,9 @@ extern char TXT[200];
 // file's ("no file", "not saved").
 extern const char* editorLevelNote;
 
-// Level numbers the editor steps through.
-enum { EDITOR_LEVEL_MIN = 0, EDITOR_LEVEL_MAX = 399 };
+// Level numbers the editor steps through, up to the last that keeps a progress record: a level
+// past it could be edited, but no screen of the game starts it and no record holds its results.
+enum { EDITOR_LEVEL_MIN = 0, EDITOR_LEVEL_MAX = LEVEL_RECORDS - 1 };
 
 // Loads "level%i.txt" (or the backup "level%ib.txt") of g_levelSelected: the file the editor saved
 // first, then the pack's level of that number; when neither opens the objects stay as they are and

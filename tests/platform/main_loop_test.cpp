@@ -9,8 +9,21 @@
 
 #include <standin/standin.h>
 
+#include <EGL/egl.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
+
+// Stands in for EGL's own while set, so that a test can see the set-up meet its failure.
+static bool g_failSwapInterval = false;
+
+extern "C" EGLBoolean eglSwapInterval(EGLDisplay display, EGLint interval) {
+  if (g_failSwapInterval) return EGL_FALSE;
+  using Real = EGLBoolean (*)(EGLDisplay, EGLint);
+  static Real real = (Real)dlsym(RTLD_NEXT, "eglSwapInterval");
+  return real ? real(display, interval) : EGL_FALSE;
+}
 
 namespace {
 
@@ -190,6 +203,20 @@ TEST_F(MainLoopTest, StartUpFailuresEndWithANonZeroStatusAndReleaseTheGame) {
   g_fakeSetup = FakeSetup();
   EXPECT_NE(Run("", 3, 0, 600), 0);
   EXPECT_FALSE(Logged("cycle"));
+}
+
+// Every set-up call is tested: a swap interval that cannot be set ends start-up under its name.
+TEST_F(MainLoopTest, ASwapIntervalThatCannotBeSetEndsStartUp) {
+  g_failSwapInterval = true;
+  testing::internal::CaptureStderr();
+  int status = Run("", 3);
+  std::string err = testing::internal::GetCapturedStderr();
+  g_failSwapInterval = false;
+  EXPECT_NE(status, 0);
+  EXPECT_NE(err.find("eglSwapInterval: "), std::string::npos) << err;
+  EXPECT_NE(err.find("bbutil_init_egl failed"), std::string::npos) << err;
+  EXPECT_FALSE(Logged("cycle"));
+  EXPECT_EQ(initialized, 0);
 }
 
 TEST_F(MainLoopTest, AccelerometerReadingsReachTheGameOnlyOnceStarted) {
