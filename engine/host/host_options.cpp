@@ -46,7 +46,8 @@ const char* HostUsage() {
          "In a window the mouse is the finger. Space (or a controller's A) jumps; Enter (or Start)\n"
          "taps where a screen waits for one tap; Left and Right (or the left stick) steer as the\n"
          "control scheme's own control: they tilt the device, press the on-screen arrows or push\n"
-         "the stick; Escape pauses; Backspace is the back key; closing the window quits.\n";
+         "the stick; on the menus the arrows (or the pad) choose and Enter confirms;\n"
+         "Escape pauses; Backspace is the back key (so is B); closing the window quits.\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* o, std::string* error) {

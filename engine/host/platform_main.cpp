@@ -343,14 +343,49 @@ void onEnterForeground() {
   if (ISoundSystem* sound = g_pGame->GetSoundSystem()) sound->SetPaused(false);
 }
 
+namespace {
+
+// The game key a held key stands for (the arrows move, Enter confirms); false for a typed
+// character. The device's back key stays a typed character: the game answers it itself
+// (OnGraffitiChar).
+bool GameKeyOf(int symbol, GameKey* key) {
+  switch (symbol) {
+  case KEYCODE_LEFT:
+    *key = GAME_KEY_LEFT;
+    return true;
+  case KEYCODE_RIGHT:
+    *key = GAME_KEY_RIGHT;
+    return true;
+  case KEYCODE_UP:
+    *key = GAME_KEY_UP;
+    return true;
+  case KEYCODE_DOWN:
+    *key = GAME_KEY_DOWN;
+    return true;
+  case KEYCODE_RETURN:
+    *key = GAME_KEY_ENTER;
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
 void handleScreenEvent(bps_event_t* event) {
   screen_event_t screenEvent = screen_event_get_event(event);
   int type = 0;
   if (!screenEvent || screen_get_event_property_iv(screenEvent, SCREEN_PROPERTY_TYPE, &type) != 0) return;
   if (type == SCREEN_EVENT_KEYBOARD) {
-    // The back key goes to the game as a typed character; its false answer ends the run.
-    int sym = 0;
+    int sym = 0, flags = 0;
     if (!g_pGame || screen_get_event_property_iv(screenEvent, SCREEN_PROPERTY_KEY_SYM, &sym) != 0) return;
+    GameKey key = GAME_KEY_BACK;
+    if (GameKeyOf(sym, &key)) {
+      if (screen_get_event_property_iv(screenEvent, SCREEN_PROPERTY_KEY_FLAGS, &flags) != 0) return;
+      g_pGame->NotifyKeyEvent(key, (flags & KEY_DOWN) ? GAME_KEY_PRESSED : GAME_KEY_RELEASED);
+      return;
+    }
+    // The back key goes to the game as a typed character; its false answer ends the run.
     if (!g_pGame->OnGraffitiChar(sym)) g_exit_application = true;
     return;
   }

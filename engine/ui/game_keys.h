@@ -13,3 +13,6 @@ enum GameKey : int {
   GAME_KEY_ENTER = 5,
   GAME_KEY_BACK = 6
 };
+
+// The states a key comes with.
+enum { GAME_KEY_RELEASED = 0, GAME_KEY_PRESSED = 1 };

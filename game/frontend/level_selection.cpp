@@ -236,16 +236,16 @@ void levelSelection::StylusHover(myPoint* points, int) {
 }
 
 void levelSelection::KeyboardEvent(GameKey key, int state) {
-  if (key == GAME_KEY_BACK && state == 0) {
+  if (key == GAME_KEY_BACK && state == GAME_KEY_RELEASED) {
     if (pickerOpen)
       pickerOpen = 0;
     else
       BackToWorldSelect();
     return;
   }
-  if (state != 1) return;
+  if (state != GAME_KEY_PRESSED) return;
   switch (key) {
-  case 2:
+  case GAME_KEY_RIGHT:
     if (++keyboardFocus >= boxCount) {
       if (!singleSet && g_setSelected == 0) {
         CasualModeButton();
@@ -255,7 +255,7 @@ void levelSelection::KeyboardEvent(GameKey key, int state) {
       }
     }
     break;
-  case 1:
+  case GAME_KEY_LEFT:
     if (keyboardFocus < 0) keyboardFocus = 0;
     if (--keyboardFocus < 0) {
       if (!singleSet && g_setSelected == 1) {
@@ -266,17 +266,17 @@ void levelSelection::KeyboardEvent(GameKey key, int state) {
       }
     }
     break;
-  case 4:
+  case GAME_KEY_DOWN:
     if (keyboardFocus < 0) keyboardFocus = 0;
     keyboardFocus += 6;
     if (keyboardFocus >= boxCount) keyboardFocus -= 6;
     break;
-  case 3:
+  case GAME_KEY_UP:
     if (keyboardFocus < 0) keyboardFocus = 0;
     keyboardFocus -= 6;
     if (keyboardFocus < 0) keyboardFocus += 6;
     break;
-  case 5:
+  case GAME_KEY_ENTER:
     if (keyboardFocus >= 0 && keyboardFocus < boxCount)
       ChooseLevel(FirstLevel(g_setSelected) + keyboardFocus);
     return;

@@ -190,11 +190,11 @@ void newGame::StylusHover(myPoint* points, int) {
 }
 
 void newGame::KeyboardEvent(GameKey key, int state) {
-  if (key == GAME_KEY_BACK && state == 0) {
+  if (key == GAME_KEY_BACK && state == GAME_KEY_RELEASED) {
     InitMainMenu_FromNewGame();
     return;
   }
-  if ((key == GAME_KEY_LEFT || key == GAME_KEY_RIGHT) && state == 1) {
+  if ((key == GAME_KEY_LEFT || key == GAME_KEY_RIGHT) && state == GAME_KEY_PRESSED) {
     int k = g_worldSelected - listShift + (key == GAME_KEY_RIGHT ? 1 : -1);
     // Kept inside the list either way: a world from elsewhere must not pick an item beyond it.
     if (k > itemCount - 1) k = itemCount - 1;
@@ -203,7 +203,7 @@ void newGame::KeyboardEvent(GameKey key, int state) {
     g_worldSelected = k + listShift;
     return;
   }
-  if (key == GAME_KEY_ENTER && state == 1) Enter(listShift + currentItem);
+  if (key == GAME_KEY_ENTER && state == GAME_KEY_PRESSED) Enter(listShift + currentItem);
 }
 
 void newGame::UnlockTest(int w, float x) {

@@ -26,29 +26,32 @@ bool LevelEndButtonsUp() { return Buttons[2].active != 0; }
 
 } // namespace
 
+// Key states are read as the engine hands them everywhere, 1 pressed and 0 released; the key-down
+// these keys act on is the press, so that a held key acts as it goes down: the held keys set on
+// it and clear on the release, confirm unpauses on it. Back alone acts on its release, as on every
+// screen (and the device's back key comes as nothing else).
 void QuestKeyboardEvent(GameKey key, int state) {
   if (g_accelerometerControl == CONTROL_ARROWS || g_accelerometerControl == CONTROL_KEYS) {
-    // Held keys: a press sets, a release clears.
-    bool down = state == 0;
+    const bool down = state == GAME_KEY_PRESSED;
     if (key == GAME_KEY_LEFT) bLeftPressed = down;
     if (key == GAME_KEY_RIGHT) bRightPressed = down;
     if (key == GAME_KEY_UP) bJumpPressed = down;
     if (key == GAME_KEY_ENTER) bEnterPressed = down;
   }
-  if (state != 0) return;
-  if (key == GAME_KEY_BACK) {
-    if (GameRects[0].levelFinished) {
-      if (LevelEndButtonsUp())
-        ReturnToMenu();
-      else
-        g_levelEndTapHook(MAXX / 2, MAXY / 2);
-    } else if (!g_paused) {
-      ButtonPause();
-    } else {
-      ReturnToMenu();
-    }
-  } else if (key == GAME_KEY_ENTER && g_paused) {
+  if (key == GAME_KEY_ENTER && state == GAME_KEY_PRESSED && g_paused) {
     ButtonPause();
+    return;
+  }
+  if (key != GAME_KEY_BACK || state != GAME_KEY_RELEASED) return;
+  if (GameRects[0].levelFinished) {
+    if (LevelEndButtonsUp())
+      ReturnToMenu();
+    else
+      g_levelEndTapHook(MAXX / 2, MAXY / 2);
+  } else if (!g_paused) {
+    ButtonPause();
+  } else {
+    ReturnToMenu();
   }
 }
 
@@ -105,7 +108,8 @@ void ProcessKeyboardControls() {
 }
 
 bool QuestKeyTouchPoint(bool jump, myPoint* point) {
-  if (g_paused) return false;
+  // Under the keys' own scheme the keys play the level end themselves (ProcessKeyboardControls).
+  if (g_paused || g_accelerometerControl == CONTROL_KEYS) return false;
   if (!GameRects[0].levelFinished) return jump && JumpTouchPoint(point);
   if (jump || LevelEndButtonsUp()) return false;
   // Any point takes the tap; the level-end buttons, not shown yet, take none.

@@ -28,7 +28,6 @@ struct Desktop {
   bool exitProduced = false;
   SDL_FingerID fingers[10] = {};
   bool fingerUsed[10] = {};
-  bool keys[4] = {}; // left, right, up, down
   // The touches held by Space, the A button, Enter and the start button.
   struct HeldTouch {
     bool down = false;
@@ -38,8 +37,16 @@ struct Desktop {
   HeldTouch steer;
   float stick[2] = {0, 0};
   float lastTilt[2] = {0, 0};
+  // The keys the game reads as held, each by the sources (a HeldBy bit each) that hold it now.
+  unsigned held[5] = {};
 };
 Desktop d;
+
+// The keys the game reads by their state, as the screen service names them.
+enum HeldKey { kHeldLeft, kHeldRight, kHeldUp, kHeldDown, kHeldEnter };
+const int kHeldKeySymbol[] = {KEYCODE_LEFT, KEYCODE_RIGHT, KEYCODE_UP, KEYCODE_DOWN, KEYCODE_RETURN};
+// What holds a key: the keyboard's own key, the keypad's Enter, the controller's pad or button.
+enum HeldBy : unsigned { kByKeyboard = 1, kByKeypad = 2, kByController = 4 };
 
 constexpr float kKeyTilt = 0.5f;
 constexpr int kKeyTouchId = 10;
@@ -91,9 +98,12 @@ void WindowState(int state) {
   Navigator(JournalEvent::Kind::NavWindow, state);
 }
 
+bool Held(HeldKey key) { return d.held[key] != 0; }
+
 void UpdateTilt() {
-  float x = d.stick[0] != 0 ? -d.stick[0] : (d.keys[0] ? kKeyTilt : 0) - (d.keys[1] ? kKeyTilt : 0);
-  float y = d.stick[1] != 0 ? -d.stick[1] : (d.keys[2] ? kKeyTilt : 0) - (d.keys[3] ? kKeyTilt : 0);
+  float x =
+      d.stick[0] != 0 ? -d.stick[0] : (Held(kHeldLeft) ? kKeyTilt : 0) - (Held(kHeldRight) ? kKeyTilt : 0);
+  float y = d.stick[1] != 0 ? -d.stick[1] : (Held(kHeldUp) ? kKeyTilt : 0) - (Held(kHeldDown) ? kKeyTilt : 0);
   if (x == d.lastTilt[0] && y == d.lastTilt[1]) return;
   d.lastTilt[0] = x;
   d.lastTilt[1] = y;
@@ -125,7 +135,7 @@ void KeyTouched(KeyTouchSource source, KeyTouch what, bool down) {
 // way right, 0 not at all (both arrows held cancel out, as they stand for one finger).
 float SteerPush() {
   if (d.stick[0] != 0) return d.stick[0];
-  return (d.keys[1] ? 1.0f : 0.0f) - (d.keys[0] ? 1.0f : 0.0f);
+  return (Held(kHeldRight) ? 1.0f : 0.0f) - (Held(kHeldLeft) ? 1.0f : 0.0f);
 }
 
 // Where a finger holds the game's steering control pushed this far, in display pixels: on the line
@@ -169,6 +179,24 @@ void Steer(bool again) {
   } else if (moved || again) {
     Touch(SCREEN_EVENT_MTOUCH_MOVE, kSteerTouchId, x, y);
   }
+}
+
+// A key the game reads by its state goes down when a first source holds it and up when the last lets
+// go, so that the keyboard and a controller together never press it twice; the arrows also lean
+// and steer as the scheme's own control.
+void Hold(HeldKey key, HeldBy source, bool down) {
+  unsigned& by = d.held[key];
+  const bool was = by != 0;
+  by = down ? by | source : by & ~(unsigned)source;
+  if (was == (by != 0)) return;
+  JournalEvent e;
+  e.kind = JournalEvent::Kind::Key;
+  e.value = kHeldKeySymbol[key];
+  e.keyDown = by != 0;
+  Produce(e);
+  if (key == kHeldEnter) return;
+  UpdateTilt();
+  if (key == kHeldLeft || key == kHeldRight) Steer(false);
 }
 
 int FingerSlot(SDL_FingerID id, bool claim) {
@@ -219,13 +247,13 @@ void Handle(const SDL_Event& ev) {
     if (k == SDLK_ESCAPE && down && !ev.key.repeat) Navigator(JournalEvent::Kind::NavSwipeDown);
     if (k == SDLK_BACKSPACE && down && !ev.key.repeat) Navigator(JournalEvent::Kind::KeyBack);
     if (k == SDLK_SPACE) KeyTouched(kSpace, KeyTouch::Jump, down);
+    if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !ev.key.repeat)
+      Hold(kHeldEnter, k == SDLK_RETURN ? kByKeyboard : kByKeypad, down);
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) KeyTouched(kEnter, KeyTouch::Tap, down);
     int index = k == SDLK_LEFT ? 0 : k == SDLK_RIGHT ? 1 : k == SDLK_UP ? 2 : k == SDLK_DOWN ? 3 : -1;
-    if (index >= 0 && !ev.key.repeat) {
-      d.keys[index] = down;
-      UpdateTilt();
-    }
-    if (index == 0 || index == 1) Steer(ev.key.repeat != 0);
+    // The arrows' indexes are the held keys' own; a repeat only holds the steering finger again.
+    if (index >= 0 && !ev.key.repeat) Hold((HeldKey)index, kByKeyboard, down);
+    if ((index == 0 || index == 1) && ev.key.repeat) Steer(true);
     break;
   }
   case SDL_MOUSEBUTTONDOWN:
@@ -274,13 +302,37 @@ void Handle(const SDL_Event& ev) {
       d.stick[0] = d.stick[1] = 0;
       UpdateTilt();
       Steer(false);
+      for (int key = kHeldLeft; key <= kHeldEnter; ++key)
+        Hold((HeldKey)key, kByController, false);
     }
     break;
   case SDL_CONTROLLERBUTTONDOWN:
   case SDL_CONTROLLERBUTTONUP: {
     bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A) KeyTouched(kButtonA, KeyTouch::Jump, down);
-    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) KeyTouched(kButtonStart, KeyTouch::Tap, down);
+    switch (ev.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      KeyTouched(kButtonA, KeyTouch::Jump, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      if (down) Navigator(JournalEvent::Kind::KeyBack);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      Hold(kHeldEnter, kByController, down);
+      KeyTouched(kButtonStart, KeyTouch::Tap, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      Hold(kHeldLeft, kByController, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      Hold(kHeldRight, kByController, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      Hold(kHeldUp, kByController, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      Hold(kHeldDown, kByController, down);
+      break;
+    }
     break;
   }
   case SDL_CONTROLLERAXISMOTION:

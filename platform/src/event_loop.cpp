@@ -58,11 +58,13 @@ void Deliver(const JournalEvent& in) {
     Queue(std::move(e));
     return;
   }
-  case K::KeyBack: {
+  case K::KeyBack:
+  case K::Key: {
     if (!s.context || !s.context->eventsRequested) return;
     bps_event_t e = MakeEvent(kScreenDomain, 0);
     e.screen.type = SCREEN_EVENT_KEYBOARD;
-    e.screen.keySym = 8;
+    e.screen.keySym = in.kind == K::KeyBack ? 8 : in.value;
+    e.screen.keyFlags = in.kind == K::Key && in.keyDown ? KEY_DOWN : 0;
     Queue(std::move(e));
     return;
   }

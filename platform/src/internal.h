@@ -19,6 +19,7 @@ struct _screen_event {
   int position[2] = {0, 0};
   int touchId = 0;
   int keySym = 0;
+  int keyFlags = 0;
 };
 
 struct bps_event_t {

@@ -82,6 +82,17 @@ std::string ShownInALine(const std::string& token) {
 
 namespace {
 
+// The held keys a journal names, by the symbols the screen service gives them.
+struct KeyName {
+  const char* name;
+  int symbol;
+};
+const KeyName kKeyNames[] = {{"left", KEYCODE_LEFT},
+                             {"right", KEYCODE_RIGHT},
+                             {"up", KEYCODE_UP},
+                             {"down", KEYCODE_DOWN},
+                             {"enter", KEYCODE_RETURN}};
+
 LineResult Bad(std::string* error, const std::string& why) {
   if (error) *error = why;
   return LineResult::Malformed;
@@ -170,8 +181,18 @@ LineResult ParseJournalLine(const std::string& line, JournalEvent* event, std::s
       if (!ToFloat(t[2 + i], &e.tilt[i]))
         return Bad(error, "bad tilt value '" + ShownInALine(t[2 + i]) + "'");
   } else if (service == "key") {
-    if (t.size() != 3 || t[2] != "back") return Bad(error, "key needs: back");
-    e.kind = JournalEvent::Kind::KeyBack;
+    const char* usage = "key needs: back, or left|right|up|down|enter down|up";
+    if (t.size() == 3 && t[2] == "back") {
+      e.kind = JournalEvent::Kind::KeyBack;
+    } else {
+      if (t.size() != 4 || (t[3] != "down" && t[3] != "up")) return Bad(error, usage);
+      e.kind = JournalEvent::Kind::Key;
+      e.keyDown = t[3] == "down";
+      e.value = 0;
+      for (const KeyName& k : kKeyNames)
+        if (t[2] == k.name) e.value = k.symbol;
+      if (e.value == 0) return Bad(error, "unknown key '" + ShownInALine(t[2]) + "': " + usage);
+    }
   } else if (service == "nav") {
     if (t.size() < 3) return Bad(error, "nav needs: exit|window STATE|swipedown|orientation ANGLE");
     const std::string& what = t[2];
@@ -266,6 +287,10 @@ std::string FormatJournalEvent(const JournalEvent& e) {
     return out + "nav swipedown";
   case JournalEvent::Kind::KeyBack:
     return out + "key back";
+  case JournalEvent::Kind::Key:
+    for (const KeyName& k : kKeyNames)
+      if (k.symbol == e.value) return out + "key " + k.name + (e.keyDown ? " down" : " up");
+    return "# a key the journal has no name for, left out: " + std::to_string(e.value); // loads as a comment
   case JournalEvent::Kind::NavOrientation:
     return out + "nav orientation " + std::to_string(e.value);
   case JournalEvent::Kind::StorePurchase:

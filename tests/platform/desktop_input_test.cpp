@@ -109,6 +109,25 @@ SDL_Event Window(Uint8 what) {
   return e;
 }
 
+std::string KeyName(int symbol) {
+  switch (symbol) {
+  case 8:
+    return "back";
+  case KEYCODE_LEFT:
+    return "left";
+  case KEYCODE_RIGHT:
+    return "right";
+  case KEYCODE_UP:
+    return "up";
+  case KEYCODE_DOWN:
+    return "down";
+  case KEYCODE_RETURN:
+    return "enter";
+  default:
+    return std::to_string(symbol);
+  }
+}
+
 // Takes every pending event of this frame; answers them as journal-like text.
 std::vector<std::string> Drain() {
   std::vector<std::string> out;
@@ -121,6 +140,13 @@ std::vector<std::string> Drain() {
       screen_event_t se = screen_event_get_event(event);
       int type = 0, pos[2] = {0, 0}, id = -1;
       screen_get_event_property_iv(se, SCREEN_PROPERTY_TYPE, &type);
+      if (type == SCREEN_EVENT_KEYBOARD) {
+        int sym = 0, flags = 0;
+        screen_get_event_property_iv(se, SCREEN_PROPERTY_KEY_SYM, &sym);
+        screen_get_event_property_iv(se, SCREEN_PROPERTY_KEY_FLAGS, &flags);
+        out.push_back("key " + KeyName(sym) + (sym == 8 ? "" : (flags & KEY_DOWN) ? " down" : " up"));
+        continue;
+      }
       screen_get_event_property_iv(se, SCREEN_PROPERTY_SOURCE_POSITION, pos);
       screen_get_event_property_iv(se, SCREEN_PROPERTY_TOUCH_ID, &id);
       out.push_back("screen " + std::to_string(type) + " " + std::to_string(id) + " " +
@@ -212,9 +238,10 @@ TEST_F(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJourn
   std::vector<std::string> frame3 = Drain();
 
   EXPECT_EQ(frame1, std::vector<std::string>{"screen 100 0 100 50"});
-  EXPECT_EQ(frame2, (std::vector<std::string>{"screen 101 0 200 60", "screen 102 0 200 60",
+  EXPECT_EQ(frame2, (std::vector<std::string>{"screen 101 0 200 60", "screen 102 0 200 60", "key left down",
                                               "sensor 0.500000 0.000000"}));
-  std::vector<std::string> wanted = {"sensor 0.000000 0.000000", "navigator 4 0", "navigator 3 2",
+  std::vector<std::string> wanted = {"key left up",   "sensor 0.000000 0.000000",
+                                     "navigator 4 0", "navigator 3 2",
                                      "navigator 3 0", "navigator 2 0"};
   EXPECT_EQ(Only(frame3, wanted), wanted);
   EXPECT_EQ(std::count(frame3.begin(), frame3.end(), "navigator 2 0"), 1); // one exit for close and quit
@@ -228,10 +255,17 @@ TEST_F(DesktopInputTest, MouseKeysAndWindowBecomePlatformEventsAndARecordedJourn
     lines.push_back(standin::FormatJournalEvent(e));
   // Frame numbers count from the frame in which the mouse went down.
   auto at = [&](int frame, const char* event) { return std::to_string(first + frame) + " " + event; };
-  std::vector<std::string> expected = {
-      at(0, "touch down 0 100 50"), at(1, "touch move 0 200 60"), at(1, "touch up 0 200 60"),
-      at(1, "tilt 0.5 0 0"),        at(2, "tilt 0 0 0"),          at(2, "nav swipedown"),
-      at(2, "nav window 2"),        at(2, "nav window 0"),        at(2, "nav exit")};
+  std::vector<std::string> expected = {at(0, "touch down 0 100 50"),
+                                       at(1, "touch move 0 200 60"),
+                                       at(1, "touch up 0 200 60"),
+                                       at(1, "key left down"),
+                                       at(1, "tilt 0.5 0 0"),
+                                       at(2, "key left up"),
+                                       at(2, "tilt 0 0 0"),
+                                       at(2, "nav swipedown"),
+                                       at(2, "nav window 2"),
+                                       at(2, "nav window 0"),
+                                       at(2, "nav exit")};
   EXPECT_EQ(Only(lines, expected), expected);
 }
 
@@ -355,26 +389,30 @@ TEST_F(DesktopInputTest, ArrowKeysAndTheStickHoldTheSteeringControlWhereTheGameH
   } steps[] = {
       {"right pressed",
        {Key(SDL_KEYDOWN, SDLK_RIGHT)},
-       {"screen 100 14 300 500", "sensor -0.500000 0.000000"}},
+       {"key right down", "screen 100 14 300 500", "sensor -0.500000 0.000000"}},
       {"right repeats", {repeat}, {"screen 101 14 300 500"}},
       {"left as well: no push",
        {Key(SDL_KEYDOWN, SDLK_LEFT)},
-       {"sensor 0.000000 0.000000", "screen 102 14 300 500"}},
+       {"key left down", "sensor 0.000000 0.000000", "screen 102 14 300 500"}},
       {"right let go: left",
        {Key(SDL_KEYUP, SDLK_RIGHT)},
-       {"sensor 0.500000 0.000000", "screen 100 14 100 500"}},
-      {"left let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+       {"key right up", "sensor 0.500000 0.000000", "screen 100 14 100 500"}},
+      {"left let go",
+       {Key(SDL_KEYUP, SDLK_LEFT)},
+       {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
       {"stick half right",
        {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.5f)},
        {"sensor -0.499985 0.000000", "screen 100 14 250 500"}},
       {"stick all the way",
        {Axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f)},
        {"sensor -1.000000 0.000000", "screen 101 14 300 500"}},
-      {"the stick over the keys", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {}},
+      {"the stick over the keys", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {"key left down"}},
       {"stick in its dead zone: the key",
        {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)},
        {"sensor 0.500000 0.000000", "screen 101 14 100 500"}},
-      {"key let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+      {"key let go",
+       {Key(SDL_KEYUP, SDLK_LEFT)},
+       {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
   };
   for (const Step& step : steps) {
     for (const SDL_Event& e : step.events)
@@ -389,7 +427,7 @@ TEST_F(DesktopInputTest, ArrowKeysAndTheStickHoldTheSteeringControlWhereTheGameH
   // Pressed where the game steers otherwise: only the lean, until the game takes the finger.
   g_steers = false;
   Push(Key(SDL_KEYDOWN, SDLK_RIGHT));
-  EXPECT_EQ(Drain(), std::vector<std::string>{"sensor -0.500000 0.000000"});
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"key right down", "sensor -0.500000 0.000000"}));
   EXPECT_EQ(Drain(), std::vector<std::string>{}) << "still not taken";
   g_steers = true;
   EXPECT_EQ(Drain(), std::vector<std::string>{"screen 100 14 300 500"});
@@ -401,6 +439,55 @@ TEST_F(DesktopInputTest, ArrowKeysAndTheStickHoldTheSteeringControlWhereTheGameH
       << ::testing::PrintToString(got);
 
   standin::SetKeyTouchAnswer(nullptr);
+}
+
+// The arrows and Enter, the controller's pad and its start button hold the keys the game reads by
+// their state: a key goes down with the first thing that holds it and up with the last, never twice,
+// and a key's repeats add nothing. The pad leans and steers as the arrows do; B is the back key.
+TEST_F(DesktopInputTest, TheArrowsEnterAndThePadHoldEachKeyOnceWhateverHoldsIt) {
+  Open(standin::Config());
+  if (!Running()) return;
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_UP);
+  repeat.key.repeat = 1;
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> expected;
+  } steps[] = {
+      {"Return", {Key(SDL_KEYDOWN, SDLK_RETURN)}, {"key enter down"}},
+      {"the keypad's Enter and Start as well",
+       {Key(SDL_KEYDOWN, SDLK_KP_ENTER), Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
+       {}},
+      {"Return and Start let go",
+       {Key(SDL_KEYUP, SDLK_RETURN), Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)},
+       {}},
+      {"the keypad's Enter let go", {Key(SDL_KEYUP, SDLK_KP_ENTER)}, {"key enter up"}},
+      {"the pad left",
+       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
+       {"key left down", "sensor 0.500000 0.000000"}},
+      {"the arrow as well", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {}},
+      {"the pad let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, {}},
+      {"the arrow let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"key left up", "sensor 0.000000 0.000000"}},
+      {"up, and its repeat",
+       {Key(SDL_KEYDOWN, SDLK_UP), repeat},
+       {"key up down", "sensor 0.000000 0.500000"}},
+      {"the pad down and up let go",
+       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), Key(SDL_KEYUP, SDLK_UP)},
+       {"key down down", "sensor 0.000000 0.000000", "key up up", "sensor 0.000000 -0.500000"}},
+      {"the pad right and down let go",
+       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+        Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+        Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+       {"key right down", "sensor -0.500000 -0.500000", "key down up", "sensor -0.500000 0.000000",
+        "key right up", "sensor 0.000000 0.000000"}},
+      {"B", {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, {"key back"}},
+      {"B let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)}, {}},
+  };
+  for (const Step& step : steps) {
+    for (const SDL_Event& e : step.events)
+      Push(e);
+    EXPECT_EQ(Drain(), step.expected) << step.what;
+  }
 }
 
 } // namespace

@@ -60,6 +60,16 @@ int FakeGame::NotifyMultiTouchPointerEvent(int x, int y, int id, int type) {
   return 1;
 }
 
+int FakeGame::NotifyKeyEvent(GameKey key, int state) {
+  g_fakeLog.push_back(Text("key %d %d", key, state));
+  return 1;
+}
+
+bool FakeGame::OnGraffitiChar(int c) {
+  g_fakeLog.push_back(Text("char %d", c));
+  return true;
+}
+
 bool FakeGame::Pause() {
   g_fakeLog.push_back("pause");
   return true;

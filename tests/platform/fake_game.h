@@ -32,6 +32,8 @@ public:
   int NotifyPointerEvent(int x, int y, int type) override;
   int NotifyMultiTouchPointerEvent(int x, int y, int id, int type) override;
   bool Pause() override;
+  int NotifyKeyEvent(GameKey key, int state) override;
+  bool OnGraffitiChar(int c) override;
   void OnInAppPurchaseResult(CommonString id, int result) override;
   void OnInAppPurchasesRestoreFinished() override;
 

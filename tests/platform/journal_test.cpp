@@ -31,24 +31,26 @@ TEST_P(JournalGoodLine, ParsesAndFormatsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, JournalGoodLine,
-    ::testing::Values(GoodLine{"0 touch down 0 10 20", "0 touch down 0 10 20"},
-                      GoodLine{"  7\ttouch move 3 -5 600  ", "7 touch move 3 -5 600"},
-                      GoodLine{"12 touch up 1 1023 599 # lifted", "12 touch up 1 1023 599"},
-                      GoodLine{"4 touch move 0 -65536 65536", "4 touch move 0 -65536 65536"},
-                      GoodLine{"3 tilt 0.5 -0.25 9.75", "3 tilt 0.5 -0.25 9.75"},
-                      GoodLine{"4 nav exit", "4 nav exit"}, GoodLine{"4 nav window 2", "4 nav window 2"},
-                      GoodLine{"5 nav swipedown", "5 nav swipedown"}, GoodLine{"8 key  back", "8 key back"},
-                      GoodLine{"6 nav orientation 270", "6 nav orientation 270"},
-                      GoodLine{"1 store purchase success 10", "1 store purchase success 10"},
-                      GoodLine{"1 store restore cancel 0", "1 store restore cancel 0"},
-                      GoodLine{"2 store purchase error 4 3 Network is down",
-                               "2 store purchase error 4 3 Network is down"},
-                      GoodLine{"2 store restore error 0 7", "2 store restore error 0 7"},
-                      GoodLine{"2 store purchase error 0 3 Carte refus\xC3\xA9"
-                               "e # UTF-8 text \xE2\x9C\x93",
-                               "2 store purchase error 0 3 Carte refus\xC3\xA9"
-                               "e"},
-                      GoodLine{"4 nav exit\r", "4 nav exit"}));
+    ::testing::Values(
+        GoodLine{"0 touch down 0 10 20", "0 touch down 0 10 20"},
+        GoodLine{"  7\ttouch move 3 -5 600  ", "7 touch move 3 -5 600"},
+        GoodLine{"12 touch up 1 1023 599 # lifted", "12 touch up 1 1023 599"},
+        GoodLine{"4 touch move 0 -65536 65536", "4 touch move 0 -65536 65536"},
+        GoodLine{"3 tilt 0.5 -0.25 9.75", "3 tilt 0.5 -0.25 9.75"}, GoodLine{"4 nav exit", "4 nav exit"},
+        GoodLine{"4 nav window 2", "4 nav window 2"}, GoodLine{"5 nav swipedown", "5 nav swipedown"},
+        GoodLine{"8 key  back", "8 key back"}, GoodLine{"8 key left down", "8 key left down"},
+        GoodLine{"8 key right up", "8 key right up"}, GoodLine{"8 key up down", "8 key up down"},
+        GoodLine{"9 key down up", "9 key down up"}, GoodLine{"9 key enter down", "9 key enter down"},
+        GoodLine{"6 nav orientation 270", "6 nav orientation 270"},
+        GoodLine{"1 store purchase success 10", "1 store purchase success 10"},
+        GoodLine{"1 store restore cancel 0", "1 store restore cancel 0"},
+        GoodLine{"2 store purchase error 4 3 Network is down", "2 store purchase error 4 3 Network is down"},
+        GoodLine{"2 store restore error 0 7", "2 store restore error 0 7"},
+        GoodLine{"2 store purchase error 0 3 Carte refus\xC3\xA9"
+                 "e # UTF-8 text \xE2\x9C\x93",
+                 "2 store purchase error 0 3 Carte refus\xC3\xA9"
+                 "e"},
+        GoodLine{"4 nav exit\r", "4 nav exit"}));
 
 TEST(JournalTest, FieldsOfATouchAndAStoreAnswer) {
   JournalEvent e;
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "3 touch down 0 1.5 2", "3 touch down 0 1 2x", "3 touch down 0 2147483647 5",
                       "3 touch move 0 5 -65537", "3 touch up 0 65537 0", "3 tilt 1 2", "3 tilt 1 2 nan",
                       "3 tilt a 0 0", "3 nav", "3 nav fly", "3 nav exit now", "3 key", "3 key home",
-                      "3 key back 1", "3 nav window 3", "3 nav window", "3 nav orientation 45",
+                      "3 key back 1", "3 key left", "3 key left pressed", "3 key space down",
+                      "3 key back down", "3 nav window 3", "3 nav window", "3 nav orientation 45",
                       "3 nav orientation 360", "3 store", "3 store buy success 1", "3 store purchase maybe 1",
                       "3 store purchase success", "3 store purchase success -2",
                       "3 store purchase cancel 1 extra", "3 store restore error 1",

@@ -143,6 +143,18 @@ TEST_F(MainLoopTest, WindowStatesPauseTheGameAndSoundAndForegroundResumesOnlyThe
   EXPECT_EQ(events, expected);
 }
 
+// The keys a journal holds reach the game by their state as the game's key codes (the arrows 1-4,
+// Enter 5); the back key stays the typed character the game answers itself.
+TEST_F(MainLoopTest, HeldKeysReachTheGameAsKeyCodesAndBackAsACharacter) {
+  ASSERT_EQ(Run("1 key left down\n1 key right down\n1 key up down\n1 key down down\n1 key enter down\n"
+                "2 key left up\n2 key right up\n2 key up up\n2 key down up\n2 key enter up\n3 key back\n"),
+            0);
+  std::vector<std::string> expected = {"init 480 281", "key 1 1", "key 2 1", "key 3 1", "key 4 1",
+                                       "key 5 1",      "key 1 0", "key 2 0", "key 3 0", "key 4 0",
+                                       "key 5 0",      "char 8",  "deleted"};
+  EXPECT_EQ(Without("cycle"), expected);
+}
+
 TEST_F(MainLoopTest, WindowStatesWithoutASoundSystemOnlyPause) {
   g_fakeSetup.withSound = false;
   ASSERT_EQ(Run("1 nav window 2\n2 nav window 0\n"), 0);

@@ -1,5 +1,5 @@
 // Our stand-in for the screen service: contexts, one display, windows with integer properties,
-// and touch events.
+// touch events and key events.
 #pragma once
 
 typedef struct _screen_context* screen_context_t;
@@ -25,6 +25,7 @@ enum {
   SCREEN_PROPERTY_USAGE = 48,
   SCREEN_PROPERTY_TOUCH_ID = 73,
   SCREEN_PROPERTY_KEY_SYM = 74,
+  SCREEN_PROPERTY_KEY_FLAGS = 75,
   SCREEN_PROPERTY_MODE = 90,
 };
 
@@ -42,8 +43,22 @@ enum {
   SCREEN_EVENT_MTOUCH_TOUCH = 100,
   SCREEN_EVENT_MTOUCH_MOVE = 101,
   SCREEN_EVENT_MTOUCH_RELEASE = 102,
-  // A typed character (SCREEN_PROPERTY_KEY_SYM); 8 is the device's back key.
+  // A typed character (SCREEN_PROPERTY_KEY_SYM); 8 is the device's back key. A held key (one of
+  // the KEYCODE_ symbols) comes once as it goes down and once as it comes up (KEY_DOWN in
+  // SCREEN_PROPERTY_KEY_FLAGS, or not).
   SCREEN_EVENT_KEYBOARD = 103,
+};
+
+enum {
+  KEY_DOWN = 0x01,
+};
+
+enum {
+  KEYCODE_RETURN = 0xF00D,
+  KEYCODE_LEFT = 0xF051,
+  KEYCODE_UP = 0xF052,
+  KEYCODE_RIGHT = 0xF053,
+  KEYCODE_DOWN = 0xF054,
 };
 
 enum {

@@ -15,6 +15,7 @@ struct JournalEvent {
     NavWindow,
     NavSwipeDown,
     KeyBack,
+    Key,
     NavOrientation,
     StorePurchase,
     StoreRestore
@@ -30,8 +31,10 @@ struct JournalEvent {
   int y = 0;
   // Tilt: accelerometer reading.
   float tilt[3] = {0, 0, 0};
-  // NavWindow: window state; NavOrientation: angle.
+  // NavWindow: window state; NavOrientation: angle; Key: the key's symbol (KEYCODE_).
   int value = 0;
+  // Key: it went down, else up.
+  bool keyDown = false;
   // StorePurchase / StoreRestore: how the store answers the requests that follow.
   Outcome outcome = Outcome::Success;
   int delayFrames = 0;

@@ -317,7 +317,7 @@ TEST_F(Keys, ATouchFarOffTheScreenMissesTheStickAndTheSpecialButton) {
 
 TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   g_accelerometerControl = CONTROL_KEYS;
-  QuestKeyboardEvent(GAME_KEY_RIGHT, 0);
+  QuestKeyboardEvent(GAME_KEY_RIGHT, GAME_KEY_PRESSED);
   EXPECT_TRUE(bRightPressed);
   float speeds[4];
   for (float& s : speeds) {
@@ -329,13 +329,13 @@ TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   EXPECT_FLOAT_EQ(speeds[2], 270);
   EXPECT_FLOAT_EQ(speeds[3], 350); // full speed in four frames
   // Both held: coasting at the current speed.
-  QuestKeyboardEvent(GAME_KEY_LEFT, 0);
+  QuestKeyboardEvent(GAME_KEY_LEFT, GAME_KEY_PRESSED);
   hero().vx = 123;
   ProcessKeyboardControls();
   EXPECT_EQ(hero().steerable, 0);
   EXPECT_FLOAT_EQ(hero().inputSpeed, 123);
   // Left alone: the ramp restarts from nothing.
-  QuestKeyboardEvent(GAME_KEY_RIGHT, 1);
+  QuestKeyboardEvent(GAME_KEY_RIGHT, GAME_KEY_RELEASED);
   ProcessKeyboardControls();
   EXPECT_FLOAT_EQ(hero().inputSpeed, 123 - 90);
   // The virtual stick ignores the keys.
@@ -345,6 +345,26 @@ TEST_F(Keys, HeldKeysSteerInTheKeySchemesOnly) {
   ProcessKeyboardControls();
   EXPECT_EQ(hero().steerable, 0);
   EXPECT_FLOAT_EQ(hero().inputSpeed, 0);
+}
+
+// A key acts as it goes down (state 1): confirm unpauses on its press, never on its release; back
+// acts on its release alone, as on every screen.
+TEST_F(Keys, PressesActAsTheyGoDownAndBackAsItIsLetGo) {
+  g_accelerometerControl = CONTROL_KEYS;
+  g_paused = true;
+  QuestKeyboardEvent(GAME_KEY_ENTER, GAME_KEY_PRESSED);
+  EXPECT_FALSE(g_paused) << "confirm's press unpauses";
+  EXPECT_TRUE(bEnterPressed);
+  g_paused = true;
+  QuestKeyboardEvent(GAME_KEY_ENTER, GAME_KEY_RELEASED);
+  EXPECT_TRUE(g_paused) << "its release does nothing more";
+  EXPECT_FALSE(bEnterPressed);
+  g_paused = false;
+  QuestKeyboardEvent(GAME_KEY_BACK, GAME_KEY_PRESSED);
+  EXPECT_FALSE(g_paused);
+  QuestKeyboardEvent(GAME_KEY_BACK, GAME_KEY_RELEASED);
+  EXPECT_TRUE(g_paused) << "back's release pauses";
+  g_paused = false;
 }
 
 TEST_F(Keys, JumpKeyStartsOneJumpAndItsReleaseEndsTheHold) {
@@ -480,12 +500,16 @@ TEST_F(Keys, TheSteeringFingerPressesTheArrowsOrPushesTheStickOfItsScheme) {
   EXPECT_FALSE(QuestSteerTouchPoint(true, &p)) << "at the level end";
 }
 
-// No touch where it would do something else: the keys' scheme jumps by key, the pause panel has many
-// buttons, and the level end takes a tap (not a jump) only until its three buttons are up.
+// No touch where it would do something else: the keys' scheme jumps and ends the level by key, the
+// pause panel has many buttons, and the level end takes a tap (not a jump) only until its three
+// buttons are up.
 TEST_F(Keys, KeyTouchesWaitWhereTheyWouldBeAmbiguous) {
   myPoint p(0, 0);
   g_accelerometerControl = CONTROL_KEYS;
   EXPECT_FALSE(QuestKeyTouchPoint(true, &p));
+  hero().levelFinished = 1;
+  EXPECT_FALSE(QuestKeyTouchPoint(false, &p)) << "Enter's tap besides its key";
+  hero().levelFinished = 0;
   g_accelerometerControl = CONTROL_TILT;
   g_paused = true;
   EXPECT_FALSE(QuestKeyTouchPoint(true, &p));

@@ -1,9 +1,11 @@
-// The keys in a real window, under each control scheme: under Xvfb, xdotool holds Right and Space
+// The keys in a real window. Under each control scheme: under Xvfb, xdotool holds Right and Space
 // once the tutorial's first level runs and its hero stands; the run's recording holds what the keys
 // stood for (the lean of the tilt scheme, a finger on the on-screen arrows or stick of the others,
-// a finger in the jump zone), and replayed headless, each of those moves or lifts the hero.
+// a finger in the jump zone), and replayed headless, each of those moves or lifts the hero. On the
+// menus: the arrows and Enter walk from the main menu into a level.
 #include <gtest/gtest.h>
 
+#include "game_modes.h"
 #include "program_run.h"
 #include "progress_files.h"
 #include "temp_dir.h"
@@ -20,28 +22,6 @@ namespace {
 
 bool Have(const char* program) {
   return system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The hero's place when the level is left, from a headless run's report.
-bool HeroAt(const std::string& out, float* x, float* y) {
-  size_t at = out.find("sprocklet: level 0 left after ");
-  int frames = 0;
-  return at != std::string::npos &&
-         sscanf(out.c_str() + at, "sprocklet: level 0 left after %d frames: hero at (%f, %f)", &frames, x,
-                y) == 3;
-}
-
-// An options file as the game writes it, with the control scheme chosen.
-void WriteOptions(const std::string& dataDir, int scheme) {
-  s32 words[OPTIONS_WORDS] = {};
-  const float sensitivity = 2000.0f, zoom = 1.0f;
-  words[0] = words[1] = 1; // sound and music off
-  words[2] = scheme;
-  memcpy(&words[3], &sensitivity, 4);
-  memcpy(&words[4], &zoom, 4);
-  words[6] = PROGRESS_MARKER;
-  std::filesystem::create_directories(dataDir);
-  std::ofstream(dataDir + "/options.cfg", std::ios::binary).write((const char*)words, sizeof words);
 }
 
 // One event line of a journal: its frame, and the rest.
@@ -93,7 +73,7 @@ TEST_P(KeysInAWindow, RightSteersAsTheSchemesControlAndSpaceJumps) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string d = dir.path();
-  WriteOptions(d + "/root/data", scheme);
+  program_run::WriteOptions(d + "/root/data", scheme);
   const int ready = 90, end = 900;
   std::ofstream(d + "/keys.sh") << "'" << SPROCKLET_PROGRAM << "' --root '" << d
                                 << "/root' --audio none --level 0 --frames " << end << " --shot " << ready
@@ -152,9 +132,12 @@ TEST_P(KeysInAWindow, RightSteersAsTheSchemesControlAndSpaceJumps) {
   auto replay = [&](const std::string& journal, int frames, float* hx, float* hy) {
     program_run::Run run = program_run::RunHeadless(
         d, journal, "--seed 1 --level 0 --frames " + std::to_string(frames), "1024x600");
-    ASSERT_TRUE(HeroAt(run.out, hx, hy)) << run.out << run.err;
+    ASSERT_TRUE(program_run::HeroAt(run.out, 0, hx, hy)) << run.out << run.err;
   };
-  auto isSteer = [](const Line& l) { return IsTouch(l, 14) || l.event.rfind("tilt ", 0) == 0; };
+  // Right's key state steers too, under the arrow scheme.
+  auto isSteer = [](const Line& l) {
+    return IsTouch(l, 14) || l.event.rfind("tilt ", 0) == 0 || l.event.rfind("key right", 0) == 0;
+  };
   auto isJump = [](const Line& l) { return IsTouch(l, 10); };
   const std::string still = Without(lines, [&](const Line& l) { return isSteer(l) || isJump(l); });
   float sx = 0, sy = 0, rx = 0, ry = 0, jx = 0, jy = 0;
@@ -164,6 +147,70 @@ TEST_P(KeysInAWindow, RightSteersAsTheSchemesControlAndSpaceJumps) {
   replay(still, jump.frame + 8, &sx, &sy);
   replay(Without(lines, isSteer), jump.frame + 8, &jx, &jy);
   EXPECT_LT(jy, sy - 10) << "the hero did not leave the ground";
+}
+
+// The menus by keys alone in a window: Enter on the main menu, Right and Enter on the world map,
+// Right and Enter in level selection lead into world 1's first level. Each key goes once the screen
+// it is for has come (the run's log names every screen change) and, where that screen must first
+// draw (the carousel bringing world 1 to the middle, level selection opening its first box), once
+// the run has drawn frames since: screenshots at every 20th frame are the run's clock. The run's
+// recording holds the keys and replays them headless into the same level.
+TEST(KeysOnTheMenus, WalkTheWorldMapAndLevelSelectionIntoALevel) {
+  if (!Have("xvfb-run") || !Have("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/install-deps.sh installs both)";
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string d = dir.path();
+  // The run's frame count is only the bound of how long the machine may take to get there.
+  const int tick = 20, lastTick = 4000;
+  std::string shots;
+  for (int f = tick; f <= lastTick; f += tick)
+    shots += " --shot " + std::to_string(f) + ":clock-" + std::to_string(f) + ".png";
+  std::ofstream(d + "/walk.sh")
+      << "'" << SPROCKLET_PROGRAM << "' --root '" << d << "/root' --display 480x320 --audio none --verbose"
+      << " --frames " << lastTick << shots << " --record '" << d << "/rec.txt' >out.txt 2>err.txt &\n"
+      << "program=$!\n"
+      << "alive() { kill -0 $program 2>/dev/null; }\n"
+      << "wait_for() {\n"
+      << "  until grep -q \"$1\" out.txt; do alive || return 1; sleep 0.05; done\n"
+      << "}\n"
+      << "# Two ticks of the clock past the last one drawn: frames drawn since the key before.\n"
+      << "settle() {\n"
+      << "  last=$(ls clock-*.png 2>/dev/null | sed 's/[^0-9]//g' | sort -n | tail -1)\n"
+      << "  next=$(( (${last:-0} / " << tick << " + 2) * " << tick << " ))\n"
+      << "  until [ -e clock-$next.png ]; do alive || return 1; sleep 0.05; done\n"
+      << "}\n"
+      << "walk() {\n"
+      << "  wait_for 'mode 18 -> 0 ' || return 3\n"
+      << "  xdotool key Return; wait_for 'mode 0 -> 1 ' || return 4\n"
+      << "  xdotool key Right; settle || return 5\n"
+      << "  xdotool key Return; wait_for 'mode 1 -> 11 ' || return 6\n"
+      << "  xdotool key Right; settle || return 7\n"
+      << "  xdotool key Return; wait_for 'level 1 started' || return 8\n"
+      << "}\n"
+      << "walk; status=$?\n"
+      << "kill $program 2>/dev/null; wait $program\n"
+      << "exit $status\n";
+  std::string command = "cd '" + d +
+                        "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 "
+                        "1024x600x24' bash walk.sh";
+  ASSERT_EQ(system(command.c_str()), 0)
+      << program_run::Slurp(d + "/out.txt") << program_run::Slurp(d + "/err.txt");
+  EXPECT_EQ(program_run::ModePath(program_run::Slurp(d + "/out.txt")),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY}));
+
+  const std::string recording = program_run::Slurp(d + "/rec.txt");
+  int last = 0;
+  for (const Line& l : Lines(recording)) {
+    EXPECT_EQ(l.event.rfind("touch", 0), std::string::npos) << "a touch in the walk: " << l.text;
+    last = l.frame;
+  }
+  for (const char* key : {"key enter down", "key right down"})
+    EXPECT_NE(recording.find(key), std::string::npos) << key << " is not recorded:\n" << recording;
+  std::filesystem::remove_all(d + "/root");
+  program_run::Run replay = program_run::RunHeadless(d, recording, "--frames " + std::to_string(last + 40));
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_NE(replay.out.find("sprocklet: level 1 started"), std::string::npos) << replay.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, KeysInAWindow, ::testing::Values(1, 10, 0), [](const auto& info) {

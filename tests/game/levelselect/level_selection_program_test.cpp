@@ -83,6 +83,27 @@ TEST_F(LevelSelectionProgram, WorldOnesFirstBoxPlaysLevel1) {
     ExpectDrawn(shot);
 }
 
+// The keys alone, as the host feeds them: Enter on the menu opens the map, Right steps it from the
+// tutorial to world 1, Enter enters it; in level selection Right brings the focus to the first box
+// and Enter starts its level, through the shutters. Each key acts once, as it goes down.
+TEST_F(LevelSelectionProgram, KeysAloneLeadFromTheMenuIntoWorldOnesFirstLevel) {
+  using program_run::Key;
+  const int menu = 400, map = menu + 40, levels = map + 60; // the splash ends by itself by frame 320
+  const std::string journal = Key(menu, "enter") + Key(map, "right") + Key(map + 40, "enter") +
+                              Key(levels, "right") + Key(levels + 10, "enter");
+  program_run::Run r = program_run::RunHeadless(dir.path(), journal,
+                                                "--frames " + std::to_string(levels + 80) + " --shot " +
+                                                    std::to_string(levels + 8) + ":levels.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(program_run::ModePath(r.out),
+            (std::vector<int>{MODE_LOADER, MODE_MAIN_MENU, MODE_WORLD_MAP, MODE_LEVEL_SELECTION, MODE_PLAY}))
+      << r.out;
+  EXPECT_EQ(program_run::SwitchFrame(r.out, MODE_MAIN_MENU, MODE_WORLD_MAP), menu) << r.out;
+  EXPECT_EQ(program_run::SwitchFrame(r.out, MODE_WORLD_MAP, MODE_LEVEL_SELECTION), map + 40) << r.out;
+  EXPECT_NE(r.out.find("sprocklet: level 1 started"), std::string::npos) << r.out;
+  ExpectDrawn("levels.png");
+}
+
 // Back to the map, or into the shop, while the shutters of a tapped box close: the level is not
 // started, neither by the screen left as it fades out nor by the one entered, and the shutters go
 // with the screen that closed them: the screen entered looks as it does when no box was tapped.

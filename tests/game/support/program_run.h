@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "progress_files.h"
 
 namespace program_run {
 
@@ -132,6 +135,33 @@ inline Run RunHeadless(const std::string& dir, const std::string& journal, const
 inline std::string Tap(int f, int x, int y) {
   return std::to_string(f) + " touch down 0 " + std::to_string(x) + " " + std::to_string(y) + "\n" +
          std::to_string(f + 2) + " touch up 0 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The hero's place when level `level` is left, from a headless run's report.
+inline bool HeroAt(const std::string& out, int level, float* x, float* y) {
+  const std::string left = "sprocklet: level " + std::to_string(level) + " left after ";
+  size_t at = out.find(left);
+  int frames = 0;
+  return at != std::string::npos &&
+         sscanf(out.c_str() + at + left.size(), "%d frames: hero at (%f, %f)", &frames, x, y) == 3;
+}
+
+// Journal lines of a held key pressed on frame f and let go two frames later (docs/journal.md).
+inline std::string Key(int f, const std::string& key) {
+  return std::to_string(f) + " key " + key + " down\n" + std::to_string(f + 2) + " key " + key + " up\n";
+}
+
+// An options file as the game writes it, sound and music off, with the control scheme chosen.
+inline void WriteOptions(const std::string& dataDir, int scheme) {
+  s32 words[OPTIONS_WORDS] = {};
+  const float sensitivity = 2000.0f, zoom = 1.0f;
+  words[0] = words[1] = 1;
+  words[2] = scheme;
+  memcpy(&words[3], &sensitivity, 4);
+  memcpy(&words[4], &zoom, 4);
+  words[6] = PROGRESS_MARKER;
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir + "/options.cfg", std::ios::binary).write((const char*)words, sizeof words);
 }
 
 // Copies the test's screenshots (dir/*.png) to BUILD/<area>-shots/<test>/ when the test has
