@@ -199,6 +199,13 @@ void Hold(HeldKey key, HeldBy source, bool down) {
   if (key == kHeldLeft || key == kHeldRight) Steer(false);
 }
 
+HeldKey PadKey(Uint8 button) {
+  return button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? kHeldLeft
+         : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? kHeldRight
+         : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? kHeldUp
+                                                      : kHeldDown;
+}
+
 int FingerSlot(SDL_FingerID id, bool claim) {
   for (int i = 0; i < 10; ++i)
     if (d.fingerUsed[i] && d.fingers[i] == id) return i;
@@ -321,16 +328,10 @@ void Handle(const SDL_Event& ev) {
       KeyTouched(kButtonStart, KeyTouch::Tap, down);
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      Hold(kHeldLeft, kByController, down);
-      break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      Hold(kHeldRight, kByController, down);
-      break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      Hold(kHeldUp, kByController, down);
-      break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      Hold(kHeldDown, kByController, down);
+      Hold(PadKey(ev.cbutton.button), kByController, down);
       break;
     }
     break;

@@ -162,6 +162,27 @@ std::vector<std::string> Drain() {
   }
 }
 
+// Events pushed together, and what the platform makes of them.
+struct Step {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<std::string> expected;
+};
+
+// Each step's events, drained as one frame: the expected lines in their order, or in any.
+void ExpectSteps(const std::vector<Step>& steps, bool anyOrder) {
+  for (const Step& step : steps) {
+    for (const SDL_Event& e : step.events)
+      Push(e);
+    std::vector<std::string> got = Drain(), expected = step.expected;
+    if (anyOrder) {
+      std::sort(got.begin(), got.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(got, expected) << step.what;
+  }
+}
+
 // The lines of `all` that are in `wanted`, in order: the window manager may add focus events.
 std::vector<std::string> Only(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
   std::vector<std::string> out;
@@ -382,47 +403,36 @@ TEST_F(DesktopInputTest, ArrowKeysAndTheStickHoldTheSteeringControlWhereTheGameH
   g_steers = true;
   SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_RIGHT);
   repeat.key.repeat = 1;
-  struct Step {
-    const char* what;
-    std::vector<SDL_Event> events;
-    std::vector<std::string> expected;
-  } steps[] = {
-      {"right pressed",
-       {Key(SDL_KEYDOWN, SDLK_RIGHT)},
-       {"key right down", "screen 100 14 300 500", "sensor -0.500000 0.000000"}},
-      {"right repeats", {repeat}, {"screen 101 14 300 500"}},
-      {"left as well: no push",
-       {Key(SDL_KEYDOWN, SDLK_LEFT)},
-       {"key left down", "sensor 0.000000 0.000000", "screen 102 14 300 500"}},
-      {"right let go: left",
-       {Key(SDL_KEYUP, SDLK_RIGHT)},
-       {"key right up", "sensor 0.500000 0.000000", "screen 100 14 100 500"}},
-      {"left let go",
-       {Key(SDL_KEYUP, SDLK_LEFT)},
-       {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
-      {"stick half right",
-       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.5f)},
-       {"sensor -0.499985 0.000000", "screen 100 14 250 500"}},
-      {"stick all the way",
-       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f)},
-       {"sensor -1.000000 0.000000", "screen 101 14 300 500"}},
-      {"the stick over the keys", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {"key left down"}},
-      {"stick in its dead zone: the key",
-       {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)},
-       {"sensor 0.500000 0.000000", "screen 101 14 100 500"}},
-      {"key let go",
-       {Key(SDL_KEYUP, SDLK_LEFT)},
-       {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
-  };
-  for (const Step& step : steps) {
-    for (const SDL_Event& e : step.events)
-      Push(e);
-    std::vector<std::string> got = Drain();
-    std::sort(got.begin(), got.end());
-    std::vector<std::string> expected = step.expected;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected) << step.what;
-  }
+  ExpectSteps(
+      {
+          {"right pressed",
+           {Key(SDL_KEYDOWN, SDLK_RIGHT)},
+           {"key right down", "screen 100 14 300 500", "sensor -0.500000 0.000000"}},
+          {"right repeats", {repeat}, {"screen 101 14 300 500"}},
+          {"left as well: no push",
+           {Key(SDL_KEYDOWN, SDLK_LEFT)},
+           {"key left down", "sensor 0.000000 0.000000", "screen 102 14 300 500"}},
+          {"right let go: left",
+           {Key(SDL_KEYUP, SDLK_RIGHT)},
+           {"key right up", "sensor 0.500000 0.000000", "screen 100 14 100 500"}},
+          {"left let go",
+           {Key(SDL_KEYUP, SDLK_LEFT)},
+           {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+          {"stick half right",
+           {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.5f)},
+           {"sensor -0.499985 0.000000", "screen 100 14 250 500"}},
+          {"stick all the way",
+           {Axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f)},
+           {"sensor -1.000000 0.000000", "screen 101 14 300 500"}},
+          {"the stick over the keys", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {"key left down"}},
+          {"stick in its dead zone: the key",
+           {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)},
+           {"sensor 0.500000 0.000000", "screen 101 14 100 500"}},
+          {"key let go",
+           {Key(SDL_KEYUP, SDLK_LEFT)},
+           {"key left up", "sensor 0.000000 0.000000", "screen 102 14 100 500"}},
+      },
+      true);
 
   // Pressed where the game steers otherwise: only the lean, until the game takes the finger.
   g_steers = false;
@@ -449,45 +459,38 @@ TEST_F(DesktopInputTest, TheArrowsEnterAndThePadHoldEachKeyOnceWhateverHoldsIt) 
   if (!Running()) return;
   SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_UP);
   repeat.key.repeat = 1;
-  struct Step {
-    const char* what;
-    std::vector<SDL_Event> events;
-    std::vector<std::string> expected;
-  } steps[] = {
-      {"Return", {Key(SDL_KEYDOWN, SDLK_RETURN)}, {"key enter down"}},
-      {"the keypad's Enter and Start as well",
-       {Key(SDL_KEYDOWN, SDLK_KP_ENTER), Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
-       {}},
-      {"Return and Start let go",
-       {Key(SDL_KEYUP, SDLK_RETURN), Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)},
-       {}},
-      {"the keypad's Enter let go", {Key(SDL_KEYUP, SDLK_KP_ENTER)}, {"key enter up"}},
-      {"the pad left",
-       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
-       {"key left down", "sensor 0.500000 0.000000"}},
-      {"the arrow as well", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {}},
-      {"the pad let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, {}},
-      {"the arrow let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"key left up", "sensor 0.000000 0.000000"}},
-      {"up, and its repeat",
-       {Key(SDL_KEYDOWN, SDLK_UP), repeat},
-       {"key up down", "sensor 0.000000 0.500000"}},
-      {"the pad down and up let go",
-       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), Key(SDL_KEYUP, SDLK_UP)},
-       {"key down down", "sensor 0.000000 0.000000", "key up up", "sensor 0.000000 -0.500000"}},
-      {"the pad right and down let go",
-       {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-        Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
-        Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
-       {"key right down", "sensor -0.500000 -0.500000", "key down up", "sensor -0.500000 0.000000",
-        "key right up", "sensor 0.000000 0.000000"}},
-      {"B", {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, {"key back"}},
-      {"B let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)}, {}},
-  };
-  for (const Step& step : steps) {
-    for (const SDL_Event& e : step.events)
-      Push(e);
-    EXPECT_EQ(Drain(), step.expected) << step.what;
-  }
+  ExpectSteps(
+      {
+          {"Return", {Key(SDL_KEYDOWN, SDLK_RETURN)}, {"key enter down"}},
+          {"the keypad's Enter and Start as well",
+           {Key(SDL_KEYDOWN, SDLK_KP_ENTER), Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
+           {}},
+          {"Return and Start let go",
+           {Key(SDL_KEYUP, SDLK_RETURN), Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)},
+           {}},
+          {"the keypad's Enter let go", {Key(SDL_KEYUP, SDLK_KP_ENTER)}, {"key enter up"}},
+          {"the pad left",
+           {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
+           {"key left down", "sensor 0.500000 0.000000"}},
+          {"the arrow as well", {Key(SDL_KEYDOWN, SDLK_LEFT)}, {}},
+          {"the pad let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT)}, {}},
+          {"the arrow let go", {Key(SDL_KEYUP, SDLK_LEFT)}, {"key left up", "sensor 0.000000 0.000000"}},
+          {"up, and its repeat",
+           {Key(SDL_KEYDOWN, SDLK_UP), repeat},
+           {"key up down", "sensor 0.000000 0.500000"}},
+          {"the pad down and up let go",
+           {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), Key(SDL_KEYUP, SDLK_UP)},
+           {"key down down", "sensor 0.000000 0.000000", "key up up", "sensor 0.000000 -0.500000"}},
+          {"the pad right and down let go",
+           {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+            Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+            Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+           {"key right down", "sensor -0.500000 -0.500000", "key down up", "sensor -0.500000 0.000000",
+            "key right up", "sensor 0.000000 0.000000"}},
+          {"B", {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)}, {"key back"}},
+          {"B let go", {Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)}, {}},
+      },
+      false);
 }
 
 } // namespace
