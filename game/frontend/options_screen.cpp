@@ -160,9 +160,10 @@ void options::Draw(float dt) {
   DrawText(ox + 325, oy + 78, text, 2, "Music", kBlack);
   Radio(ox + 90, oy + 76, s, Switch(!g_muteSound));
   Radio(ox + 252, oy + 76, s, Switch(!g_muteMusic));
-  // Opaque: a tinted text over the panel at a third of full strength stands out from it by less
-  // than 2.5:1 whatever the font's glyphs, too faint to read.
+  // Faint, at alpha 90: the panel's band behind it is dark enough that it still reads.
+  display->SetBlending(90);
   DrawText(ox + 90, oy + 98, 0.2f, 0, "(check the mute switch if you can't hear any sound)", kHint);
+  display->SetBlending(255);
   DrawText(ox + 236, oy + 124, text, 2, "Controls:", kTitle);
   const int scheme = g_accelerometerControl;
   DrawText(ox + 182, oy + 150, text, 2, "Tilt & Jump", kBlack);

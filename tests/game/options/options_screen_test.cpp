@@ -2,6 +2,7 @@
 // pack: swipes and sliders, the zoom steps, the switches and what a save writes of them, the music
 // it asks for from the menu and from the pause panel, the back ways out, the developer corner, and
 // its art read back from the screen over the menu and over the pause panel.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "gameplay_window.h"
 #include "gl_renderer.h"
 #include "help_dialogs.h"
+#include "hge_font.h"
 #include "level_data.h"
 #include "main_menu.h"
 #include "options_art.h"
@@ -447,6 +449,30 @@ TEST_F(OptionsScreen, TheArrowsLieBetweenThePageDotsAndTheDarkening) {
   EXPECT_EQ(blits[first - 1].source, page) << "a page dot just before";
   EXPECT_EQ(blits[first + 1].source, arrow) << "the two arrows together";
   EXPECT_EQ(blits[first + 2].source, page) << "the darkening just after";
+}
+
+// The mute note is drawn faint, at alpha 90, every glyph of it and nothing else: the page's other
+// texts stay opaque.
+TEST_F(OptionsScreen, TheMuteNoteIsDrawnFaint) {
+  OpenFromMenu();
+  TriangleCapture capture;
+  Options()->Draw(0.016f);
+  const std::string note = "(check the mute switch if you can't hear any sound)";
+  const int letters = (int)(note.size() - std::count(note.begin(), note.end(), ' '));
+  ASSERT_TRUE(FontSTD && FontSTD->page && FontSTD->page->texture);
+  const IDibBitmap* glyphs = FontSTD->page->texture->bitmap;
+  int faint = 0, opaqueText = 0;
+  for (const CapturedBlit& b : capture.Blits()) {
+    if (b.source != glyphs) continue;
+    if (b.tri[0][0].a == 90) {
+      ++faint;
+      EXPECT_NEAR((b.MinY() + b.MaxY()) / 2, Oy() + 98, 12) << "a faint glyph outside the note's line";
+    } else if (b.tri[0][0].a == 255) {
+      ++opaqueText;
+    }
+  }
+  EXPECT_EQ(faint, letters);
+  EXPECT_GT(opaqueText, 50) << "the other texts";
 }
 
 TEST_F(OptionsScreen, EnteringAgainStartsOnPage1SlidingIn) {
