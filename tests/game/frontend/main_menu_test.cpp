@@ -421,7 +421,9 @@ TEST_F(FrontEnd, HintsAreDrawnAtRandomAndALongOneWrapsInItsBox) {
     for (std::string row; std::getline(in, row, '\n');)
       rows.push_back(row);
     ASSERT_EQ((int)rows.size(), lines);
-    if (hint == 10) EXPECT_GE(lines, 2);
+    if (hint == 10) {
+      EXPECT_GE(lines, 2);
+    }
     for (size_t i = 0; i < rows.size(); ++i) {
       EXPECT_LE(font->GetStringWidth(rows[i].c_str()), 240.0f) << rows[i];
       if (i + 1 < rows.size()) {
