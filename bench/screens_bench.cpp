@@ -59,6 +59,11 @@ const SpeedUpName kSpeedUps[] = {{"background", "unblended backgrounds"},
                                  {"merge", "merging draws"}};
 static_assert(sizeof kSpeedUps / sizeof kSpeedUps[0] == (int)SpeedUp::Count, "every speed-up named");
 
+// The divisor of every "x ref" ratio: play with the player's run on this level of the pack, so that
+// a ratio moves only when the code does, not when another level becomes the one the walk plays.
+// When the walk's play is on another level, this one is measured too, as a screen of its own.
+const int kReferenceLevel = 41;
+
 int SpeedUpNamed(const std::string& name) {
   for (int i = 0; i < (int)(sizeof kSpeedUps / sizeof kSpeedUps[0]); ++i)
     if (name == kSpeedUps[i].name) return i;
@@ -339,10 +344,25 @@ Input PlayerRun(CXGameplayWindow* window) {
   };
 }
 
-void PrintTable(const std::vector<Screen>& screens) {
-  printf("\n%-24s %14s %14s %8s %10s %10s %14s %11s %9s\n", "screen", "update+batch", "frame+finish",
-         "process", "draws", "textures", "own allocs", "fill", "resident");
-  printf("%-24s %14s %14s %8s %10s %10s %14s %11s %9s\n", "", "ms p50/p99", "ms p50/p99", "ms mean",
+double MeanProcess(const std::vector<Sample>& v) {
+  double sum = 0;
+  for (const Sample& x : v)
+    sum += x.process;
+  return v.empty() ? 0.0 : sum / (double)v.size();
+}
+
+// The reference screen's process CPU per frame with the speed-ups as measured (the divisor of "x
+// ref"); 0 when it is not among the screens.
+double ReferenceProcess(const std::vector<Screen>& screens, const std::string& reference) {
+  for (const Screen& s : screens)
+    if (s.name == reference) return MeanProcess(s.samples);
+  return 0;
+}
+
+void PrintTable(const std::vector<Screen>& screens, double reference) {
+  printf("\n%-24s %14s %14s %8s %6s %10s %10s %14s %11s %9s\n", "screen", "update+batch", "frame+finish",
+         "process", "x ref", "draws", "textures", "own allocs", "fill", "resident");
+  printf("%-24s %14s %14s %8s %6s %10s %10s %14s %11s %9s\n", "", "ms p50/p99", "ms p50/p99", "ms mean", "",
          "p50/max", "p50/max", "per frame p50/max", "opaq/blend", "MiB");
   for (const Screen& s : screens) {
     std::vector<double> cpu, frame;
@@ -373,8 +393,8 @@ void PrintTable(const std::vector<Screen>& screens) {
       snprintf(e, sizeof e, "%.0f/%.0f", Percentile(allocs, 0.5), Percentile(allocs, 1.0));
     else
       snprintf(e, sizeof e, "not counted");
-    printf("%-24s %14s %14s %8.2f %10s %10s %14s %11s %9ld\n", s.name.c_str(), a, b, process, c, d, e, f,
-           s.residentMiB);
+    printf("%-24s %14s %14s %8.2f %6.2f %10s %10s %14s %11s %9ld\n", s.name.c_str(), a, b, process,
+           reference > 0 ? process / reference : 0.0, c, d, e, f, s.residentMiB);
   }
 }
 
@@ -408,21 +428,12 @@ int PrintTargets(const std::vector<Screen>& screens) {
 }
 
 // What the speed-ups save: each screen's process CPU per frame with them and without, and the share
-// of the plain frame they spare, against play's cost with them.
-void PrintSavings(const std::vector<Screen>& screens) {
-  auto mean = [](const std::vector<Sample>& v) {
-    double sum = 0;
-    for (const Sample& x : v)
-      sum += x.process;
-    return v.empty() ? 0.0 : sum / (double)v.size();
-  };
-  double play = 0;
-  for (const Screen& s : screens)
-    if (s.name == "level (play)") play = mean(s.samples);
-  printf("\n%-24s %12s %12s %8s %10s %8s %8s\n", "screen", "process on", "process off", "saved", "on / play",
+// of the plain frame they spare, against the reference's cost with them.
+void PrintSavings(const std::vector<Screen>& screens, double reference) {
+  printf("\n%-24s %12s %12s %8s %10s %8s %8s\n", "screen", "process on", "process off", "saved", "on / ref",
          "copied", "changed");
   for (const Screen& s : screens) {
-    const double on = mean(s.samples), off = mean(s.plain);
+    const double on = MeanProcess(s.samples), off = MeanProcess(s.plain);
     long copied = 0, changed = 0;
     for (const Sample& x : s.samples) {
       copied += x.copied;
@@ -430,8 +441,8 @@ void PrintSavings(const std::vector<Screen>& screens) {
     }
     const double n = s.samples.empty() ? 1.0 : (double)s.samples.size();
     printf("%-24s %12.2f %12.2f %7.0f%% %10.2f %7.0f%% %7.0f%%\n", s.name.c_str(), on, off,
-           off > 0 ? 100 * (off - on) / off : 0.0, play > 0 ? on / play : 0.0, 100.0 * (double)copied / n,
-           100.0 * (double)changed / n);
+           off > 0 ? 100 * (off - on) / off : 0.0, reference > 0 ? on / reference : 0.0,
+           100.0 * (double)copied / n, 100.0 * (double)changed / n);
   }
 }
 
@@ -550,12 +561,13 @@ int main(int argc, char** argv) {
     GameModeId mode;
   };
   // Every screen is entered from the main menu, as a player goes.
+  // The tutorial's first level: the one set whose levels a player who taps without looking
+  // finishes, as the player's run does.
+  int playOn = g_levelStartingIndexes[0];
   auto enter = [&](GameModeId mode) {
     SwitchMode(MODE_MAIN_MENU);
     if (mode == MODE_PLAY) {
-      // The tutorial's first level: the one set whose levels a player who taps without looking
-      // finishes, as the player's run does.
-      g_levelSelected = g_levelStartingIndexes[0];
+      g_levelSelected = playOn;
       g_characterID = 0;
     }
     SwitchMode(mode);
@@ -609,10 +621,21 @@ int main(int argc, char** argv) {
   walk.Measure("level editor");
   g_finalRelease = 1;
 
-  PrintTable(walk.Screens());
-  printf("level (play), the pause panel and the level end are taken on level %d (the tutorial's first)\n",
-         playLevel);
+  // The ratios' divisor: play on the reference level, measured last when the walk played another.
+  std::string reference = "level (play)";
+  if (playLevel != kReferenceLevel) {
+    playOn = kReferenceLevel;
+    if (!enter(MODE_PLAY)) return 1;
+    reference = "play on level " + std::to_string(kReferenceLevel);
+    walk.Measure(reference, PlayerRun(bench.Window()));
+  }
+  const double referenceProcess = ReferenceProcess(walk.Screens(), reference);
+
+  PrintTable(walk.Screens(), referenceProcess);
+  printf("level (play), the pause panel and the level end are taken on level %d (the tutorial's first);\n"
+         "x ref is the process CPU against play on level %d with the player's run (%s)\n",
+         playLevel, kReferenceLevel, reference.c_str());
   PrintTargets(walk.Screens());
-  if (g_both) PrintSavings(walk.Screens());
+  if (g_both) PrintSavings(walk.Screens(), referenceProcess);
   return 0;
 }
