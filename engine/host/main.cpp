@@ -136,11 +136,10 @@ void FlushWithoutWaiting(FILE* stream) {
 //
 // A main thread that has not kept the run by then is stuck (in a long step, a write to a full pipe):
 // the watcher ends the process itself just within the second, with every file already saved intact,
-// as the atomic writer leaves them. Only a save under way (or one just ended, with the next of a
-// run's saves to follow) holds it: slow saves take their time. A run still starting up has fed
-// nothing yet, so its recording, which then holds only its end, is written here, and it ends as a
-// later run does; any other run taken over ends with status 1, its recording and what it had not
-// saved lost.
+// as the atomic writer leaves them, and its recording written up to the signal. Only a save under
+// way (or one just ended, with the next of a run's saves to follow) holds it: slow saves take their
+// time. A run still starting up has nothing else to keep, and ends as a later run does; a run held
+// later ends with status 1 and one line, since what it had not saved is lost.
 void EndWithinASecondOfTheFirstSignal() {
   while (sem_wait(&firstSignal) != 0) {
   }
@@ -157,12 +156,11 @@ void EndWithinASecondOfTheFirstSignal() {
     if (now - first < 500) continue;
     if (stage == RunStage::Kept) break;
     if (now - first < 950 || now - heldSince < 100 || !TakeOverRun(stage)) continue;
-    if (stage == RunStage::StartingUp) {
-      standin::WriteRecordingOfAnEnd();
-      _exit(standin::Failure().empty() ? 0 : 1);
-    }
+    // Before it is configured the stand-in has no recording to write.
+    const bool recorded = stage != RunStage::Preparing && standin::WriteRecordingOfAnEnd();
+    if (stage == RunStage::StartingUp) _exit(recorded ? 0 : 1);
     SayWithoutWaiting("sprocklet: the run did not end within a second of the signal (it is held by a step "
-                      "that saves nothing): it ends now, without its recording or what it had not saved\n");
+                      "that saves nothing): it ends now, and what it had not saved is lost\n");
     _exit(1);
   }
   FlushWithoutWaiting(stdout);

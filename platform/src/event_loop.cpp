@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace standin {
@@ -104,6 +105,10 @@ namespace {
 
 const char kRecordingHeader[] = "# recorded session\n";
 
+// The recording is kept by the main thread, and written by the host's watcher when that thread is
+// held: never while the one is in the middle of changing it.
+std::mutex g_recording;
+
 // Keeps an input for the recording, within what a journal may hold, so that the recording always
 // loads again: past that only the run's end is kept (room is left for it), and one line says so.
 void Record(const JournalEvent& event) {
@@ -112,15 +117,26 @@ void Record(const JournalEvent& event) {
   const size_t kRoomForTheEnd = 32;
   size_t most = kJournalMostBytes - (sizeof kRecordingHeader - 1);
   if (event.kind != JournalEvent::Kind::NavExit) most -= kRoomForTheEnd;
-  if (s.recorded.size() + line.size() <= most) {
-    s.recorded += line;
-    return;
+  {
+    std::lock_guard<std::mutex> hold(g_recording);
+    if (s.recorded.size() + line.size() <= most) {
+      s.recorded += line;
+      return;
+    }
+    if (s.recordingFull) return;
+    s.recordingFull = true;
   }
-  if (s.recordingFull) return;
-  s.recordingFull = true;
   Say(stderr, "the recording " + s.config.recordPath + " is full (" + std::to_string(kJournalMostBytes) +
                   " bytes, the most a journal may hold): the input from frame " +
                   std::to_string(event.frame) + " on is not recorded");
+}
+
+void WriteRecordingHeld() {
+  State& s = S();
+  if (s.config.recordPath.empty() || s.recordingWritten) return;
+  s.recordingWritten = true;
+  std::string error;
+  if (!WriteFileAtomically(s.config.recordPath, kRecordingHeader + s.recorded, &error)) SetFailure(error);
 }
 
 // Delivers an input of this frame and keeps it for the recording.
@@ -202,22 +218,25 @@ void RequestExit() { g_exitRequested = 1; }
 bool ExitRequested() { return g_exitRequested != 0; }
 
 void WriteRecording() {
-  State& s = S();
-  if (s.config.recordPath.empty() || s.recordingWritten) return;
-  s.recordingWritten = true;
-  std::string error;
-  if (!WriteFileAtomically(s.config.recordPath, kRecordingHeader + s.recorded, &error)) SetFailure(error);
+  std::lock_guard<std::mutex> hold(g_recording);
+  WriteRecordingHeld();
 }
 
-void WriteRecordingOfAnEnd() {
+bool WriteRecordingOfAnEnd() {
   State& s = S();
-  if (!s.config.recordPath.empty() && !s.recordingWritten) {
+  if (s.config.recordPath.empty()) return true;
+  std::unique_lock<std::mutex> hold(g_recording, std::try_to_lock);
+  if (!hold.owns_lock()) return false;
+  if (!s.recordingWritten) {
     JournalEvent exit;
     exit.kind = JournalEvent::Kind::NavExit;
     exit.frame = s.frame;
+    hold.unlock();
     Record(exit);
+    hold.lock();
   }
-  WriteRecording();
+  WriteRecordingHeld();
+  return s.failure.empty();
 }
 
 void SetKeyTouchAnswer(KeyTouchAnswer answer) { S().keyTouch = answer; }

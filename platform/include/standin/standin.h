@@ -103,9 +103,11 @@ bool ExitRequested();
 // Writes the recording of the run's input now (done at shut-down otherwise, and not again after
 // this): a run ending on a signal keeps it before anything that may take long.
 void WriteRecording();
-// The same for a run that ends before its loop could feed its end (it never started playing): the
-// recording then ends with the navigator's exit at the current frame, as a run ended later does.
-void WriteRecordingOfAnEnd();
+// The same from another thread, for a run that ends without its loop feeding its end (it never
+// started playing, or its main thread is held): the recording ends with the navigator's exit at the
+// current frame, as a run ended by its loop does. Written only when the main thread is not changing
+// the recording (false then, as when it could not be written).
+bool WriteRecordingOfAnEnd();
 
 // The first hard failure of the run (a screenshot or recording that could not be written);
 // empty when none.

@@ -201,7 +201,7 @@ TEST(SprockletProgram, TheLevelIsSavedBeforeItsCompletionIsSaid) {
 
 // A run whose main thread is held in play by a step that saves nothing (here the report that level 1
 // started, written into a full pipe nobody reads) ends within the second of a signal all the same,
-// by the watcher: every file saved before is as it was, whole.
+// by the watcher: every file saved before is as it was, whole, and the recording holds the end.
 TEST(SprockletProgram, AHeldMainThreadEndsWithinTheSecondOfASignalWithItsSavedFilesWhole) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
@@ -215,8 +215,9 @@ TEST(SprockletProgram, AHeldMainThreadEndsWithinTheSecondOfASignalWithItsSavedFi
 
   FullPipe out;
   ASSERT_TRUE(out.ok());
-  pid_t pid = SpawnProgram({SPROCKLET_PROGRAM, "--headless", "--level", "1", "--root", root},
-                           {{{out.WriteEnd(), 1}}, {{dir.path() + "/err.txt", 2}}, {}});
+  pid_t pid = SpawnProgram(
+      {SPROCKLET_PROGRAM, "--headless", "--level", "1", "--root", root, "--record", dir.path() + "/rec.txt"},
+      {{{out.WriteEnd(), 1}}, {{dir.path() + "/err.txt", 2}}, {}});
   ASSERT_GT(pid, 0);
   bool held = WaitUntilWaitingToWrite(pid, 1);
   kill(pid, SIGTERM);
@@ -233,6 +234,7 @@ TEST(SprockletProgram, AHeldMainThreadEndsWithinTheSecondOfASignalWithItsSavedFi
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Slurp(dir.path() + "/err.txt");
   for (const auto& file : saved)
     EXPECT_EQ(Slurp(file.first), file.second) << file.first;
+  EXPECT_NE(Slurp(dir.path() + "/rec.txt").find(" nav exit\n"), std::string::npos);
 }
 
 TEST(SprockletProgram, HelpListsTheGameOptions) {
