@@ -118,8 +118,9 @@ const char* kNoLeakCheck = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
 TEST(ProgramScreens, TheRunScriptsHeadlessDemoShowsTheLevelTheHeroTheHudSpritesAndTheClocksText) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
-  const std::string script =
-      (fs::path(__FILE__).parent_path() / "../../../scripts/run.sh").lexically_normal();
+  // From the source tree's own path: __FILE__ may be spelled relative to the build (a compiler cache
+  // set to share builds makes it so), and the test runs in a directory of its own.
+  const std::string script = (fs::path(SPROCKLET_SOURCE_DIR) / "scripts/run.sh").string();
   ASSERT_TRUE(fs::exists(script)) << script;
   // As on a machine without a display; the build is this test's own, so setting up is skipped.
   std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + kNoLeakCheck +
