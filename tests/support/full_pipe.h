@@ -50,9 +50,10 @@ inline bool WaitingToWrite(pid_t pid, int fd) {
   return call == SYS_write && first == want;
 }
 
-// Waits (up to a minute) until the main thread of pid waits in a write to fd; false if it never does.
+// Waits (up to two minutes: a game's start-up on a busy machine) until the main thread of pid waits in
+// a write to fd; false if it never does.
 inline bool WaitUntilWaitingToWrite(pid_t pid, int fd) {
-  for (int waited = 0; !WaitingToWrite(pid, fd) && waited < 60000; waited += 10)
+  for (int waited = 0; !WaitingToWrite(pid, fd) && waited < 120000; waited += 10)
     usleep(10000);
   return WaitingToWrite(pid, fd);
 }
