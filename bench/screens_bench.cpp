@@ -20,6 +20,13 @@
 
 #include <standin/headless_gl.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 #include "alloc_count.h"
 #include "animator.h"
 #include "buttons.h"
@@ -46,6 +53,9 @@ int g_depth = 16;
 bool g_both = false;
 int g_bothOnly = -1; // with --both=NAME: only that speed-up off in the second half
 int g_without = -1;  // with --without=NAME: that speed-up off all along
+// With --fill: the rasteriser's fill counted. The back end counts it as it draws, on the game's
+// thread, so a walk that counts it times that counting as update and batching too.
+bool g_fill = false;
 
 // The speed-ups by their names on the command line, in the order of SpeedUp.
 struct SpeedUpName {
@@ -281,10 +291,14 @@ public:
       m_Game.Cycle();
     }
     Screen s{name, {}, 0, {}};
+    // Under callgrind, each screen's measured frames are a dump of their own, named after it: its
+    // instructions, which the machine's load does not move.
+    CALLGRIND_ZERO_STATS;
     for (int i = 0; i < m_Frames && g_currentMode == mode; ++i, ++f) {
       if (input) input(f);
       s.samples.push_back(Frame(m_Game));
     }
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
     // The same screen straight on with the speed-ups off: what they save of its process's work.
     const bool plain = PlainDraw();
     if (g_bothOnly >= 0)
@@ -384,7 +398,10 @@ void PrintTable(const std::vector<Screen>& screens, double reference) {
       blended /= (double)s.samples.size();
     }
     char a[32], b[32], c[32], d[32], e[32], f[32];
-    snprintf(f, sizeof f, "%.2f/%.2f", opaque, blended);
+    if (g_fill)
+      snprintf(f, sizeof f, "%.2f/%.2f", opaque, blended);
+    else
+      snprintf(f, sizeof f, "--fill");
     snprintf(a, sizeof a, "%.3f/%.3f", Percentile(cpu, 0.5), Percentile(cpu, 0.99));
     snprintf(b, sizeof b, "%.2f/%.2f", Percentile(frame, 0.5), Percentile(frame, 0.99));
     snprintf(c, sizeof c, "%.0f/%.0f", Percentile(draws, 0.5), Percentile(draws, 1.0));
@@ -481,17 +498,19 @@ int main(int argc, char** argv) {
       SetSpeedUpOff((SpeedUp)(g_without = SpeedUpNamed(a.substr(10))), true);
     else if (a == "--both")
       g_both = true;
+    else if (a == "--fill")
+      g_fill = true;
     else if (a.rfind("--both=", 0) == 0 && SpeedUpNamed(a.substr(7)) >= 0) {
       g_both = true;
       g_bothOnly = SpeedUpNamed(a.substr(7));
     } else {
-      fprintf(
-          stderr,
-          "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth 16|24]\n"
-          "       [--plain | --both | --both=NAME | --without=NAME], NAME one of background, hold, "
-          "occlusion,\n"
-          "       changed, merge\n",
-          argv[0]);
+      fprintf(stderr,
+              "usage: %s [--frames N] [--warmup N] [--startups N] [--shots DIR] [--display WxH] [--depth "
+              "16|24] [--fill]\n"
+              "       [--plain | --both | --both=NAME | --without=NAME], NAME one of background, hold, "
+              "occlusion,\n"
+              "       changed, merge\n",
+              argv[0]);
       return 2;
     }
   }
@@ -516,6 +535,7 @@ int main(int argc, char** argv) {
          : PlainDraw()    ? ", plain"
          : g_without >= 0 ? (std::string(", without ") + kSpeedUps[g_without].what).c_str()
                           : "");
+  if (g_fill) printf("the fill is counted, and its counting timed as update and batching\n");
   for (int level : {-1, 1}) {
     if (startups == 0) break;
     std::vector<double> ms;
@@ -545,8 +565,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   CTheGame* game = bench.Game();
-  // The fill is counted in the walk only; the game itself never pays for it.
-  GLES_CountFill(MAXX, MAXY);
+  // The fill is counted in the walk only, when asked; the game itself never pays for it.
+  if (g_fill) GLES_CountFill(MAXX, MAXY);
   // The same walk draws the same pictures: the game's random numbers start from a fixed seed.
   srand(1);
   Walk walk(bench, warmup, frames, shots);
