@@ -5,6 +5,7 @@
 #include "display.h"
 #include "game_globals.h"
 #include "game_rect.h"
+#include "object_types.h"
 #include "quest_state.h"
 #include "surface.h"
 #include "trunc_int.h"
@@ -14,9 +15,10 @@ void gameRect::CustomDraw() {
   const float shiftX = g_drawShiftX, shiftY = g_drawShiftY;
   if (noBlackEdges) display->SetNoBlackEdgesMode();
 
-  if (type == 177) {
+  if (type == TYPE_BALLOON) {
     display->SetBlending(255, 255, 255, 255);
-    DrawScaled(x + 15 + shiftX, y - 10 + shiftY, 0.5f, -0.5f, RectSprite(178, TruncToInt(frame)));
+    DrawScaled(x + 15 + shiftX, y - 10 + shiftY, 0.5f, -0.5f,
+               RectSprite(TYPE_BALLOON_AT_REST, TruncToInt(frame)));
   }
 
   if (teleporter && custom3 > 100 && frameCount > 0) {

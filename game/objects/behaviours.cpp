@@ -13,6 +13,7 @@
 #include "geometry.h"
 #include "mission_table.h"
 #include "object_list.h"
+#include "object_types.h"
 #include "particles.h"
 #include "progress_files.h"
 #include "smoke.h"
@@ -68,7 +69,7 @@ void gameRect::ProcessCustom(float dt) {
   if (ice) BehaviourIce(*this);
   if (brick && !hidden) BehaviourBrick(*this, dt);
   if (falling && !noCollision) BehaviourFalling(*this, dt);
-  if (type == 420) BehaviourBlinking(*this);
+  if (type == TYPE_BLINKING_BLOCK) BehaviourBlinking(*this);
   if (swarm) BehaviourSwarm(*this, dt);
   if (bird) BehaviourBird(*this, dt);
   if (guns && !BehaviourGun(*this, r, dt)) return;

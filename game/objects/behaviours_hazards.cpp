@@ -10,6 +10,7 @@
 #include "game_rect.h"
 #include "geometry.h"
 #include "mission_table.h"
+#include "object_types.h"
 #include "recordings.h"
 #include "smoke.h"
 #include "sound_table.h"
@@ -97,13 +98,13 @@ bool BehaviourGun(gameRect& o, const HeroReach& r, float dt) {
     SoundId sound = SOUND_CANNON;
     float next = o.fps * 0.5f;
     switch (o.type) {
-    case 206:
+    case TYPE_ROCKET_GUN:
       offset = -10, reach = 50, sound = SOUND_ROCKET_FIRE, variant = 0, next = o.fireInterval;
       break;
-    case 183:
+    case TYPE_GUN:
       reach = 20, variant = 0, next = o.fireInterval;
       break;
-    case 494:
+    case TYPE_ROCKET_POD:
       sound = SOUND_ROCKET_FIRE;
       break;
     default:
@@ -200,7 +201,7 @@ bool BehaviourMonster(gameRect& o, const HeroReach& r, float dt) {
     o.monsterState = 1;
     o.firstFrame = 3;
     o.frameCount = 3;
-    EnginePlaySound(SOUND_MONSTER, o.type == 195 ? 0 : 1);
+    EnginePlaySound(SOUND_MONSTER, o.type == TYPE_MONSTER ? 0 : 1);
     return false;
   }
   if (o.monsterState == 1) {

@@ -7,6 +7,7 @@
 #include "game_globals.h"
 #include "game_modes.h"
 #include "game_rect.h"
+#include "object_types.h"
 #include "quest_state.h"
 #include "sprite_tables.h"
 #include "surface.h"
@@ -40,18 +41,18 @@ Surface* ObjectSprite(int type, int frame) {
 
 void gameRect::UpdateParametersAfterLoad() {
   switch (type) {
-  case 420:
+  case TYPE_BLINKING_BLOCK:
     frame = custom1 / 1000 + custom2 / 100;
     behaviourRate = 5 - custom2 / 10;
     break;
-  case 183:
-  case 206:
-  case 441:
-  case 494:
-  case 650:
+  case TYPE_GUN:
+  case TYPE_ROCKET_GUN:
+  case TYPE_BONUS_GUN:
+  case TYPE_ROCKET_POD:
+  case TYPE_SILENT_GUN:
     behaviourRate = 5 - custom2 / 10;
     break;
-  case 220:
+  case TYPE_SWARM:
     UpdateCoordinates();
     for (int i = 0; i < SWARM_MEMBERS; ++i) {
       animFps[i] = centerX + (float)(rand() % 181 - 90);
@@ -175,13 +176,13 @@ void gameRect::CustomDrawPre() {
     if (teleporting)
       DrawScaled(x + g_drawShiftX, y + g_drawShiftY, 0.5f, 0.5f, FlatParticle(60 + tick30 % 8));
   }
-  if (type == 478) {
+  if (type == TYPE_MINIGAME_LINE) {
     drawFlag = 1;
     if (g_currentMode == MODE_MINI_GAME) width += 100;
     UpdateCoordinates();
     DrawTurned((float)(MAXX / 2), y + g_drawShiftY, 0, scale * 2.5f, scale * -0.5f, ObjectSprite(type, 0));
   }
-  if (type == 22) {
+  if (type == TYPE_WATER) {
     Surface* tile = ObjectSprite(type, 10);
     float limX = MAXX / g_gameScreenScale, limY = MAXY / g_gameScreenScale;
     // The column is bounded by its depth; a file cannot make it longer than the view needs.
@@ -191,16 +192,16 @@ void gameRect::CustomDrawPre() {
         display->BlitStretch(x1, y1, x1 + 42, y1 + 42, tile);
     }
   }
-  if (type == 118) {
+  if (type == TYPE_SAND) {
     Surface* tile = ObjectSprite(type, 10 + LoopFrame(0, fps, 4));
     for (int d = TruncToInt(height); d < auxY && d < 100000; d += 40) {
       float x1 = x - 1 + g_drawShiftX, y1 = y + d - 1 + g_drawShiftY;
       if (tile) display->BlitStretch(x1, y1, x1 + 42, y1 + 42, tile);
     }
   }
-  if (type == 16)
+  if (type == TYPE_FAN)
     DrawTurned(cx, cy + (flipY ? -2.0f : 2.0f), 2 * t, customSize * 0.5f, customSize * 0.5f,
-               ObjectSprite(16, 1));
+               ObjectSprite(TYPE_FAN, 1));
   if (additive) display->SetAddMode();
   if (swarm) {
     if (g_currentMode == MODE_LEVEL_EDITOR) DrawTurned(cx, cy + 2, 2 * t, 1.5f, 1.5f, ObjectSprite(type, 1));
@@ -223,9 +224,9 @@ void gameRect::CustomDrawPre() {
     DrawTurned(cx, cy, a, scale * 0.5f, scale * 0.5f, ObjectSprite(type, TruncToInt(frame)));
   if (guns) {
     DrawTurned(cx, cy, a, 0.5f, 0.5f, ObjectSprite(type, 1));
-    if (type == 183 && fireTimer < 0.5f) {
+    if (type == TYPE_GUN && fireTimer < 0.5f) {
       float k = std::sin(20 * t) * 0.3f;
-      DrawTurned(cx, cy, a, k, k, ObjectSprite(184, 1));
+      DrawTurned(cx, cy, a, k, k, ObjectSprite(TYPE_GUN_FIREBALL, 1));
     }
   }
   if (laser) {
@@ -238,12 +239,12 @@ void gameRect::CustomDrawPre() {
                  ObjectSprite(type, 2));
     }
   }
-  if (type == 57 || type == 99) {
+  if (type == TYPE_MUSHROOM || type == TYPE_SECRET_ITEM) {
     float s1 = std::sin(3 * t) * 0.1f + 0.35f, s2 = std::cos(3 * t) * 0.1f + 0.35f;
     float s3 = std::sin(2.3f * t) * 0.04f + 0.45f;
     DrawTurned(cx, cy, 0, s1, s1, ObjectSprite(type, 2));
     DrawTurned(cx, cy, (float)M_PI_4, s2, s2, ObjectSprite(type, 2));
-    if (type == 57) {
+    if (type == TYPE_MUSHROOM) {
       DrawTurned(cx, cy, 0, s3, -s3, ObjectSprite(type, 1));
     } else {
       int item = TruncToInt(std::fabs(custom1 / 6));

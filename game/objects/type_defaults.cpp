@@ -8,6 +8,7 @@
 #include "game_globals.h"
 #include "game_modes.h"
 #include "object_flags.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "sound_table.h"
 
@@ -526,56 +527,56 @@ void gameRect::SetupSprites() {
 
   // The values single behaviours start from.
   switch (type) {
-  case 22:
-  case 118:
+  case TYPE_WATER:
+  case TYPE_SAND:
     auxX = width;
     auxY = height + custom1;
     custom1 = 50;
     break;
-  case 116:
+  case TYPE_CONVEYOR:
     beltSpeed = 700;
     break;
-  case 183:
-  case 441:
-  case 494:
+  case TYPE_GUN:
+  case TYPE_BONUS_GUN:
+  case TYPE_ROCKET_POD:
     fireInterval = 2;
     break;
-  case 206:
+  case TYPE_ROCKET_GUN:
     fireInterval = 5;
     break;
-  case 651:
+  case TYPE_LASER_TURRET:
     fireInterval = 2.5f;
     break;
-  case 184:
-  case 442:
-  case 495:
-  case 207:
+  case TYPE_GUN_FIREBALL:
+  case TYPE_BONUS_GUN_BULLET:
+  case TYPE_POD_ROCKET:
+  case TYPE_ROCKET:
     collides = 1;
     collidesWithHero = 1;
-    lifetime = type == 207 ? 7 : 3;
-    speed = type == 184 ? 500 : type == 207 ? 300 : 450;
-    turnRate = type == 207 ? 1 : 0;
-    scale = type == 207 ? 0.7f : 1;
+    lifetime = type == TYPE_ROCKET ? 7 : 3;
+    speed = type == TYPE_GUN_FIREBALL ? 500 : type == TYPE_ROCKET ? 300 : 450;
+    turnRate = type == TYPE_ROCKET ? 1 : 0;
+    scale = type == TYPE_ROCKET ? 0.7f : 1;
     break;
-  case 195:
-  case 467:
+  case TYPE_MONSTER:
+  case TYPE_BONUS_MONSTER:
     speed = 130;
     turnRate = 0.6f;
     drawFlag = 1;
     collidesWithHero = 1;
-    collides = type == 195 ? 1 : 0;
+    collides = type == TYPE_MONSTER ? 1 : 0;
     break;
-  case 736:
+  case TYPE_CHAINSAW:
     bladeLength = 160;
     break;
-  case 258:
+  case TYPE_BANNER_LIGHT:
     additive = 1;
     break;
-  case 476:
+  case TYPE_MINIGAME_SPIKE:
     marginX = -4;
     marginY = -4;
     break;
-  case 477:
+  case TYPE_MINIGAME_WATER:
     marginX = -8;
     break;
   default:

@@ -15,6 +15,7 @@
 #include "hge_font.h"
 #include "level_data.h"
 #include "mission_table.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
@@ -297,8 +298,8 @@ void UnlockNextMission(int x, int y, int reward) {
   Update3Missions();
   for (int r = 0; r < reward; ++r) {
     int slot =
-        AddShroom(RectSprite(57, 1), x - 30, y, 0, 3.1415927f, randFloat(-5, 5), (int)randFloat(-100, -300),
-                  (int)randFloat(300, 600), 0.5f, 0.0f, 255.0f, 0.0f, 0, 1);
+        AddShroom(RectSprite(TYPE_MUSHROOM, 1), x - 30, y, 0, 3.1415927f, randFloat(-5, 5),
+                  (int)randFloat(-100, -300), (int)randFloat(300, 600), 0.5f, 0.0f, 255.0f, 0.0f, 0, 1);
     // Every flying slot is taken: the reward is paid at once rather than lost.
     if (slot < 0)
       GainMushrooms(1);

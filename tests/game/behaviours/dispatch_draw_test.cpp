@@ -10,6 +10,7 @@
 #include "game_globals.h"
 #include "game_modes.h"
 #include "level_layout.h"
+#include "object_types.h"
 #include "quest_state.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
@@ -20,8 +21,8 @@ using Dispatch = BehaviourTest;
 
 TEST_F(Dispatch, ABlockThatEndsTheCallSkipsTheLaterBlocks) {
   HeroAt(5000, 5000);
-  gameRect& o = Object(57, 5000, 5000); // a mushroom ...
-  o.guns = 1;                           // ... that is also a gun
+  gameRect& o = Object(TYPE_MUSHROOM, 5000, 5000); // a mushroom ...
+  o.guns = 1;                                      // ... that is also a gun
   o.custom1 = 200;
   o.fireTimer = 10;
   g_currentMode = MODE_LEVEL_EDITOR; // the editor ends the gun's block at once
@@ -117,7 +118,7 @@ public:
 
 TEST_F(BehaviourDraw, BalloonHangsItsStringFromTheNextType) {
   Sprites(178, 5);
-  gameRect& b = Object(177, 5000, 5000);
+  gameRect& b = Object(TYPE_BALLOON, 5000, 5000);
   b.frame = 3.7f;
   b.CustomDraw();
   ASSERT_EQ(capture.Blits().size(), 1u);

@@ -10,6 +10,7 @@
 #include "behaviour_fixture.h"
 #include "behaviours.h"
 #include "finishes.h"
+#include "object_types.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(FileValues, ASecretItemOfAHugeCustomValueIsNoSecret) {
   for (float custom1 : {1e30f, -3e38f, 2e10f, 1e6f}) {
     Fresh();
     HeroAt(5000, 5000);
-    gameRect& s = Object(99, 5000, 5000);
+    gameRect& s = Object(TYPE_SECRET_ITEM, 5000, 5000);
     s.custom1 = custom1;
     EXPECT_EQ(SecretItemIndex(s), -1) << custom1;
     s.ProcessCustom(kFrame);
@@ -156,7 +157,7 @@ TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
 TEST_F(FileValues, FileValuesBeyondIntBecomeTheNearestWholeNumber) {
   gameRect& h = HeroAt(5000, 4985);
   h.conveyorContact = 1;
-  gameRect& belt = Object(116, 5000, 5000);
+  gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
   belt.touchCounter = 0;
   belt.custom1 = 3e38f;
   belt.ProcessCustom(kFrame);

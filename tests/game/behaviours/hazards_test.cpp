@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
+#include "object_types.h"
 #include "sound_table.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(Hazards, GunFiresOnlyWithinFiveHundredPixels) {
   for (auto& c : cases) {
     Fresh();
     HeroAt(5000 + c.heroDx, 5000 + c.heroDy);
-    gameRect& gun = Object(183, 5000, 5000);
+    gameRect& gun = Object(TYPE_GUN, 5000, 5000);
     gun.custom1 = 200; // does not turn
     gun.fireTimer = 0;
     gun.fireInterval = 2;
@@ -37,7 +38,7 @@ TEST_F(Hazards, GunFiresOnlyWithinFiveHundredPixels) {
 
 TEST_F(Hazards, GunTimerRunsOutOfRangeSoAReturningHeroIsShotAtOnce) {
   gameRect& h = HeroAt(6000, 5000);
-  gameRect& gun = Object(206, 5000, 5000);
+  gameRect& gun = Object(TYPE_ROCKET_GUN, 5000, 5000);
   gun.custom1 = 200;
   gun.fireTimer = 1;
   gun.fireInterval = 1;
@@ -62,7 +63,7 @@ TEST_F(Hazards, LaserBeamKillsWhatItCrossesWithinRange) {
   for (auto& c : cases) {
     Fresh();
     gameRect& h = HeroAt(5000 + c.heroDx, 5000 + c.heroDy);
-    gameRect& laser = Object(651, 5000, 5000);
+    gameRect& laser = Object(TYPE_LASER_TURRET, 5000, 5000);
     laser.custom1 = c.custom1;
     laser.fps = 0; // no turning
     laser.blockAngle = 0;
@@ -121,14 +122,14 @@ TEST_F(Hazards, ProjectileCountsNearMissesAndLeavesWhenDead) {
   for (auto& c : cases) {
     Fresh();
     HeroAt(5000 + c.heroDx, 5000);
-    gameRect& shot = Object(184, 5000, 5000);
+    gameRect& shot = Object(TYPE_GUN_FIREBALL, 5000, 5000);
     shot.speed = 0;
     shot.ProcessCustom(kFrame);
     EXPECT_EQ(Record().Mission(13), c.counted) << c.heroDx;
     EXPECT_EQ(shot.dead, 0);
   }
   HeroAt(5400, 5000);
-  gameRect& shot = Object(184, 5000, 5000);
+  gameRect& shot = Object(TYPE_GUN_FIREBALL, 5000, 5000);
   shot.speed = 100;
   shot.framesInAir = 0; // it hit something
   shot.ProcessCustom(kFrame);
@@ -240,7 +241,7 @@ TEST_F(Hazards, SecondOfTwoBubblesBursts) {
 
 TEST_F(Hazards, BalloonBouncesTheHeroAndComesBackNotSolid) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& b = Object(177, 5000, 5010);
+  gameRect& b = Object(TYPE_BALLOON, 5000, 5010);
   b.ProcessCustom(kFrame);
   EXPECT_EQ(b.bubbleState, 1);
   EXPECT_EQ(b.noCollision, 1);
@@ -310,7 +311,7 @@ TEST_F(Hazards, ChainsawSamplesSevenPointsAlongItsBlade) {
   for (auto& c : cases) {
     Fresh();
     gameRect& h = HeroAt(5000 + c.heroDx, 5000);
-    gameRect& saw = Object(736, 5000, 5000);
+    gameRect& saw = Object(TYPE_CHAINSAW, 5000, 5000);
     saw.x2 = saw.x + 100;
     saw.y2 = saw.y;
     saw.rotated = 0;

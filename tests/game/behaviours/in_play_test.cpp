@@ -8,6 +8,7 @@
 #include "level_file.h"
 #include "level_format.h"
 #include "level_header.h"
+#include "object_types.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(InPlay, ConveyorCarriesTheHeroStandingOnItByItsSignAndFlip) {
   } cases[] = {{100, 0, 100}, {-100, 0, -100}, {100, 1, -100}, {-100, 1, -100}, {0, 0, 0}};
   for (auto& c : cases) {
     Fresh();
-    gameRect& belt = Object(116, 5000, 5000);
+    gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
     belt.customSize = 3; // 420 px long, centred on 5000: room for the landing and the ride
     belt.x = 5000 - belt.width * 1.5f;
     belt.UpdateCoordinates();

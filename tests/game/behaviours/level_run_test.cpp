@@ -12,6 +12,7 @@
 #include "game_modes.h"
 #include "gameplay_window.h"
 #include "inlevel_mode.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "sound_table.h"
 #include "startup_pack.h"
@@ -76,7 +77,7 @@ protected:
 TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
   std::vector<gameRectData> level;
   Floor(level, 4960, 800);
-  level.push_back(Rec(58, 5400, 5200 - 64));
+  level.push_back(Rec(TYPE_EXIT_DOOR, 5400, 5200 - 64));
   Write(level, 5060);
   g_currentMode = MODE_PLAY;
   mode.InitMode();
@@ -102,7 +103,7 @@ TEST_F(LevelRun, SmallestLevelIsFinishedOnceWithATiltToTheRight) {
 TEST_F(LevelRun, ABeltCarriesTheHeroAndPushesItTheWayItFaces) {
   std::vector<gameRectData> level;
   Floor(level, 5200, 200);
-  gameRectData belt = Rec(116, 5400, test_levels::kFloorTop, 0); // 140 x 20, its top the floor's
+  gameRectData belt = Rec(TYPE_CONVEYOR, 5400, test_levels::kFloorTop, 0); // 140 x 20, its top the floor's
   belt.SetFloat(LW_CUSTOM1, 60);
   level.push_back(belt);
   Floor(level, 5540, 800);
@@ -150,15 +151,15 @@ TEST_F(LevelRun, EachHazardKillsTheHeroThatRunsIntoIt) {
   level.push_back(Rec(21, 5700 - 10, 5200 - 30));     // lethal circle
   gameRectData trap = Rec(196, 6100 - 20, 5200 - 40); // trap
   level.push_back(trap);
-  gameRectData laser = Rec(651, 6500 - 10, 5050); // laser turret above the run, pointing down
+  gameRectData laser = Rec(TYPE_LASER_TURRET, 6500 - 10, 5050); // laser turret above the run, pointing down
   laser.SetFloat(LW_CUSTOM1, 100);
   laser.SetFloat(LW_BLOCK_ANGLE, (float)M_PI_2);
   laser.SetFloat(LW_FPS, 0);
   level.push_back(laser);
-  gameRectData monster = Rec(195, 6900 - 15, 5200 - 40); // monster, chasing at 100 px/s
+  gameRectData monster = Rec(TYPE_MONSTER, 6900 - 15, 5200 - 40); // monster, chasing at 100 px/s
   monster.SetFloat(LW_CUSTOM1, 100);
   level.push_back(monster);
-  level.push_back(Rec(736, 7300 - 20, 5200 - 40)); // chainsaw
+  level.push_back(Rec(TYPE_CHAINSAW, 7300 - 20, 5200 - 40)); // chainsaw
   const HazardCase cases[] = {{"lethal box", 115, 5300, -0.3f}, {"lethal circle", 21, 5700, -0.3f},
                               {"trap", 196, 6100, -0.1f},       {"laser", 651, 6500, -0.3f},
                               {"monster", 195, 6900, -0.3f},    {"chainsaw", 736, 7300, -0.3f}};

@@ -2,6 +2,7 @@
 // finishes the level once.
 #include "behaviour_fixture.h"
 #include "behaviours.h"
+#include "object_types.h"
 #include "sound_table.h"
 
 namespace {
@@ -10,7 +11,7 @@ using Pickups = BehaviourTest;
 
 TEST_F(Pickups, MushroomIsTakenOnceAndNotByAnOutOfPlayHero) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& m = Object(57, 5010, 5005);
+  gameRect& m = Object(TYPE_MUSHROOM, 5010, 5005);
   m.ProcessCustom(kFrame);
   EXPECT_EQ(m.hidden, 1);
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
@@ -21,7 +22,7 @@ TEST_F(Pickups, MushroomIsTakenOnceAndNotByAnOutOfPlayHero) {
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
 
   for (int way = 0; way < 2; ++way) {
-    gameRect& other = Object(57, h.centerX, h.centerY);
+    gameRect& other = Object(TYPE_MUSHROOM, h.centerX, h.centerY);
     if (way == 0)
       h.outOfPlay = 1;
     else
@@ -36,7 +37,7 @@ TEST_F(Pickups, MushroomIsTakenOnceAndNotByAnOutOfPlayHero) {
 TEST_F(Pickups, MagnetDrawsAMushroomInUntilItIsTaken) {
   gameRect& h = HeroAt(5000, 5000);
   h.magnet = 1;
-  gameRect& m = Object(57, 5080, 5000);
+  gameRect& m = Object(TYPE_MUSHROOM, 5080, 5000);
   float x = m.x;
   m.ProcessCustom(0.1f);
   EXPECT_NEAR(x - m.x, 8, 1e-3);
@@ -49,7 +50,7 @@ TEST_F(Pickups, MagnetDrawsAMushroomInUntilItIsTaken) {
   EXPECT_EQ(m.hidden, 1);
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
   // Beyond 100 px nothing pulls.
-  gameRect& far = Object(57, 5101, 5000);
+  gameRect& far = Object(TYPE_MUSHROOM, 5101, 5000);
   x = far.x;
   far.ProcessCustom(0.1f);
   EXPECT_FLOAT_EQ(far.x, x);
@@ -72,7 +73,7 @@ TEST_F(Pickups, MushroomTakenInAnEarlierRunIsGoneOnlyInReleaseBuilds) {
     GlobalData.characterIndex = 3;
     if (c.characterFlag >= 0) g_levelAchievements[7][LEVEL_WORD_MUSHROOM + c.characterFlag] = 1;
     HeroAt(5000, 4000);
-    gameRect& m = Object(57, 5000, 5000);
+    gameRect& m = Object(TYPE_MUSHROOM, 5000, 5000);
     m.ProcessCustom(kFrame);
     EXPECT_EQ(m.active, c.active) << c.finalRelease << " level " << c.level << " flag " << c.characterFlag;
   }
@@ -95,7 +96,7 @@ TEST_F(Pickups, SecretItemIndexIsTheMagnitudeOfASixth) {
 TEST_F(Pickups, SecretItemIsTakenEvenOutOfPlayAndBooked) {
   gameRect& h = HeroAt(5000, 5000);
   h.outOfPlay = 1;
-  gameRect& s = Object(99, 5000, 5000);
+  gameRect& s = Object(TYPE_SECRET_ITEM, 5000, 5000);
   s.custom1 = -12;
   s.ProcessCustom(kFrame);
   EXPECT_EQ(s.hidden, 1);
@@ -110,7 +111,7 @@ TEST_F(Pickups, SecretItemIsTakenEvenOutOfPlayAndBooked) {
 
 TEST_F(Pickups, SecretIndexPastTheItemsIsNoSecret) {
   HeroAt(5000, 5000);
-  gameRect& s = Object(99, 5000, 5000);
+  gameRect& s = Object(TYPE_SECRET_ITEM, 5000, 5000);
   s.custom1 = 600;
   g_globalAchievements[GLOBAL_WORD_SECRETS + 100] = 1; // the word past the items
   s.ProcessCustom(kFrame);
@@ -127,7 +128,7 @@ TEST_F(Pickups, FoundSecretItemIsGoneInReleaseBuilds) {
     g_finalRelease = release;
     g_globalAchievements[GLOBAL_WORD_SECRETS + 2] = 1;
     HeroAt(5000, 4000);
-    gameRect& s = Object(99, 5000, 5000);
+    gameRect& s = Object(TYPE_SECRET_ITEM, 5000, 5000);
     s.custom1 = 12;
     s.ProcessCustom(kFrame);
     EXPECT_EQ(s.active, release ? 0 : 1);
@@ -139,7 +140,7 @@ TEST_F(Pickups, DoorPullsTheHeroInAndFinishesTheLevelOnce) {
   gameRect& h = HeroAt(4980, 5000); // within sqrt(1024 x 0.6 + 13 x 13) = 28 px
   h.frozen = 1;                     // the test holds it still
   h.vx = 100;
-  gameRect& door = Object(58, 5000, 5000);
+  gameRect& door = Object(TYPE_EXIT_DOOR, 5000, 5000);
   door.ProcessCustom(kFrame);
   EXPECT_EQ(h.animation, 20);
   EXPECT_EQ(h.outOfPlay, 1);
@@ -175,7 +176,7 @@ TEST_F(Pickups, FastForwardRunsTheDoorFaster) {
     Fresh();
     gameRect& h = HeroAt(5000, 5000);
     h.fastForward = c.fastForward;
-    gameRect& door = Object(58, 5000, 5000);
+    gameRect& door = Object(TYPE_EXIT_DOOR, 5000, 5000);
     door.ProcessCustom(kFrame);
     EXPECT_FLOAT_EQ(door.fps, 30 * c.factor);
     door.frame = 10.5f;

@@ -2,6 +2,7 @@
 // water and sand.
 #include "behaviour_fixture.h"
 #include "finishes.h"
+#include "object_types.h"
 #include "sound_table.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(Platforms, FallingBlockSinksUnderTheHeroAndRisesBack) {
 
 TEST_F(Platforms, BlinkingPlatformFollowsFramesZeroAndOne) {
   HeroAt(5000, 4900);
-  gameRect& p = Object(420, 5000, 5000);
+  gameRect& p = Object(TYPE_BLINKING_BLOCK, 5000, 5000);
   const struct {
     float frame;
     int before, after;
@@ -114,7 +115,7 @@ TEST_F(Platforms, SwarmMembersFromCustomValueUpToTwenty) {
     int members;
   } cases[] = {{9, 0}, {35, 3}, {500, 20}};
   for (auto& c : cases) {
-    gameRect& s = Object(220, 5000, 5000);
+    gameRect& s = Object(TYPE_SWARM, 5000, 5000);
     s.custom1 = c.custom1;
     for (int k = 0; k < SWARM_MEMBERS; ++k)
       s.animFps[k] = s.animLength[k] = 0;
@@ -145,7 +146,7 @@ TEST_F(Platforms, ConveyorObeysSignFlipAndSide) {
     gameRect& h = HeroAt(5000 + c.heroDx, 5000 + c.heroDy);
     h.animation = 0;
     h.conveyorContact = 1;
-    gameRect& belt = Object(116, 5000, 5000);
+    gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
     belt.custom1 = c.custom1;
     belt.flipX = c.flipX;
     belt.rotated = c.rotated;
@@ -161,7 +162,7 @@ TEST_F(Platforms, ConveyorObeysSignFlipAndSide) {
   // No contact, or a stale one: nothing moves.
   gameRect& h = HeroAt(5000, 4980);
   h.animation = 0;
-  gameRect& belt = Object(116, 5000, 5000);
+  gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
   belt.custom1 = 100;
   belt.touchCounter = 0;
   float x = h.x;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "sound_table.h"
 
@@ -230,7 +231,7 @@ TEST_F(Transport, CannonLoadsFliesAndReleasesTheHero) {
 
 TEST_F(Transport, NoBehaviourRunsOnceTheLevelIsFinished) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& mushroom = Object(57, 5000, 5000);
+  gameRect& mushroom = Object(TYPE_MUSHROOM, 5000, 5000);
   h.levelFinished = 1;
   for (int i = 0; i < 10; ++i)
     ProcessAllRects(kFrame);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "level_fixture.h"
+#include "object_types.h"
 #include "spikes.h"
 
 namespace {
@@ -382,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, AWrongTagGivesTheTypeDefaultsOnly) {
-  gameRectData r = Record(58, 6000, 6100);
+  gameRectData r = Record(TYPE_EXIT_DOOR, 6000, 6100);
   r.SetInt(LW_TAG, 2095);
   r.SetInt(LW_LAYER, 2);
   ASSERT_EQ(Load(RawFile({r}, Header())), 1);
@@ -534,7 +535,7 @@ TEST_F(LevelTest, AFailedSaveLeavesWhatIsThereAndSaysWhy) {
 
 TEST_F(LevelTest, AReleaseBuildReadsLevelsFromThePacksLevelsDirectory) {
   app.Add("levels\\level12.txt",
-          RawFile({Record(1, 5000, 5000), Record(58, 5200, 5136)}, Header(5010, 5020)));
+          RawFile({Record(1, 5000, 5000), Record(TYPE_EXIT_DOOR, 5200, 5136)}, Header(5010, 5020)));
   ASSERT_TRUE(app.OpenPack());
   ASSERT_EQ(EditorLoad("level12"), 1);
   EXPECT_EQ(GameRects[2].type, 58);
@@ -657,7 +658,8 @@ TEST_F(LevelTest, UnknownTypesKeepTheirSlotButAreNothingInPlay) {
 
 TEST_F(LevelTest, AHeroRecordTakesNoSlotAndLeavesNoGap) {
   ASSERT_EQ(
-      Load(RawFile({Record(1, 5000, 5000), Record(HERO_TYPE, 5100, 5000), Record(58, 5200, 5000)}, Header())),
+      Load(RawFile({Record(1, 5000, 5000), Record(HERO_TYPE, 5100, 5000), Record(TYPE_EXIT_DOOR, 5200, 5000)},
+                   Header())),
       1);
   EXPECT_EQ(ActiveCount(), 3);
   EXPECT_EQ(GameRects[2].type, 58);
@@ -701,7 +703,7 @@ TEST_F(LevelTest, AHugeFiniteCirclingSpeedLeavesEveryPlaceANumberAndTheLevelUnfi
   circling.SetFloat(LW_CIRCLING_SPEED, 3e38f);
   circling.SetFloat(LW_CIRCLING_RADIUS, 20);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(Load(RawFile({pendulum, circling, Record(58, 9000, 5136)}, Header(5100, 5175))), 1);
+  ASSERT_EQ(Load(RawFile({pendulum, circling, Record(TYPE_EXIT_DOOR, 9000, 5136)}, Header(5100, 5175))), 1);
   testing::internal::GetCapturedStderr();
   GameRects[0].Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
   for (int frame = 0; frame < 300; ++frame) {

@@ -25,6 +25,7 @@
 #include "minigame.h"
 #include "mission_table.h"
 #include "missions.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "running_game.h"
 #include "sprite_tables.h"
@@ -70,7 +71,7 @@ protected:
   // The line the course stands on.
   gameRect* Line() {
     for (int i = 1; i < GAME_RECTS; ++i)
-      if (GameRects[i].active && GameRects[i].type == 478) return &GameRects[i];
+      if (GameRects[i].active && GameRects[i].type == TYPE_MINIGAME_LINE) return &GameRects[i];
     return nullptr;
   }
   // Holds the hero at the start while the line grows (100 px a frame) past the course's end,
@@ -275,7 +276,7 @@ TEST_F(MiniGame, ARunThatJumpsWhereTheCourseNeedsItReachesTheVictory) {
     bool ahead = false;
     for (int i = 1; i < GAME_RECTS; ++i) {
       const gameRect& o = GameRects[i];
-      if (!o.active || o.type == 478) continue;
+      if (!o.active || o.type == TYPE_MINIGAME_LINE) continue;
       // What hangs over his head (a roof of spikes) is no reason to jump; what stands in his way is.
       bool obstacle =
           (o.lethalBox || (!o.noCollision && o.box.top < hero.box.bottom - 3)) && o.box.bottom > hero.box.top;

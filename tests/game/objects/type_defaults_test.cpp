@@ -11,6 +11,7 @@
 #include "game_globals.h"
 #include "game_modes.h"
 #include "object_flags.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "scenario.h"
 #include "sound_table.h"
@@ -272,17 +273,17 @@ TEST_F(TypeDefaultsTest, TypesWithoutAnEntryKeepTheGeneralDefaults) {
 }
 
 TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
-  gameRect& water = Make(22);
+  gameRect& water = Make(TYPE_WATER);
   EXPECT_EQ(water.auxX, 40);
   EXPECT_EQ(water.auxY, 40);
   EXPECT_EQ(water.custom1, 50);
-  EXPECT_EQ(Make(118).custom1, 50);
-  EXPECT_EQ(Make(116).beltSpeed, 700);
-  EXPECT_EQ(Make(116).noCollision, 0) << "the conveyor is solid";
+  EXPECT_EQ(Make(TYPE_SAND).custom1, 50);
+  EXPECT_EQ(Make(TYPE_CONVEYOR).beltSpeed, 700);
+  EXPECT_EQ(Make(TYPE_CONVEYOR).noCollision, 0) << "the conveyor is solid";
   for (int t : {183, 441, 494})
     EXPECT_EQ(Make(t).fireInterval, 2) << t;
-  EXPECT_EQ(Make(206).fireInterval, 5);
-  EXPECT_EQ(Make(651).fireInterval, 2.5f);
+  EXPECT_EQ(Make(TYPE_ROCKET_GUN).fireInterval, 5);
+  EXPECT_EQ(Make(TYPE_LASER_TURRET).fireInterval, 2.5f);
 
   struct Shot {
     int type;
@@ -307,13 +308,13 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
     EXPECT_FLOAT_EQ(m.turnRate, 0.6f);
     EXPECT_EQ(m.drawFlag, 1);
     EXPECT_EQ(m.collidesWithHero, 1);
-    EXPECT_EQ(m.collides, t == 195 ? 1 : 0);
+    EXPECT_EQ(m.collides, t == TYPE_MONSTER ? 1 : 0);
   }
-  EXPECT_EQ(Make(736).bladeLength, 160);
-  EXPECT_EQ(Make(258).additive, 1);
-  EXPECT_EQ(Make(476).marginX, -4);
-  EXPECT_EQ(Make(476).marginY, -4);
-  EXPECT_EQ(Make(477).marginX, -8);
+  EXPECT_EQ(Make(TYPE_CHAINSAW).bladeLength, 160);
+  EXPECT_EQ(Make(TYPE_BANNER_LIGHT).additive, 1);
+  EXPECT_EQ(Make(TYPE_MINIGAME_SPIKE).marginX, -4);
+  EXPECT_EQ(Make(TYPE_MINIGAME_SPIKE).marginY, -4);
+  EXPECT_EQ(Make(TYPE_MINIGAME_WATER).marginX, -8);
   // A two-point object spans its points and nothing collides with it.
   gameRect& span = Make(13);
   EXPECT_EQ(span.noCollision, 1);

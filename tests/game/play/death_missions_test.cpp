@@ -7,6 +7,7 @@
 #include "game_rect.h"
 #include "mission_table.h"
 #include "missions.h"
+#include "object_types.h"
 #include "running_level.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
   } cases[] = {
       {"electric circle", 262, 20, 20, 1, 15, 20, 17},
       {"fire circle", 260, 20, 30, 2, 16, 17, 20},
-      {"laser", 651, 60, 60, 2, 16, 17, 20},
+      {"laser", TYPE_LASER_TURRET, 60, 60, 2, 16, 17, 20},
   };
   for (const auto& c : cases) {
     OnlyCurrent({4, 17, 20});
@@ -49,9 +50,9 @@ TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
               notCounted = Missions[c.notCounted].counter;
     std::vector<gameRectData> level;
     Floor(level, 4960, 600);
-    if (c.type == 651) {
+    if (c.type == TYPE_LASER_TURRET) {
       // A turret above the hero, its beam straight down through it.
-      gameRectData laser = Rec(651, cx - c.w / 2, 5050);
+      gameRectData laser = Rec(TYPE_LASER_TURRET, cx - c.w / 2, 5050);
       laser.SetFloat(LW_CUSTOM1, 100);
       laser.SetFloat(LW_BLOCK_ANGLE, (float)M_PI_2);
       laser.SetFloat(LW_FPS, 0);

@@ -5,6 +5,7 @@
 #include "animator.h"
 #include "game_rect.h"
 #include "level_data.h"
+#include "object_types.h"
 #include "running_level.h"
 #include "screen_colours.h"
 #include "sprite_tables.h"
@@ -44,8 +45,8 @@ TEST_F(PickupItem, ShowsTheTakenItemGrowingAndFadingInTheMiddleOfTheScreen) {
     int type;
     float custom1;
     const char *atlas, *art; // where the pack keeps the item's picture
-  } cases[] = {{"mushroom", 57, 0, "common_blocks", "mushroom"},
-               {"secret item 2", 99, -12, "secret_items", "secret_item_bejuweled"}};
+  } cases[] = {{"mushroom", TYPE_MUSHROOM, 0, "common_blocks", "mushroom"},
+               {"secret item 2", TYPE_SECRET_ITEM, -12, "secret_items", "secret_item_bejuweled"}};
   for (const auto& c : cases) {
     // The item far to the right of the hero's start, out of view.
     std::vector<gameRectData> level;
@@ -59,7 +60,7 @@ TEST_F(PickupItem, ShowsTheTakenItemGrowingAndFadingInTheMiddleOfTheScreen) {
     for (int i = 1; i < GAME_RECTS; ++i)
       if (GameRects[i].active && GameRects[i].type == c.type) slot = i;
     ASSERT_GT(slot, 0) << c.item;
-    Surface* shown = c.type == 57 ? RectSprite(57, 1) : g_secretItems[2];
+    Surface* shown = c.type == TYPE_MUSHROOM ? RectSprite(TYPE_MUSHROOM, 1) : g_secretItems[2];
     ASSERT_NE(shown, nullptr) << c.item;
     const Colour fill = screen_colours::AtlasFill(c.atlas, c.art, screen_colours::Counted::Opaque);
 
