@@ -111,12 +111,12 @@ void levelSelection::DrawHeroPreview() {
   float scale = hero.heroScale;
   // The object keeps a row's length a hair under its frame count, so that its clock wraps after
   // the last frame: rounded, it is the number of frames to cycle.
-  int frames = (int)std::lround(hero.animLength[0]);
+  int frames = (int)std::lround(hero.animLength[ROW_BREATH]);
   if (id == PICKER_HIDDEN_CHARACTER) {
     frames = 2;
     scale *= 0.7f;
   }
-  Surface* frame = CharacterLoopFrame(0, frames, (int)(g_timef * 10));
+  Surface* frame = CharacterLoopFrame(ROW_BREATH, frames, (int)(g_timef * 10));
   float x = (float)(MAXX - 15), y = 10;
   if (!pickerOpen) {
     x += kPreviewDx[id];

@@ -44,14 +44,14 @@ void gameRect::CustomDraw() {
   if (shieldTimer > 0) display->SetBlending(255);
   if (g_characterID == 7 && !outOfPlay) {
     float k = scale * heroScale;
-    if (inAir == 1 || animation == 27) {
+    if (inAir == 1 || animation == ROW_AIR) {
       float angle = std::atan2(vy, vx) - (float)M_PI_2 + g_timef * 6 * (float)dirX;
       DrawTurned(centerX + 1 + shiftX, centerY - 3 + shiftY, angle, -(float)dirX * k, k,
-                 CharacterSprite(0, jumpAllowance < -4 ? 1 : 0));
+                 CharacterSprite(ROW_BREATH, jumpAllowance < -4 ? 1 : 0));
     } else {
       float ox = dirX < 0 ? 1.0f : -1.0f, oy = dirY < 0 ? 3.0f : -3.0f;
       DrawTurned(centerX + ox + shiftX, centerY + oy + shiftY, 0, heroScale * (float)dirX * scale,
-                 -heroScale * scale * (float)dirY, CharacterSprite(0, 0));
+                 -heroScale * scale * (float)dirY, CharacterSprite(ROW_BREATH, 0));
     }
   }
 }

@@ -231,7 +231,8 @@ void BehaviourCannon(gameRect& o, const HeroReach& r, float dt) {
 
 void BehaviourIce(gameRect& o) {
   gameRect& hero = GameRects[0];
-  if (o.touchCounter > -5 && hero.collisionPending != 1 && hero.animation >= 0 && hero.animation <= 3)
+  if (o.touchCounter > -5 && hero.collisionPending != 1 && hero.animation >= ROW_BREATH &&
+      hero.animation <= ROW_FAST_RUN)
     hero.onIce = 1;
 }
 

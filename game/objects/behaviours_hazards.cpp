@@ -285,7 +285,7 @@ void BehaviourBubble(gameRect& o, const HeroReach& r, float dt) {
   if (o.bubbleState == 0) {
     if (!((float)r.d2 < r.w * r.w * 2.5f)) return;
     if (!hero.inBubble && !o.hidden) {
-      hero.animation = 26;
+      hero.animation = ROW_IN_BUBBLE;
       hero.frame = 0;
       hero.inBubble = 1;
       EnginePlaySound(SOUND_BUBBLE_POP, 0);

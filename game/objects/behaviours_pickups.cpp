@@ -47,7 +47,7 @@ void BehaviourMushroom(gameRect& o, const HeroReach& r, float dt) {
   gameRect& hero = GameRects[0];
   if ((float)r.d2 < (float)o.radius + r.w * r.w && !o.hidden && !HeroOutOfPlay()) {
     o.hidden = 1;
-    hero.SwitchAnimation(21);
+    hero.SwitchAnimation(ROW_MUSHROOM_AIR);
     hero.mushroomTimer = 7.0f;
     hero.frame = 0;
     g_levelCurrentData.mushroomsTaken += 1;
@@ -85,13 +85,13 @@ void BehaviourSecret(gameRect& o, const HeroReach& r) {
 
 void BehaviourDoor(gameRect& o, const HeroReach& r, float dt) {
   gameRect& hero = GameRects[0];
-  if ((float)r.d2 < (float)o.radius * 0.6f + r.w * r.w && hero.animation != 20) {
+  if ((float)r.d2 < (float)o.radius * 0.6f + r.w * r.w && hero.animation != ROW_EXIT_DOOR) {
     o.frameCount = 28;
     hero.mushroomTimer = -1;
-    hero.SwitchAnimation(20);
+    hero.SwitchAnimation(ROW_EXIT_DOOR);
     // A bubble or another held row would refuse the switch: the door row is what keeps the entry
     // from repeating.
-    hero.animation = 20;
+    hero.animation = ROW_EXIT_DOOR;
     hero.frame = 0;
     hero.impulseX = 0;
     hero.outOfPlay = 1;

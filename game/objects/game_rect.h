@@ -16,6 +16,35 @@ enum {
   SWARM_MEMBERS = 20,
 };
 
+// The hero's animation rows (rows of the character sprite table) that the code starts or tests for.
+enum HeroRow : int {
+  ROW_BREATH = 0,
+  ROW_SPEED_RUN = 1, // the very slow run, and the whole run of characters whose speed drives it
+  ROW_RUN = 2,
+  ROW_FAST_RUN = 3,
+  ROW_PUSH_WALL = 4,
+  ROW_LANDING = 5,
+  ROW_LANDING_2 = 6,
+  ROW_ON_WALL = 7,
+  ROW_WALL_LANDING = 8,
+  ROW_WALL_SLIDE_LANDING = 9,
+  ROW_IDLE_FIRST = 10, // the idle variants, to ROW_IDLE_LAST
+  ROW_IDLE_LAST = 12,
+  ROW_DEATH_DEBRIS = 14,
+  ROW_DEATH_ELECTRIC = 15,
+  ROW_DEATH_FIRE = 16,
+  ROW_HELD = 17, // nothing starts it; once started it runs to its end, then to the breath
+  ROW_EXIT_DOOR = 20,
+  ROW_MUSHROOM_AIR = 21,
+  ROW_MUSHROOM = 22,
+  ROW_MUSHROOM_WALL_LANDING = 23,
+  ROW_MUSHROOM_ON_WALL = 24,
+  ROW_MUSHROOM_LANDING = 25,
+  ROW_IN_BUBBLE = 26,
+  ROW_AIR = 27,
+  ROW_FLY = 28, // the air row of the characters that fly
+};
+
 // Movement parameters of an object (from the level file) or their run-time state. 22 words.
 struct platformAnimation {
   int trigger;
@@ -66,7 +95,7 @@ public:
   void Die();
 
   // --- animation ends and movement paths ---
-  void SwitchAnimation(int row);
+  void SwitchAnimation(HeroRow row);
   void OnEndAnimation();
   void BlockEndAnimation();
   void ProcessAnimation(float dt);

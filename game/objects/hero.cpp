@@ -23,7 +23,9 @@ const ParticleFrames kPuffFrames(1, 10);
 // Shared by every hero: one dust puff at most every 0.12 s.
 float g_dustDelay = 0;
 
-bool IsGroundRow(int row) { return (row >= 0 && row <= 4) || (row >= 10 && row <= 12); }
+bool IsGroundRow(int row) {
+  return (row >= ROW_BREATH && row <= ROW_PUSH_WALL) || (row >= ROW_IDLE_FIRST && row <= ROW_IDLE_LAST);
+}
 
 float RowValue(const float* table, int row) { return row >= 0 && row < HERO_ANIM_ROWS ? table[row] : 0.0f; }
 
@@ -39,7 +41,7 @@ void gameRect::ProcessCharacter(float dt) {
   // 2. The mushroom pose ends in a landing.
   float before = mushroomTimer;
   mushroomTimer -= dt;
-  if (before >= 0 && mushroomTimer < 0) SwitchAnimation(5);
+  if (before >= 0 && mushroomTimer < 0) SwitchAnimation(ROW_LANDING);
   boostTimer -= dt;
 
   // 3. Air spin.
@@ -131,40 +133,43 @@ void gameRect::ProcessCharacter(float dt) {
     stepTimer = -1;
   } else {
     stepTimer -= dt;
-    if (stepTimer < (timeSlow ? -0.189f : -0.27f) && (animation == 2 || animation == 3 || animation == 22)) {
+    if (stepTimer < (timeSlow ? -0.189f : -0.27f) &&
+        (animation == ROW_RUN || animation == ROW_FAST_RUN || animation == ROW_MUSHROOM)) {
       EnginePlaySound(SOUND_RUN_SOLID, 0);
       stepTimer = 0;
     }
   }
 
   // 13. Air pose.
-  if (inAir && animation != 27 && animation != 28) SwitchAnimation(flyAnimation ? 28 : 27);
+  if (inAir && animation != ROW_AIR && animation != ROW_FLY)
+    SwitchAnimation(flyAnimation ? ROW_FLY : ROW_AIR);
 
   // 14. Ground animation.
   float speedX = std::fabs(vx);
   int a = -1;
-  if (speedX < 10 && animation != 10 && animation != 11 && animation != 12) {
-    a = 0;
-    if (rand() % 220 == 0 && noIdle != 1 && idleCount > 0) a = 10 + rand() % idleCount;
+  if (speedX < 10 && (animation < ROW_IDLE_FIRST || animation > ROW_IDLE_LAST)) {
+    a = ROW_BREATH;
+    if (rand() % 220 == 0 && noIdle != 1 && idleCount > 0) a = ROW_IDLE_FIRST + rand() % idleCount;
   }
-  if (steerable && std::fabs(inputSpeed) > 0 && vx == 0) a = 4;
-  if (speedX > 10 && speedX < 65) a = 1;
+  if (steerable && std::fabs(inputSpeed) > 0 && vx == 0) a = ROW_PUSH_WALL;
+  if (speedX > 10 && speedX < 65) a = ROW_SPEED_RUN;
   if (speedAnimation) {
     if (speedX > 10) {
-      a = 1;
-      animFps[1] = speedX * 0.12f;
+      a = ROW_SPEED_RUN;
+      animFps[ROW_SPEED_RUN] = speedX * 0.12f;
     }
   } else {
-    if (speedX >= 115 && speedX < 150) a = 2;
-    if (speedX >= 200) a = 3;
+    if (speedX >= 115 && speedX < 150) a = ROW_RUN;
+    if (speedX >= 200) a = ROW_FAST_RUN;
   }
-  if (a >= 0 && a != animation && IsGroundRow(animation)) SwitchAnimation(a);
+  if (a >= 0 && a != animation && IsGroundRow(animation)) SwitchAnimation(HeroRow(a));
 
   // 15. Running dust.
   g_dustDelay -= dt;
   if (g_dustDelay < 0) {
     g_dustDelay = 0.12f;
-    bool puff = speedAnimation ? animation == 1 && speedX >= 120 : animation == 2 || animation == 3;
+    bool puff = speedAnimation ? animation == ROW_SPEED_RUN && speedX >= 120
+                               : animation == ROW_RUN || animation == ROW_FAST_RUN;
     if (puff) {
       int px = TruncToInt(x + 8 + (dirX < 0 ? 20 : -20));
       int py = TruncToInt(y + 12 - (dirY < 0 ? 1 : 0) - (speedAnimation ? 2 : 0));
@@ -176,20 +181,20 @@ void gameRect::ProcessCharacter(float dt) {
   // 16. Mushroom pose.
   if (mushroomTimer > 0) {
     switch (animation) {
-    case 7:
-      animationOverride = 24;
+    case ROW_ON_WALL:
+      animationOverride = ROW_MUSHROOM_ON_WALL;
       break;
-    case 8:
-      animationOverride = 23;
+    case ROW_WALL_LANDING:
+      animationOverride = ROW_MUSHROOM_WALL_LANDING;
       break;
-    case 27:
-      animationOverride = 21;
+    case ROW_AIR:
+      animationOverride = ROW_MUSHROOM_AIR;
       break;
-    case 5:
-      if (characterId == 0) animationOverride = 25;
+    case ROW_LANDING:
+      if (characterId == 0) animationOverride = ROW_MUSHROOM_LANDING;
       break;
     default:
-      animationOverride = 22;
+      animationOverride = ROW_MUSHROOM;
       break;
     }
   } else {
@@ -361,17 +366,17 @@ void gameRect::Die() {
   // Each kind counts toward the mission of its name: "Electroman" (20) and "Torch" (17).
   switch (deathKind) {
   case 1:
-    SwitchAnimation(15);
+    SwitchAnimation(ROW_DEATH_ELECTRIC);
     Missions[20].AddToCounter(1.0f);
     EnginePlaySound(SOUND_DEATH_ELECTRIC, 0);
     break;
   case 2:
-    SwitchAnimation(16);
+    SwitchAnimation(ROW_DEATH_FIRE);
     Missions[17].AddToCounter(1.0f);
     EnginePlaySound(SOUND_DEATH_FIRE, 0);
     break;
   default:
-    SwitchAnimation(14);
+    SwitchAnimation(ROW_DEATH_DEBRIS);
     EnginePlaySound(SOUND_DEATH_LIGHT, rand() % 3);
     break;
   }
@@ -382,12 +387,12 @@ void gameRect::Die() {
       r.holdState = 2;
   if (deathKind == 0) {
     for (int i = 0; i < 12; ++i)
-      AddSmoke2(CharacterSprite(14, 13 + rand() % 6), TruncToInt(x + randFloat(-16, 16)),
+      AddSmoke2(CharacterSprite(ROW_DEATH_DEBRIS, 13 + rand() % 6), TruncToInt(x + randFloat(-16, 16)),
                 TruncToInt(y + randFloat(-16, 16)), 1000, 0, -0.01f, (int)randFloat(-200, 200),
                 (int)randFloat(-200, 300), randFloat(0.5f, 0.7f), 0, 255, 0, 0, 4);
     if (characterId == 7)
       for (int i = 0; i < 20; ++i)
-        AddSmoke2(CharacterSprite(0, 0), TruncToInt(x + randFloat(-16, 16)),
+        AddSmoke2(CharacterSprite(ROW_BREATH, 0), TruncToInt(x + randFloat(-16, 16)),
                   TruncToInt(y + randFloat(-16, 16)), (int)randFloat(900, 1300), 0, -0.01f,
                   (int)randFloat(-200, 200), (int)randFloat(-500, 300), randFloat(0.1f, 0.3f), 0, 255, 0, 0,
                   4);

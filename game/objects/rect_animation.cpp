@@ -9,45 +9,45 @@
 #include "level_events.h"
 #include "trunc_int.h"
 
-void gameRect::SwitchAnimation(int row) {
+void gameRect::SwitchAnimation(HeroRow row) {
   // The exit and the bubble keep their rows to the end.
-  if (animation == 20 || animation == 17 || inBubble) return;
-  if (animation == 27 && row != 27) pose = airPoseCount ? 3 + rand() % airPoseCount : 0;
+  if (animation == ROW_EXIT_DOOR || animation == ROW_HELD || inBubble) return;
+  if (animation == ROW_AIR && row != ROW_AIR) pose = airPoseCount ? 3 + rand() % airPoseCount : 0;
   animation = row;
   frame = 0;
 }
 
 void gameRect::OnEndAnimation() {
   switch (animation) {
-  case 28:
-    SwitchAnimation(27);
+  case ROW_FLY:
+    SwitchAnimation(ROW_AIR);
     break;
-  case 17:
-    animation = 27;
-    SwitchAnimation(0);
+  case ROW_HELD:
+    animation = ROW_AIR;
+    SwitchAnimation(ROW_BREATH);
     break;
-  case 20:
+  case ROW_EXIT_DOOR:
     // The hero has left through the door.
-    animation = 0;
+    animation = ROW_BREATH;
     active = 0;
     break;
-  case 14:
-  case 15:
-  case 16:
+  case ROW_DEATH_DEBRIS:
+  case ROW_DEATH_ELECTRIC:
+  case ROW_DEATH_FIRE:
     active = 0;
     RespawnCharacter(false);
     break;
-  case 5:
-  case 6:
-    SwitchAnimation(0);
+  case ROW_LANDING:
+  case ROW_LANDING_2:
+    SwitchAnimation(ROW_BREATH);
     break;
-  case 8:
-    SwitchAnimation(7);
+  case ROW_WALL_LANDING:
+    SwitchAnimation(ROW_ON_WALL);
     break;
-  case 10:
-  case 11:
-  case 12:
-    SwitchAnimation(0);
+  case ROW_IDLE_FIRST:
+  case ROW_IDLE_FIRST + 1:
+  case ROW_IDLE_LAST:
+    SwitchAnimation(ROW_BREATH);
     break;
   default:
     break;

@@ -106,7 +106,8 @@ void gameRect::Process(float dt) {
     if (steerable) {
       if ((kickX > 0 && inputSpeed > 0) || (kickX < 0 && inputSpeed < 0)) kickX = 0;
       vx = inputSpeed + kickX;
-      if (animation == 7 || animation == 9) vx = signOrZero(inputSpeed) + kickX;
+      if (animation == ROW_ON_WALL || animation == ROW_WALL_SLIDE_LANDING)
+        vx = signOrZero(inputSpeed) + kickX;
       if (noSteer) vx = 0;
       if (fast) vx *= 1.5f;
       if (waterCounter > 0) vx *= 0.33f;
@@ -123,7 +124,7 @@ void gameRect::Process(float dt) {
     if (characterId == 1 || characterId == 3) {
       // The dash leaves a trail.
       if (std::fabs(impulseX) > 100 || std::fabs(impulseY) > 100)
-        AddSmoke2(CharacterSprite(3, 30 + rand() % 2), TruncToInt(centerX + randFloat(-4, 4)),
+        AddSmoke2(CharacterSprite(ROW_FAST_RUN, 30 + rand() % 2), TruncToInt(centerX + randFloat(-4, 4)),
                   TruncToInt(centerY + randFloat(-4, 4)), 0, std::atan2(vy, vx) - (float)M_PI_2, 0,
                   (int)randFloat(-3, 3), (int)randFloat(-3, 3), randFloat(0.15f, 0.3f), 0, 255, -1400, 0, 1);
     } else {
@@ -188,9 +189,9 @@ void gameRect::Collide(float dt) {
         x -= ow;
       }
       if (o.touchCounter < -20) o.onPlatformHit(false, false, !pushedRight, pushedRight);
-      if (animation == 27 && std::fabs(vx) > 70) {
+      if (animation == ROW_AIR && std::fabs(vx) > 70) {
         inAir = 0;
-        SwitchAnimation(8);
+        SwitchAnimation(ROW_WALL_LANDING);
         EnginePlaySound(SOUND_STICK_WALL, rand() % 3);
       }
       vx = 0;
@@ -201,14 +202,15 @@ void gameRect::Collide(float dt) {
     } else {
       if (dy < 0) {
         y -= oh;
-        if (animation == 27) {
-          SwitchAnimation(5);
+        if (animation == ROW_AIR) {
+          SwitchAnimation(ROW_LANDING);
           EnginePlaySound(SOUND_LAND, rand() % 3);
           inAir = 0;
           AddParticle(0.36f, 0.36f, TruncToInt(centerX), TruncToInt(centerY + 5), 0, 0, 4, 0,
                       kLandingFrames.frames, 0.08f, 1000);
         }
-        if ((animation == 7 || animation == 8) && ow > 4) SwitchAnimation(1);
+        if ((animation == ROW_ON_WALL || animation == ROW_WALL_LANDING) && ow > 4)
+          SwitchAnimation(ROW_SPEED_RUN);
         if (o.touchCounter < -20) o.onPlatformHit(true, false, false, false);
         o.touched = 1;
         o.touchCounter = 0;
@@ -218,14 +220,14 @@ void gameRect::Collide(float dt) {
         if (slot == 0) conveyorContact = 1;
       } else {
         y += oh;
-        if (animation == 27) {
+        if (animation == ROW_AIR) {
           EnginePlaySound(SOUND_LAND, rand() % 3);
           AddParticle(0.36f, -0.36f, TruncToInt(centerX), TruncToInt(centerY - 5), 0, 0, 4, 0,
                       kLandingFrames.frames, 0.08f, 1000);
           inAir = 0;
-          SwitchAnimation(5);
+          SwitchAnimation(ROW_LANDING);
         }
-        if (animation == 7 && contactSide < -20) SwitchAnimation(5);
+        if (animation == ROW_ON_WALL && contactSide < -20) SwitchAnimation(ROW_LANDING);
         if (o.touchCounter < -20) o.onPlatformHit(false, true, false, false);
         o.touched = 1;
         o.touchCounter = 0;

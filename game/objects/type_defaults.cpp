@@ -435,7 +435,7 @@ void SetupHero(gameRect& r) {
   r.width = 13;
   r.height = 23;
   r.layer = 5;
-  r.animation = 0;
+  r.animation = ROW_BREATH;
   r.animationOverride = -1;
   if (g_superItemsUnlocked[2] != 0) r.magnet = 1;
   PlaySoundDelayed(0.5f, SOUND_CHARACTER_APPEARANCE, 0);
@@ -501,7 +501,7 @@ void SetupHero(gameRect& r) {
     r.animLength[row] = (n > 0 ? (float)n : 1.0f) - 0.01f;
   }
   // The wall-rest row of the default hero plays four of its five frames.
-  if (skin == 0) r.animLength[4] = 3.99f;
+  if (skin == 0) r.animLength[ROW_PUSH_WALL] = 3.99f;
 }
 
 } // namespace

@@ -112,11 +112,11 @@ void Draw(float x, float y, float scale, Surface* s) {
 }
 
 // At 0.8 of the character's own drawing scale, as in play; the frames cycle through the whole part
-// of the live hero's row-0 frame limit (7 of skin 0's 7.99, so frames 0-6).
+// of the live hero's breath row's frame limit (7 of skin 0's 7.99, so frames 0-6).
 void DrawHero(float x, float y, float fps) {
-  int frames = (int)GameRects[0].animLength[0];
+  int frames = (int)GameRects[0].animLength[ROW_BREATH];
   if (frames < 1) frames = 1; // a one-picture row's 0.99 shows its picture, never divides by nothing
-  Draw(x, y, 0.8f * GameRects[0].heroScale, CharacterLoopFrame(0, frames, (int)(g_timef * fps)));
+  Draw(x, y, 0.8f * GameRects[0].heroScale, CharacterLoopFrame(ROW_BREATH, frames, (int)(g_timef * fps)));
 }
 
 void DrawPanelArt() {

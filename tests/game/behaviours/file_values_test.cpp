@@ -114,7 +114,7 @@ TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
     o.ProcessCustom(kFrame);
   }
   EXPECT_EQ(h.dead, 0);
-  EXPECT_NE(h.animation, 20) << "the door took the hero";
+  EXPECT_NE(h.animation, ROW_EXIT_DOOR) << "the door took the hero";
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 0);
   EXPECT_EQ(g_levelCurrentData.secretsTaken, 0);
 

@@ -215,7 +215,7 @@ TEST_F(Hazards, SecondOfTwoBubblesBursts) {
   first.ProcessCustom(kFrame);
   EXPECT_EQ(first.bubbleState, 1);
   EXPECT_EQ(h.inBubble, 1);
-  EXPECT_EQ(h.animation, 26);
+  EXPECT_EQ(h.animation, ROW_IN_BUBBLE);
   EXPECT_EQ(PlayedCount(SOUND_BUBBLE_POP), 1);
   Centre(second, h.centerX, h.centerY);
   second.ProcessCustom(kFrame);

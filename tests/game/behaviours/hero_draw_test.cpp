@@ -104,7 +104,7 @@ TEST_F(HeroDraw, MiniGameHeroDrawsItsOwnBodyInTheAir) {
   gameRect& h = HeroAt(5000, 5000);
   h.spawnTime = 2;
   h.inAir = 1;
-  h.animation = 27; // a row the mini-game hero has no picture of
+  h.animation = ROW_AIR; // a row the mini-game hero has no picture of
   h.vy = 100;
   const struct {
     int allowance;

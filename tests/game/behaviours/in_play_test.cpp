@@ -36,11 +36,11 @@ TEST_F(InPlay, ConveyorCarriesTheHeroStandingOnItByItsSignAndFlip) {
     h.UpdateCoordinates();
     // The drop of the first updates, then the landing.
     bool landed = false;
-    for (int f = 0; f < 120 && !(landed && h.animation == 0); ++f) {
+    for (int f = 0; f < 120 && !(landed && h.animation == ROW_BREATH); ++f) {
       ProcessAllRects(kFrame);
-      landed = landed || h.animation == 5;
+      landed = landed || h.animation == ROW_LANDING;
     }
-    ASSERT_EQ(h.animation, 0) << "standing on the belt";
+    ASSERT_EQ(h.animation, ROW_BREATH) << "standing on the belt";
     float x = h.x, y = h.y;
     for (int f = 0; f < 10; ++f)
       ProcessAllRects(kFrame);

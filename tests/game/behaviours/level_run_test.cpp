@@ -113,9 +113,9 @@ TEST_F(LevelRun, ABeltCarriesTheHeroAndPushesItTheWayItFaces) {
   gameRect& h = GameRects[0];
   h.noIdle = 1; // an idle variant is no ground row the belt carries
   // The start wait, the drop onto the belt and the landing, without input.
-  for (int f = 0; f < 200 && (h.spawnTime < 0.5f || h.animation != 0); ++f)
+  for (int f = 0; f < 200 && (h.spawnTime < 0.5f || h.animation != ROW_BREATH); ++f)
     Frame(0);
-  ASSERT_EQ(h.animation, 0) << "standing on the belt";
+  ASSERT_EQ(h.animation, ROW_BREATH) << "standing on the belt";
   ASSERT_EQ(h.dead, 0);
   ASSERT_GT(h.conveyorCounter, -10) << "the belt has been touched";
   const float x = h.x, dir = (float)h.dirX;

@@ -15,7 +15,7 @@ TEST_F(Pickups, MushroomIsTakenOnceAndNotByAnOutOfPlayHero) {
   m.ProcessCustom(kFrame);
   EXPECT_EQ(m.hidden, 1);
   EXPECT_EQ(g_levelCurrentData.mushroomsTaken, 1);
-  EXPECT_EQ(h.animation, 21);
+  EXPECT_EQ(h.animation, ROW_MUSHROOM_AIR);
   EXPECT_FLOAT_EQ(h.mushroomTimer, 7.0f);
   EXPECT_TRUE(PlayedSound(SOUND_TAKE_MUSHROOM, 0));
   Updates(m, 3);
@@ -142,7 +142,7 @@ TEST_F(Pickups, DoorPullsTheHeroInAndFinishesTheLevelOnce) {
   h.vx = 100;
   gameRect& door = Object(TYPE_EXIT_DOOR, 5000, 5000);
   door.ProcessCustom(kFrame);
-  EXPECT_EQ(h.animation, 20);
+  EXPECT_EQ(h.animation, ROW_EXIT_DOOR);
   EXPECT_EQ(h.outOfPlay, 1);
   EXPECT_EQ(h.vx, 0);
   EXPECT_EQ(door.frameCount, 28);

@@ -144,7 +144,7 @@ TEST_F(Platforms, ConveyorObeysSignFlipAndSide) {
   };
   for (auto& c : cases) {
     gameRect& h = HeroAt(5000 + c.heroDx, 5000 + c.heroDy);
-    h.animation = 0;
+    h.animation = ROW_BREATH;
     h.conveyorContact = 1;
     gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
     belt.custom1 = c.custom1;
@@ -161,7 +161,7 @@ TEST_F(Platforms, ConveyorObeysSignFlipAndSide) {
   }
   // No contact, or a stale one: nothing moves.
   gameRect& h = HeroAt(5000, 4980);
-  h.animation = 0;
+  h.animation = ROW_BREATH;
   gameRect& belt = Object(TYPE_CONVEYOR, 5000, 5000);
   belt.custom1 = 100;
   belt.touchCounter = 0;

@@ -61,7 +61,7 @@ TEST_F(RecordingsTest, TheGhostFileIsTheCountThenFortyNineByteFramesOneFewerThan
   memcpy(&layer, f3 + 45, 4);
   EXPECT_FLOAT_EQ(x, 1030);
   EXPECT_EQ(f3[16], 1);
-  EXPECT_EQ(animation, 3);
+  EXPECT_EQ(animation, ROW_FAST_RUN);
   EXPECT_FLOAT_EQ(spin, 1.5f);
   EXPECT_EQ(spinTarget, 90);
   EXPECT_EQ(layer, 3);

@@ -31,7 +31,7 @@ protected:
     const gameRect& hero = GameRects[0];
     if (g_currentMode != mode)
       *why = "the screen changed to mode " + std::to_string(g_currentMode);
-    else if (hero.levelFinished || hero.levelEndStarted || hero.animation == 20)
+    else if (hero.levelFinished || hero.levelEndStarted || hero.animation == ROW_EXIT_DOOR)
       *why = "the level ended";
     else if (hero.dead || !hero.active)
       *why = "the hero died";

@@ -69,7 +69,7 @@ TEST_F(InLevelModeTest, EnteringStartsTheLevelAtItsStartWithTheCameraFarOff) {
   EXPECT_EQ(Buttons[0].action, ButtonPause);
   // The world's and the character's sprites are loaded.
   EXPECT_NE(RectSprite(GameRects[1].type, 0), nullptr);
-  EXPECT_NE(CharacterSprite(0, 0), nullptr);
+  EXPECT_NE(CharacterSprite(ROW_BREATH, 0), nullptr);
 }
 
 TEST_F(InLevelModeTest, FramesRunTheHeroAndTheCameraFollows) {

@@ -715,7 +715,7 @@ TEST_F(LevelTest, AHugeFiniteCirclingSpeedLeavesEveryPlaceANumberAndTheLevelUnfi
     }
   }
   EXPECT_EQ(GameRects[0].levelFinished, 0);
-  EXPECT_NE(GameRects[0].animation, 20) << "the exit took the hero";
+  EXPECT_NE(GameRects[0].animation, ROW_EXIT_DOOR) << "the exit took the hero";
 }
 
 TEST_F(LevelTest, QuickLoadRestoresOnlyAWholeQuickSave) {

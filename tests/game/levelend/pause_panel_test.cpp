@@ -185,7 +185,7 @@ TEST_F(PausePanelTest, ThePanelAnimatesWhilePlayIsFrozen) {
 TEST_F(PausePanelTest, TheHeroIsDrawnAtFourFifthsOfItsCharacterScale) {
   Surface* frame = FakeSurface(100, 100);
   g_character[0][0] = frame;
-  GameRects[0].animLength[0] = 0.99f; // one frame
+  GameRects[0].animLength[ROW_BREATH] = 0.99f; // one frame
   TriangleCapture capture;
   for (float heroScale : {0.48f, 0.7f})
     for (bool specials : {false, true}) {
@@ -230,7 +230,7 @@ TEST_F(PausePanelTest, TheHeroCyclesTheWholePartOfItsRowZeroFrameLimit) {
   TriangleCapture capture;
   const float savedClock = g_timef;
   for (const HeroFrameCase& c : cases) {
-    GameRects[0].animLength[0] = c.limit;
+    GameRects[0].animLength[ROW_BREATH] = c.limit;
     g_timef = c.clock;
     g_paused = true;
     pauseSpecialsEnabled = c.specials;

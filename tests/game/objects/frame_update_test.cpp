@@ -334,26 +334,26 @@ TEST_F(AnimationEndTest, SomeRowsCannotBeLeftAndLeavingTheAirPicksAPose) {
   gameRect& h = Hero(5000, 5000);
   for (int row : {20, 17}) {
     h.animation = row;
-    h.SwitchAnimation(5);
+    h.SwitchAnimation(ROW_LANDING);
     EXPECT_EQ(h.animation, row);
   }
-  h.animation = 0;
+  h.animation = ROW_BREATH;
   h.inBubble = 1;
-  h.SwitchAnimation(5);
-  EXPECT_EQ(h.animation, 0) << "held in a bubble";
+  h.SwitchAnimation(ROW_LANDING);
+  EXPECT_EQ(h.animation, ROW_BREATH) << "held in a bubble";
   h.inBubble = 0;
   for (int i = 0; i < 20; ++i) {
-    h.animation = 27;
-    h.SwitchAnimation(5);
-    EXPECT_EQ(h.animation, 5);
+    h.animation = ROW_AIR;
+    h.SwitchAnimation(ROW_LANDING);
+    EXPECT_EQ(h.animation, ROW_LANDING);
     EXPECT_GE(h.pose, 3);
     EXPECT_LE(h.pose, 5);
   }
   g_characterID = 3; // no air poses
   gameRect& other = Hero(5000, 5000);
-  other.animation = 27;
+  other.animation = ROW_AIR;
   other.pose = 3;
-  other.SwitchAnimation(0);
+  other.SwitchAnimation(ROW_BREATH);
   EXPECT_EQ(other.pose, 0);
 }
 

@@ -34,7 +34,7 @@ TEST_P(RunTest, StandsOnAPlatformAndRunsAtItsInputSpeed) {
   EXPECT_GT(h.contactFloor, -7);
   EXPECT_EQ(h.dead, 0);
   if (GetParam().character == 0) {
-    EXPECT_EQ(h.animation, 3) << "the fast run row";
+    EXPECT_EQ(h.animation, ROW_FAST_RUN) << "the fast run row";
   }
 }
 
@@ -119,7 +119,7 @@ TEST_P(WallSlideTest, PressingIntoAWallSlidesDownAtItsSpeed) {
   EXPECT_NEAR(h.y - y0, 60 * perUpdate, 0.02);
   EXPECT_NEAR(h.x + 13, 5100, 0.01) << "stays against the wall";
   if (GetParam().character == 0) {
-    EXPECT_EQ(h.animation, 7);
+    EXPECT_EQ(h.animation, ROW_ON_WALL);
   }
 }
 
@@ -336,7 +336,7 @@ TEST_F(HeroTest, TheTeleportSpecialDoesNothingWhenNoPlaceIsFree) {
 
 struct DeathCase {
   int kind;
-  int row;
+  HeroRow row;
   int sound;
   int debris;
 };
@@ -376,15 +376,15 @@ TEST_P(DeathTest, EachKindOfDeathHasItsRowSoundAndDebris) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeathTest,
-                         ::testing::Values(DeathCase{0, 14, SOUND_DEATH_LIGHT, 12},
-                                           DeathCase{1, 15, SOUND_DEATH_ELECTRIC, 0},
-                                           DeathCase{2, 16, SOUND_DEATH_FIRE, 0}));
+                         ::testing::Values(DeathCase{0, ROW_DEATH_DEBRIS, SOUND_DEATH_LIGHT, 12},
+                                           DeathCase{1, ROW_DEATH_ELECTRIC, SOUND_DEATH_ELECTRIC, 0},
+                                           DeathCase{2, ROW_DEATH_FIRE, SOUND_DEATH_FIRE, 0}));
 
 struct GroundRowCase {
   int character;
-  int from;
+  HeroRow from;
   float input;
-  int row;
+  HeroRow row;
 };
 
 class GroundRowTest : public Scenario, public ::testing::WithParamInterface<GroundRowCase> {};
@@ -403,10 +403,14 @@ TEST_P(GroundRowTest, TheRunRowFollowsTheSpeed) {
 
 // The damping first takes 3 % off the speed the row is chosen from.
 INSTANTIATE_TEST_SUITE_P(Speeds, GroundRowTest,
-                         ::testing::Values(GroundRowCase{0, 1, 5, 0}, GroundRowCase{0, 0, 40, 1},
-                                           GroundRowCase{0, 1, 100, 1}, GroundRowCase{0, 1, 125, 2},
-                                           GroundRowCase{0, 2, 170, 2}, GroundRowCase{0, 2, 220, 3},
-                                           GroundRowCase{0, 5, 220, 5}, GroundRowCase{1, 0, 220, 1}));
+                         ::testing::Values(GroundRowCase{0, ROW_SPEED_RUN, 5, ROW_BREATH},
+                                           GroundRowCase{0, ROW_BREATH, 40, ROW_SPEED_RUN},
+                                           GroundRowCase{0, ROW_SPEED_RUN, 100, ROW_SPEED_RUN},
+                                           GroundRowCase{0, ROW_SPEED_RUN, 125, ROW_RUN},
+                                           GroundRowCase{0, ROW_RUN, 170, ROW_RUN},
+                                           GroundRowCase{0, ROW_RUN, 220, ROW_FAST_RUN},
+                                           GroundRowCase{0, ROW_LANDING, 220, ROW_LANDING},
+                                           GroundRowCase{1, ROW_BREATH, 220, ROW_SPEED_RUN}));
 
 TEST_F(HeroTest, CharactersWithASpeedDrivenRunSetTheRunRowsSpeed) {
   g_characterID = 1;
@@ -414,8 +418,8 @@ TEST_F(HeroTest, CharactersWithASpeedDrivenRunSetTheRunRowsSpeed) {
   h.steerable = 1;
   h.inputSpeed = 200;
   HeroUpdates(2);
-  EXPECT_EQ(h.animation, 1);
-  EXPECT_FLOAT_EQ(h.animFps[1], 200 * 0.97f * 0.12f);
+  EXPECT_EQ(h.animation, ROW_SPEED_RUN);
+  EXPECT_FLOAT_EQ(h.animFps[ROW_SPEED_RUN], 200 * 0.97f * 0.12f);
 }
 
 TEST_F(HeroTest, AFinishedHeroNeitherJumpsNorFallsOut) {
@@ -443,7 +447,7 @@ TEST_F(HeroTest, AFallEndsInTheLandingRowWithItsSoundAndDust) {
   Block(4000, 5023, 3000, 40);
   gameRect& h = Hero(5000, 4800);
   Frames(25);
-  ASSERT_EQ(h.animation, 27) << "in the air";
+  ASSERT_EQ(h.animation, ROW_AIR) << "in the air";
   ClearSounds();
   int landed = -1;
   for (int i = 0; i < 20 && landed < 0; ++i) {
@@ -451,7 +455,7 @@ TEST_F(HeroTest, AFallEndsInTheLandingRowWithItsSoundAndDust) {
     if (h.contactFloor > -7) landed = i;
   }
   ASSERT_GE(landed, 0);
-  EXPECT_EQ(h.animation, 5);
+  EXPECT_EQ(h.animation, ROW_LANDING);
   EXPECT_EQ(h.inAir, 0);
   ASSERT_EQ(Count(PlayedSounds(), SOUND_LAND), 1);
   int dust = 0;
@@ -459,14 +463,14 @@ TEST_F(HeroTest, AFallEndsInTheLandingRowWithItsSoundAndDust) {
     dust += p.active && p.row == 4;
   EXPECT_EQ(dust, 1);
   Frames(25); // the landing row's 10 frames at 30 fps
-  EXPECT_EQ(h.animation, 0);
+  EXPECT_EQ(h.animation, ROW_BREATH);
 }
 
 TEST_F(HeroTest, FlyingIntoAWallLandsOnItAndThenHoldsIt) {
   Block(5100, 4500, 40, 1000);
   gameRect& h = Hero(4990, 4700);
   Frames(12);
-  ASSERT_EQ(h.animation, 27);
+  ASSERT_EQ(h.animation, ROW_AIR);
   h.steerable = 1;
   h.inputSpeed = 300;
   ClearSounds();
@@ -478,7 +482,7 @@ TEST_F(HeroTest, FlyingIntoAWallLandsOnItAndThenHoldsIt) {
   EXPECT_EQ(rowAtContact, 8) << "the wall landing";
   EXPECT_EQ(Count(PlayedSounds(), SOUND_STICK_WALL), 1);
   Frames(15); // four frames at 20 fps
-  EXPECT_EQ(h.animation, 7);
+  EXPECT_EQ(h.animation, ROW_ON_WALL);
 }
 
 TEST_F(HeroTest, ALongFallScreamsOnceAfterASecond) {
@@ -499,7 +503,7 @@ TEST_F(HeroTest, FootstepsSoundEveryTwentySeventhOfASecondOnTheRunRows) {
   h.steerable = 1;
   h.inputSpeed = 300;
   Frames(10);
-  ASSERT_EQ(h.animation, 3);
+  ASSERT_EQ(h.animation, ROW_FAST_RUN);
   ClearSounds();
   // 0.27 s ends on the 102nd sub-step after a step: 17 frames.
   for (int i = 0; i < 170; ++i) {
@@ -566,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, BlastTest,
 
 struct PoseCase {
   int character;
-  int row;
+  HeroRow row;
   int overrideRow; // -1: the one set before stays
 };
 
@@ -578,21 +582,25 @@ TEST_P(MushroomPoseTest, TheMushroomPoseDependsOnTheRow) {
   h.mushroomTimer = 1;
   h.animation = GetParam().row;
   h.frame = 0;
-  h.animationOverride = 26; // a row none of the cases picks
+  h.animationOverride = ROW_IN_BUBBLE; // a row none of the cases picks
   HeroUpdates(1);
-  EXPECT_EQ(h.animationOverride, GetParam().overrideRow < 0 ? 26 : GetParam().overrideRow);
+  EXPECT_EQ(h.animationOverride, GetParam().overrideRow < 0 ? ROW_IN_BUBBLE : GetParam().overrideRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MushroomPoseTest,
-                         ::testing::Values(PoseCase{0, 7, 24}, PoseCase{0, 8, 23}, PoseCase{0, 27, 21},
-                                           PoseCase{0, 5, 25}, PoseCase{3, 5, -1}, PoseCase{0, 0, 22},
-                                           PoseCase{0, 3, 22}));
+                         ::testing::Values(PoseCase{0, ROW_ON_WALL, ROW_MUSHROOM_ON_WALL},
+                                           PoseCase{0, ROW_WALL_LANDING, ROW_MUSHROOM_WALL_LANDING},
+                                           PoseCase{0, ROW_AIR, ROW_MUSHROOM_AIR},
+                                           PoseCase{0, ROW_LANDING, ROW_MUSHROOM_LANDING},
+                                           PoseCase{3, ROW_LANDING, -1},
+                                           PoseCase{0, ROW_BREATH, ROW_MUSHROOM},
+                                           PoseCase{0, ROW_FAST_RUN, ROW_MUSHROOM}));
 
 TEST_F(HeroTest, TheMushroomPoseEndsInALanding) {
   gameRect& h = HeroOnFloor();
   h.mushroomTimer = 0.001f;
   HeroUpdates(1);
-  EXPECT_EQ(h.animation, 5);
+  EXPECT_EQ(h.animation, ROW_LANDING);
   EXPECT_EQ(h.animationOverride, -1);
 }
 

@@ -70,7 +70,7 @@ TEST_F(ObjectListTest, SpriteLookUpsOutsideTheTablesFindNothing) {
   g_rects[5][2] = marker;
   g_character[14][13] = marker;
   EXPECT_EQ(RectSprite(5, 2), marker);
-  EXPECT_EQ(CharacterSprite(14, 13), marker);
+  EXPECT_EQ(CharacterSprite(ROW_DEATH_DEBRIS, 13), marker);
   for (auto tf : {std::make_pair(-1, 0), std::make_pair(800, 0), std::make_pair(5, 30), std::make_pair(5, -1),
                   std::make_pair(100000, 2)})
     EXPECT_EQ(RectSprite(tf.first, tf.second), nullptr) << tf.first << "," << tf.second;

@@ -372,11 +372,11 @@ TEST_P(HeroBlockTest, EachCharacterHasItsBodyAndPhysics) {
   EXPECT_EQ(h.flipGravityOnJump, c.character == 6 ? 1 : 0);
   EXPECT_EQ(h.collides, 1);
   EXPECT_EQ(h.layer, 5);
-  EXPECT_EQ(h.animation, 0);
+  EXPECT_EQ(h.animation, ROW_BREATH);
   EXPECT_EQ(h.animationOverride, -1);
   // Every row ends on its last frame: the door row runs 30 positions for everyone.
-  EXPECT_FLOAT_EQ(h.animLength[20], 29.99f);
-  EXPECT_FLOAT_EQ(h.animLength[14], 13.99f);
+  EXPECT_FLOAT_EQ(h.animLength[ROW_EXIT_DOOR], 29.99f);
+  EXPECT_FLOAT_EQ(h.animLength[ROW_DEATH_DEBRIS], 13.99f);
   // Its arrival sound half a second after the start.
   EXPECT_EQ(soundMustPlay, 1);
   EXPECT_EQ(soundMustPlayID, SOUND_CHARACTER_APPEARANCE);
