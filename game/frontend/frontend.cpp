@@ -237,7 +237,7 @@ void InitHiscores() { SwitchMode(MODE_HISCORES); }
 void InitInstructions() { SwitchMode(MODE_INSTRUCTIONS); }
 void SwitchMinigame() { SwitchMode(MODE_MINI_GAME); }
 void GoAbout() {
-  Missions[19].AddToCounter(1);
+  Missions[MISSION_FOLLOWER].AddToCounter(1);
   SwitchMode(MODE_ABOUT);
 }
 void GoNewGame() {}

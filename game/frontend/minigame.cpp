@@ -141,7 +141,7 @@ void miniGame::Draw(float dt) {
   if (hero.x <= courseEnd + 200) return;
   victoryBlend += 50 * dt;
   if (victoryBlend > 255) {
-    Missions[15].AddToCounter(1.0f);
+    Missions[MISSION_EASY_PEASY].AddToCounter(1.0f);
     if (g_charactersUnlocked[7] == 0) AddDialogByID(5, nullptr);
     g_charactersUnlocked[7] = 1;
     victoryBlend = 255;

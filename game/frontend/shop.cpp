@@ -124,7 +124,7 @@ Surface** ShopSlot(int index, int frame) {
 bool HasArt(Surface* s) { return s && s->texture; }
 
 void BuyPack(const char* productId) {
-  Missions[29].AddToCounter(1);
+  Missions[MISSION_GENEROSITY].AddToCounter(1);
   if (g_buyMushroomPack) g_buyMushroomPack(productId);
 }
 

@@ -159,7 +159,7 @@ void BehaviourTeleporter(gameRect& o, const HeroReach& r, float dt) {
 
   bool fired = false;
   if (o.behaviourTimer < -0.7f && r.d2 < 441) {
-    Missions[24].AddToCounter(1.0f);
+    Missions[MISSION_TELEPORTATION].AddToCounter(1.0f);
     o.customSize = 0.6f;
     EnginePlaySound(SOUND_TELEPORT, 0);
     o.behaviourTimer = 0;

@@ -175,7 +175,7 @@ bool BehaviourProjectile(gameRect& o, const HeroReach& r, float dt) {
     return false;
   }
   if (g_currentMode == MODE_LEVEL_EDITOR) return false;
-  if ((double)r.d2 < o.radius * 1.6) Missions[13].AddToCounter(1.0f);
+  if ((double)r.d2 < o.radius * 1.6) Missions[MISSION_ROCKET_CHASER].AddToCounter(1.0f);
   TurnTowardHero(o.blockAngle, r, dt * 0.2f * o.turnRate);
   float c = std::cos(o.blockAngle), s = std::sin(o.blockAngle);
   o.x += o.speed * c * dt;
@@ -347,7 +347,7 @@ void BehaviourBalloon(gameRect& o, const HeroReach& r) {
     hero.Jump();
     hero.jumpAllowance = 1;
     hero.balloonBounce = 0.2f;
-    if (g_currentMode == MODE_PLAY) Missions[12].AddToCounter(1.0f);
+    if (g_currentMode == MODE_PLAY) Missions[MISSION_BALLOON_MASTER].AddToCounter(1.0f);
     EnginePlaySound(SOUND_BALLOON_POP, 0);
     break;
   case 1:

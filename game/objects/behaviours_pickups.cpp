@@ -74,8 +74,8 @@ void BehaviourSecret(gameRect& o, const HeroReach& r) {
   }
   if (!((float)r.d2 < (float)o.radius + r.w * r.w) || o.hidden) return;
   o.hidden = 1;
-  Missions[18].AddToCounter(1.0f);
-  Missions[25].AddToCounter(1.0f);
+  Missions[MISSION_MAGIC_FINDER].AddToCounter(1.0f);
+  Missions[MISSION_KNOW_ALL_SECRETS].AddToCounter(1.0f);
   g_levelCurrentData.secretsTaken += 1;
   g_levelCurrentData.secretIndex = i;
   ShowTakenItem(g_secretItems[i], MAXX / 2);

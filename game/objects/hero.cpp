@@ -207,7 +207,7 @@ void gameRect::Jump() {
   inBubble = 0;
   airTime = 0;
   screamPlayed = 0;
-  Missions[1].AddToCounter(1.0f);
+  Missions[MISSION_JUMPER].AddToCounter(1.0f);
   if (characterId == 2) floatTimer = 100;
   if (jumpAllowance <= 0) return;
 
@@ -350,8 +350,8 @@ void gameRect::Die() {
 
   g_levelCurrentData.deaths += 1;
   g_levelCurrentData.sinceRespawn = 0;
-  Missions[4].AddToCounter(1.0f);
-  Missions[14].AddToCounter(1.0f);
+  Missions[MISSION_UNDYING].AddToCounter(1.0f);
+  Missions[MISSION_IMMORTAL].AddToCounter(1.0f);
   pose = 0;
   mushroomTimer = -1;
   inBubble = 0;
@@ -363,16 +363,16 @@ void gameRect::Die() {
   steerable = 0;
   RmoveCenterCur.x = 0;
   bRightPressed = bLeftPressed = bJumpPressed = bEnterPressed = false;
-  // Each kind counts toward the mission of its name: "Electroman" (20) and "Torch" (17).
+  // Each kind counts toward the mission of its name: "Electroman" and "Torch".
   switch (deathKind) {
   case 1:
     SwitchAnimation(ROW_DEATH_ELECTRIC);
-    Missions[20].AddToCounter(1.0f);
+    Missions[MISSION_ELECTROMAN].AddToCounter(1.0f);
     EnginePlaySound(SOUND_DEATH_ELECTRIC, 0);
     break;
   case 2:
     SwitchAnimation(ROW_DEATH_FIRE);
-    Missions[17].AddToCounter(1.0f);
+    Missions[MISSION_TORCH].AddToCounter(1.0f);
     EnginePlaySound(SOUND_DEATH_FIRE, 0);
     break;
   default:

@@ -30,8 +30,8 @@ namespace {
 bool ValidLevel(int l) { return l >= 0 && l < LEVEL_RECORDS; }
 
 // One for each of these missions.
-void CountOne(std::initializer_list<int> missions) {
-  for (int m : missions)
+void CountOne(std::initializer_list<MissionId> missions) {
+  for (MissionId m : missions)
     Missions[m].AddToCounter(1.0f);
 }
 
@@ -41,7 +41,7 @@ void OnLevelComplete() {
   int L = g_levelSelected;
   float t = g_levelCurrentData.levelTime;
   int r = g_levelCurrentData.rank;
-  CountOne({0, 5, 10});
+  CountOne({MISSION_WARMING_UP, MISSION_I_CAN_DO_THIS, MISSION_I_AM_LEGEND});
 
   // Compared before the best time below is replaced: an equal time keeps the old ghost.
   float best = GetLevelBestTime(L, g_characterID);
@@ -51,7 +51,7 @@ void OnLevelComplete() {
   if (ValidLevel(L)) {
     s32* rec = g_levelAchievements[L];
     if (rec[LEVEL_WORD_RANK] < 4 && r == 4) {
-      CountOne({6, 21, 30});
+      CountOne({MISSION_PROGAMER, MISSION_EPIC_GAMER, MISSION_POSSIBLE_IMPOSSIBLE});
     }
     if (best > t || best < 0.01f) {
       SetLevelBestTime(L, g_characterID, t);
@@ -73,7 +73,7 @@ void OnLevelComplete() {
     if (g_levelCurrentData.mushroomsTaken > 0) {
       int c = GlobalData.characterIndex;
       if (c >= 0 && c < 20) rec[LEVEL_WORD_MUSHROOM + c] = 1;
-      CountOne({8, 26});
+      CountOne({MISSION_SHROOM_HUNTER, MISSION_SHROOM_DESTROYER});
       GainMushrooms(1);
     }
   }

@@ -110,7 +110,7 @@ void InitMissions() {
       id[len++] = *c == ' ' ? '_' : (char)tolower((unsigned char)*c);
     id[len] = 0;
     Missions[i].Init(i, d.reward, i, d.progressMode, d.name, d.description, d.progressFormat, id,
-                     i == 1 ? "123" : "");
+                     i == MISSION_JUMPER ? "123" : "");
   }
   LoadMissions();
 }
@@ -121,40 +121,40 @@ void mission::CheckCompletion(float dt) {
   float t = g_levelCurrentData.levelTime;
   bool met = false;
   switch (rule) {
-  case 2:
+  case MISSION_MARATHON:
     if (g_currentMode == MODE_PLAY) accumulator = TotalPlus(accumulator, hero.vx * g_realdt * 10.0f);
     met = accumulator > 30000.0f;
     break;
-  case 3:
+  case MISSION_PERFECT_TIMING:
     met = hero.levelFinished && t >= 10.0f && t <= 10.1f;
     break;
-  case 7:
+  case MISSION_FLASH:
     counter = (int)t;
     met = hero.levelFinished && t <= 5.0f;
     break;
-  case 9:
+  case MISSION_STUBBORN:
     counter = CountPlus(0, g_levelCurrentData.deaths);
     met = counter > 20;
     break;
-  case 13:
+  case MISSION_ROCKET_CHASER:
     if (counter > 0) ++counter;
     if (hero.dead) counter = 0;
     met = counter > 20;
     break;
-  case 16:
+  case MISSION_ADDICTED:
     counter = (int)(accumulator / 60);
     accumulator = TotalPlus(accumulator, dt);
     met = accumulator > 10800.0f;
     break;
-  case 22:
-  case 28:
+  case MISSION_MINIME:
+  case MISSION_TAKE_FOR_THE_TEAM:
     counter = UnlockedCharacters();
-    met = counter >= (rule == 22 ? 1 : 3);
+    met = counter >= (rule == MISSION_MINIME ? 1 : 3);
     break;
-  case 23:
+  case MISSION_CHALLENGE:
     met = UnlockedBonusWorlds() > 0;
     break;
-  case 27:
+  case MISSION_BIGGER_CHALLENGE:
     met = UnlockedBonusWorlds() == 5;
     break;
   default:

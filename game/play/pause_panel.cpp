@@ -58,7 +58,7 @@ void ActivateShield() {
   gameRect& hero = GameRects[0];
   if (hero.shield || GlobalData.GetShields() < 1) return;
   GlobalData.ConsumeShield(1);
-  Missions[11].AddToCounter(1);
+  Missions[MISSION_SHIELDED].AddToCounter(1);
   hero.shield = 1;
 }
 

@@ -101,7 +101,7 @@ TEST_F(LevelCompleteTest, AFirstRunIsBookedWholeAndSaved) {
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 5);
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_SECRETS + 3], 1);
   EXPECT_EQ(g_levelCurrentData.deaths, 0);
-  EXPECT_EQ(Missions[0].counter, 1);
+  EXPECT_EQ(Missions[MISSION_WARMING_UP].counter, 1);
   // 30 for the perfect rank, 40 for the rank, 17.5 for the time.
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_SCORE], 87);
   // The ghost holds one frame less than the last index.
@@ -149,15 +149,15 @@ TEST_F(LevelCompleteTest, RewardsReachTheCurrentMissions) {
   MakeCurrent(6); // 6, 7, 8
   g_levelCurrentData.mushroomsTaken = 1;
   Finish(30, 4);
-  EXPECT_EQ(Missions[6].counter, 1); // the first perfect rank
-  EXPECT_EQ(Missions[8].counter, 1); // the mushroom
-  MakeCurrent(21);                   // 21, 22, 23: a perfect rank again on a level that has it counts no more
+  EXPECT_EQ(Missions[MISSION_PROGAMER].counter, 1);      // the first perfect rank
+  EXPECT_EQ(Missions[MISSION_SHROOM_HUNTER].counter, 1); // the mushroom
+  MakeCurrent(21); // 21, 22, 23: a perfect rank again on a level that has it counts no more
   Finish(29, 4);
-  EXPECT_EQ(Missions[21].counter, 0);
+  EXPECT_EQ(Missions[MISSION_EPIC_GAMER].counter, 0);
   MakeCurrent(26);
   g_levelCurrentData.mushroomsTaken = 1;
   Finish(28, 2);
-  EXPECT_EQ(Missions[26].counter, 1);
+  EXPECT_EQ(Missions[MISSION_SHROOM_DESTROYER].counter, 1);
 }
 
 struct Second {
@@ -345,9 +345,9 @@ TEST_F(LevelCompleteTest, CountsStopWhereTheirFilesReadersStop) {
   g_levelAchievements[1][LEVEL_WORD_COMPLETIONS] = PROGRESS_COUNT_MAX;
   g_levelAchievements[7][LEVEL_WORD_COMPLETIONS] = PROGRESS_COUNT_MAX;
   g_levelCurrentData.deaths = PROGRESS_COUNT_MAX + 5;
-  ASSERT_EQ(Missions[0].active, 1);
-  Missions[0].counter = PROGRESS_COUNT_MAX;
-  Missions[0].accumulator = (float)PROGRESS_COUNT_MAX;
+  ASSERT_EQ(Missions[MISSION_WARMING_UP].active, 1);
+  Missions[MISSION_WARMING_UP].counter = PROGRESS_COUNT_MAX;
+  Missions[MISSION_WARMING_UP].accumulator = (float)PROGRESS_COUNT_MAX;
   g_superItemsUnlocked[0] = PROGRESS_COUNT_MAX - 2;
   GlobalData.ConsumeShield(-5); // bought five
   Finish(12.5f, 4);
@@ -356,18 +356,18 @@ TEST_F(LevelCompleteTest, CountsStopWhereTheirFilesReadersStop) {
   NextLevelSpendShroom();
   EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
   EXPECT_EQ(g_levelAchievements[7][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
-  EXPECT_EQ(Missions[0].counter, PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[MISSION_WARMING_UP].counter, PROGRESS_COUNT_MAX);
   EXPECT_EQ(g_superItemsUnlocked[0], PROGRESS_COUNT_MAX);
   SaveAllData();
 
   g_levelAchievements[1][LEVEL_WORD_COMPLETIONS] = 0;
-  Missions[0].counter = 0;
+  Missions[MISSION_WARMING_UP].counter = 0;
   g_superItemsUnlocked[0] = 0;
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadAllLevelsInfo() + LoadMissions() + LoadImportantData(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
-  EXPECT_EQ(Missions[0].counter, PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[MISSION_WARMING_UP].counter, PROGRESS_COUNT_MAX);
   EXPECT_EQ(g_superItemsUnlocked[0], PROGRESS_COUNT_MAX);
 
   // A first completion after more deaths than the record takes keeps the most it takes.

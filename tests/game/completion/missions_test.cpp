@@ -81,29 +81,29 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionTable, ::testing::ValuesIn(kMissionRow
                          });
 
 TEST_F(MissionsTest, TheTableDefinesThirtyOneMissionsAndTheirAchievementIds) {
-  EXPECT_STREQ(Missions[0].achievementId, "achievement_warming_up");
-  EXPECT_STREQ(Missions[19].achievementId, "achievement_follower");
-  EXPECT_STREQ(Missions[28].achievementId, "achievement_take_for_the_team");
-  EXPECT_STREQ(Missions[30].achievementId, "achievement_possible_impossible");
-  EXPECT_EQ(Missions[31].defined, 0);
+  EXPECT_STREQ(Missions[MISSION_WARMING_UP].achievementId, "achievement_warming_up");
+  EXPECT_STREQ(Missions[MISSION_FOLLOWER].achievementId, "achievement_follower");
+  EXPECT_STREQ(Missions[MISSION_TAKE_FOR_THE_TEAM].achievementId, "achievement_take_for_the_team");
+  EXPECT_STREQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].achievementId, "achievement_possible_impossible");
+  EXPECT_EQ(Missions[DEFINED_MISSIONS].defined, 0);
 }
 
 TEST_F(MissionsTest, TheCurrentThreeAreTheFirstOpenOnesAndOnlyTheyCount) {
-  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
-  Missions[3].AddToCounter(1.0f);
-  EXPECT_EQ(Missions[3].counter, 0);
-  Missions[1].AddToCounter(2.5f);
-  Missions[1].AddToCounter(0.6f);
+  EXPECT_EQ(Current(), (std::vector<int>{MISSION_WARMING_UP, MISSION_JUMPER, MISSION_MARATHON}));
+  Missions[MISSION_PERFECT_TIMING].AddToCounter(1.0f);
+  EXPECT_EQ(Missions[MISSION_PERFECT_TIMING].counter, 0);
+  Missions[MISSION_JUMPER].AddToCounter(2.5f);
+  Missions[MISSION_JUMPER].AddToCounter(0.6f);
   // The counter is truncated after each addition; the accumulator keeps the fractions.
-  EXPECT_EQ(Missions[1].counter, 2);
-  EXPECT_NEAR(Missions[1].accumulator, 3.1f, 1e-5);
+  EXPECT_EQ(Missions[MISSION_JUMPER].counter, 2);
+  EXPECT_NEAR(Missions[MISSION_JUMPER].accumulator, 3.1f, 1e-5);
   // A just-completed mission stays current until its level-end unlock has played.
-  Missions[0].DoInstantUnlock();
+  Missions[MISSION_WARMING_UP].DoInstantUnlock();
   ProcessMissions(0);
-  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
-  Missions[0].justCompleted = 0;
+  EXPECT_EQ(Current(), (std::vector<int>{MISSION_WARMING_UP, MISSION_JUMPER, MISSION_MARATHON}));
+  Missions[MISSION_WARMING_UP].justCompleted = 0;
   ProcessMissions(0);
-  EXPECT_EQ(Current(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Current(), (std::vector<int>{MISSION_JUMPER, MISSION_MARATHON, MISSION_PERFECT_TIMING}));
 }
 
 struct Threshold {
@@ -118,7 +118,7 @@ TEST_P(MissionThreshold, CompletesAtItsCountNotBefore) {
   MakeCurrent(c.mission);
   ASSERT_EQ(Missions[c.mission].active, 1);
   auto feed = [&](int n) {
-    if (c.mission == 9)
+    if (c.mission == MISSION_STUBBORN)
       g_levelCurrentData.deaths = n;
     else
       while (Missions[c.mission].counter < n)
@@ -131,19 +131,24 @@ TEST_P(MissionThreshold, CompletesAtItsCountNotBefore) {
   EXPECT_EQ(Missions[c.mission].completed, 1);
 }
 
-// Every counting rule at its reach (17, 20 and 9 complete one past the number their text names).
-INSTANTIATE_TEST_SUITE_P(Missions, MissionThreshold,
-                         ::testing::Values(Threshold{0, 5, 6}, Threshold{1, 199, 200}, Threshold{4, 49, 50},
-                                           Threshold{5, 11, 12}, Threshold{6, 0, 1}, Threshold{8, 2, 3},
-                                           Threshold{9, 20, 21}, Threshold{10, 24, 25}, Threshold{11, 0, 1},
-                                           Threshold{12, 49, 50}, Threshold{14, 199, 200},
-                                           Threshold{15, 0, 1}, Threshold{17, 30, 31}, Threshold{18, 0, 1},
-                                           Threshold{19, 0, 1}, Threshold{20, 40, 41}, Threshold{21, 4, 5},
-                                           Threshold{24, 49, 50}, Threshold{25, 4, 5}, Threshold{26, 9, 10},
-                                           Threshold{29, 0, 1}, Threshold{30, 19, 20}),
-                         [](const ::testing::TestParamInfo<Threshold>& info) {
-                           return "Mission" + std::to_string(info.param.mission);
-                         });
+// Every counting rule at its reach (Torch, Electroman and Stubborn complete one past the number their
+// text names).
+INSTANTIATE_TEST_SUITE_P(
+    Missions, MissionThreshold,
+    ::testing::Values(Threshold{MISSION_WARMING_UP, 5, 6}, Threshold{MISSION_JUMPER, 199, 200},
+                      Threshold{MISSION_UNDYING, 49, 50}, Threshold{MISSION_I_CAN_DO_THIS, 11, 12},
+                      Threshold{MISSION_PROGAMER, 0, 1}, Threshold{MISSION_SHROOM_HUNTER, 2, 3},
+                      Threshold{MISSION_STUBBORN, 20, 21}, Threshold{MISSION_I_AM_LEGEND, 24, 25},
+                      Threshold{MISSION_SHIELDED, 0, 1}, Threshold{MISSION_BALLOON_MASTER, 49, 50},
+                      Threshold{MISSION_IMMORTAL, 199, 200}, Threshold{MISSION_EASY_PEASY, 0, 1},
+                      Threshold{MISSION_TORCH, 30, 31}, Threshold{MISSION_MAGIC_FINDER, 0, 1},
+                      Threshold{MISSION_FOLLOWER, 0, 1}, Threshold{MISSION_ELECTROMAN, 40, 41},
+                      Threshold{MISSION_EPIC_GAMER, 4, 5}, Threshold{MISSION_TELEPORTATION, 49, 50},
+                      Threshold{MISSION_KNOW_ALL_SECRETS, 4, 5}, Threshold{MISSION_SHROOM_DESTROYER, 9, 10},
+                      Threshold{MISSION_GENEROSITY, 0, 1}, Threshold{MISSION_POSSIBLE_IMPOSSIBLE, 19, 20}),
+    [](const ::testing::TestParamInfo<Threshold>& info) {
+      return "Mission" + std::to_string(info.param.mission);
+    });
 
 struct Timed {
   int mission;
@@ -171,45 +176,45 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionTime,
 
 TEST_F(MissionsTest, ANearMissIsUndoneByADeathWithinTwentyChecks) {
   MakeCurrent(13);
-  Missions[13].AddToCounter(1.0f);
+  Missions[MISSION_ROCKET_CHASER].AddToCounter(1.0f);
   for (int i = 0; i < 10; ++i)
     ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[13].counter, 11);
+  EXPECT_EQ(Missions[MISSION_ROCKET_CHASER].counter, 11);
   GameRects[0].dead = 1;
   ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[13].counter, 0);
+  EXPECT_EQ(Missions[MISSION_ROCKET_CHASER].counter, 0);
   GameRects[0].dead = 0;
-  Missions[13].AddToCounter(1.0f);
+  Missions[MISSION_ROCKET_CHASER].AddToCounter(1.0f);
   for (int i = 0; i < 19; ++i)
     ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[13].completed, 0);
+  EXPECT_EQ(Missions[MISSION_ROCKET_CHASER].completed, 0);
   ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[13].completed, 1);
+  EXPECT_EQ(Missions[MISSION_ROCKET_CHASER].completed, 1);
 }
 
 TEST_F(MissionsTest, DistanceCountsInTheLevelOnlyAndRunningLeftTakesItBack) {
   GameRects[0].vx = 300;
   g_currentMode = MODE_MAIN_MENU;
   ProcessMissions(0.1f);
-  EXPECT_FLOAT_EQ(Missions[2].accumulator, 0);
+  EXPECT_FLOAT_EQ(Missions[MISSION_MARATHON].accumulator, 0);
   g_currentMode = MODE_PLAY;
   ProcessMissions(0.1f);
-  EXPECT_NEAR(Missions[2].accumulator, 50, 1e-3); // 300 px/s x 1/60 s x 10
+  EXPECT_NEAR(Missions[MISSION_MARATHON].accumulator, 50, 1e-3); // 300 px/s x 1/60 s x 10
   GameRects[0].vx = -600;
   ProcessMissions(0.1f);
-  EXPECT_NEAR(Missions[2].accumulator, -50, 1e-3);
-  Missions[2].accumulator = 29995.0f;
+  EXPECT_NEAR(Missions[MISSION_MARATHON].accumulator, -50, 1e-3);
+  Missions[MISSION_MARATHON].accumulator = 29995.0f;
   GameRects[0].vx = 0;
   ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[2].completed, 0);
+  EXPECT_EQ(Missions[MISSION_MARATHON].completed, 0);
   GameRects[0].vx = 60; // 10 px a check
   ProcessMissions(0.1f);
-  EXPECT_EQ(Missions[2].completed, 1);
+  EXPECT_EQ(Missions[MISSION_MARATHON].completed, 1);
 }
 
 TEST_F(MissionsTest, TwoBannersShowOneAfterTheOther) {
-  Missions[0].DoInstantUnlock();
-  Missions[1].DoInstantUnlock();
+  Missions[MISSION_WARMING_UP].DoInstantUnlock();
+  Missions[MISSION_JUMPER].DoInstantUnlock();
   unlockedMissionY = -80.0f;
   std::vector<int> shown;
   float lowest = -80.0f;
@@ -228,8 +233,8 @@ TEST_F(MissionsTest, TwoBannersShowOneAfterTheOther) {
 }
 
 TEST_F(MissionsTest, AnInstantUnlockSavesTheMissionFileAndPlaysItsSound) {
-  Missions[1].counter = 7;
-  Missions[1].DoInstantUnlock();
+  Missions[MISSION_JUMPER].counter = 7;
+  Missions[MISSION_JUMPER].DoInstantUnlock();
   EXPECT_TRUE(Played(SOUND_MISSION_COMPLETED));
   std::ifstream in(DataPath("missions.cfg"), std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -239,9 +244,9 @@ TEST_F(MissionsTest, AnInstantUnlockSavesTheMissionFileAndPlaysItsSound) {
   EXPECT_EQ(bytes[15 + 9], 1);  // just completed
   EXPECT_EQ(bytes[15 + 14], 1); // current
   // A second unlock of a done mission changes nothing.
-  Missions[1].bannerTimer = 2;
-  Missions[1].DoInstantUnlock();
-  EXPECT_FLOAT_EQ(Missions[1].bannerTimer, 2);
+  Missions[MISSION_JUMPER].bannerTimer = 2;
+  Missions[MISSION_JUMPER].DoInstantUnlock();
+  EXPECT_FLOAT_EQ(Missions[MISSION_JUMPER].bannerTimer, 2);
 }
 
 TEST_F(MissionsTest, UnlockRulesReadTheCharactersAndBonusWorlds) {
@@ -253,24 +258,24 @@ TEST_F(MissionsTest, UnlockRulesReadTheCharactersAndBonusWorlds) {
   for (int i = 10; i < 15; ++i)
     g_worldsUnlocked[i] = 0;
   MakeCurrent(22); // 22, 23, 24
-  EXPECT_EQ(Missions[22].completed + Missions[23].completed, 0);
+  EXPECT_EQ(Missions[MISSION_MINIME].completed + Missions[MISSION_CHALLENGE].completed, 0);
   g_charactersUnlocked[4] = 1;
   g_worldsUnlocked[12] = 1;
   ProcessMissions(0);
-  EXPECT_EQ(Missions[22].completed, 1);
-  EXPECT_EQ(Missions[23].completed, 1);
+  EXPECT_EQ(Missions[MISSION_MINIME].completed, 1);
+  EXPECT_EQ(Missions[MISSION_CHALLENGE].completed, 1);
   MakeCurrent(27); // 27, 28, 29
   for (int i = 10; i < 14; ++i)
     g_worldsUnlocked[i] = 1;
   g_charactersUnlocked[5] = 1;
   ProcessMissions(0);
-  EXPECT_EQ(Missions[27].completed, 0);
-  EXPECT_EQ(Missions[28].counter, 2);
+  EXPECT_EQ(Missions[MISSION_BIGGER_CHALLENGE].completed, 0);
+  EXPECT_EQ(Missions[MISSION_TAKE_FOR_THE_TEAM].counter, 2);
   g_worldsUnlocked[14] = 1;
   g_charactersUnlocked[6] = 1;
   ProcessMissions(0);
-  EXPECT_EQ(Missions[27].completed, 1);
-  EXPECT_EQ(Missions[28].completed, 1);
+  EXPECT_EQ(Missions[MISSION_BIGGER_CHALLENGE].completed, 1);
+  EXPECT_EQ(Missions[MISSION_TAKE_FOR_THE_TEAM].completed, 1);
   memcpy(g_charactersUnlocked, characters, sizeof characters);
   memcpy(g_worldsUnlocked, worlds, sizeof worlds);
 }

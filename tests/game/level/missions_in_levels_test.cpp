@@ -108,9 +108,21 @@ TEST_F(MissionsInLevels, DeathsInHazardsCompleteUndyingStubbornImmortalTorchAndE
     int counter; // the mission a death of this kind counts for
     int deaths;
   } cases[] = {
-      {"a hazard", [](const gameRect& o) { return Lethal(o); }, {4, 9, 14}, 4, 200},
-      {"fire", [](const gameRect& o) { return (o.lethalCircle && o.fire) || o.laser; }, {17}, 17, 31},
-      {"electricity", [](const gameRect& o) { return o.lethalCircle && o.electric; }, {20}, 20, 41},
+      {"a hazard",
+       [](const gameRect& o) { return Lethal(o); },
+       {MISSION_UNDYING, MISSION_STUBBORN, MISSION_IMMORTAL},
+       MISSION_UNDYING,
+       200},
+      {"fire",
+       [](const gameRect& o) { return (o.lethalCircle && o.fire) || o.laser; },
+       {MISSION_TORCH},
+       MISSION_TORCH,
+       31},
+      {"electricity",
+       [](const gameRect& o) { return o.lethalCircle && o.electric; },
+       {MISSION_ELECTROMAN},
+       MISSION_ELECTROMAN,
+       41},
   };
   for (const auto& c : cases) {
     OnlyCurrent(c.missions);
@@ -182,7 +194,7 @@ TEST_F(MissionsInLevels, DeathsInHazardsCompleteUndyingStubbornImmortalTorchAndE
 
 // The secret routes of the first levels that hold an item: each takes it on the way to the door.
 TEST_F(MissionsInLevels, SecretItemsCompleteMagicFinderAndKnowAllSecrets) {
-  OnlyCurrent({18, 25});
+  OnlyCurrent({MISSION_MAGIC_FINDER, MISSION_KNOW_ALL_SECRETS});
   const std::vector<int> levels = levelgen::SecretLevels();
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE("level " + LevelLabel(levels[i]));
@@ -195,8 +207,8 @@ TEST_F(MissionsInLevels, SecretItemsCompleteMagicFinderAndKnowAllSecrets) {
     EXPECT_EQ(g_levelCurrentData.secretIndex, i);
   }
   ProcessMissions(0);
-  EXPECT_EQ(Missions[18].completed, 1);
-  EXPECT_EQ(Missions[25].completed, 1) << Missions[25].counter;
+  EXPECT_EQ(Missions[MISSION_MAGIC_FINDER].completed, 1);
+  EXPECT_EQ(Missions[MISSION_KNOW_ALL_SECRETS].completed, 1) << Missions[MISSION_KNOW_ALL_SECRETS].counter;
 }
 
 // The routes that pass through a teleporter, pop a balloon or come close to a shot, played again and
@@ -205,7 +217,9 @@ TEST_F(MissionsInLevels, RoutesPlayedAgainCompleteTeleportationBalloonMasterAndR
   const struct {
     const char* what;
     int mission;
-  } cases[] = {{"teleports", 24}, {"balloons", 12}, {"a near miss with a shot", 13}};
+  } cases[] = {{"teleports", MISSION_TELEPORTATION},
+               {"balloons", MISSION_BALLOON_MASTER},
+               {"a near miss with a shot", MISSION_ROCKET_CHASER}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OnlyCurrent({c.mission});
@@ -219,7 +233,7 @@ TEST_F(MissionsInLevels, RoutesPlayedAgainCompleteTeleportationBalloonMasterAndR
 
 // The levels whose routes take their mushroom, each to its door (the level's completion counts it).
 TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomDestroyer) {
-  OnlyCurrent({8, 26});
+  OnlyCurrent({MISSION_SHROOM_HUNTER, MISSION_SHROOM_DESTROYER});
   int taken = 0;
   std::string where;
   for (int level : RouteLevels()) {
@@ -237,8 +251,8 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
   printf("mushrooms taken in%s\n", where.c_str());
   EXPECT_EQ(taken, 10);
   ProcessMissions(0);
-  EXPECT_EQ(Missions[8].completed, 1);
-  EXPECT_EQ(Missions[26].completed, 1) << Missions[26].counter;
+  EXPECT_EQ(Missions[MISSION_SHROOM_HUNTER].completed, 1);
+  EXPECT_EQ(Missions[MISSION_SHROOM_DESTROYER].completed, 1) << Missions[MISSION_SHROOM_DESTROYER].counter;
 }
 
 // The tutorial's first level, by its route: done within five seconds; and, waiting at the start
@@ -247,7 +261,7 @@ TEST_F(MissionsInLevels, MushroomsTakenInTenLevelsCompleteShroomHunterAndShroomD
 TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
   const int level = g_levelStartingIndexes[0];
   SCOPED_TRACE("level " + LevelLabel(level));
-  OnlyCurrent({3, 7});
+  OnlyCurrent({MISSION_PERFECT_TIMING, MISSION_FLASH});
   levelgen::Sim sim;
   levelgen::Route route;
   Start(sim, level, &route);
@@ -256,12 +270,12 @@ TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
   const float run = g_levelCurrentData.levelTime;
   printf("%s run through in %.3f s\n", LevelLabel(level).c_str(), run);
   ProcessMissions(0);
-  EXPECT_EQ(Missions[7].completed, 1) << run;
-  EXPECT_EQ(Missions[3].completed, 0);
+  EXPECT_EQ(Missions[MISSION_FLASH].completed, 1) << run;
+  EXPECT_EQ(Missions[MISSION_PERFECT_TIMING].completed, 0);
   int wait = (int)std::lround((10.05f - run) / 0.016f);
   // The door's animation runs in steps of its own, which a frame's wait may move by more than a
   // tenth: near the mark, the tries wait each frame around it in turn.
-  for (int attempt = 0; attempt < 16 && Missions[3].completed == 0; ++attempt) {
+  for (int attempt = 0; attempt < 16 && Missions[MISSION_PERFECT_TIMING].completed == 0; ++attempt) {
     sim.Restart();
     for (int f = 0; f < wait + route.frames + 120 && !sim.Finished(); ++f) {
       levelgen::Controls still;
@@ -275,7 +289,7 @@ TEST_F(MissionsInLevels, TheTutorialsFirstLevelCompletesFlashAndPerfectTiming) {
     wait += attempt < 2 ? (int)std::lround((10.05f - t) / 0.016f) : attempt % 2 ? attempt : -attempt;
     ProcessMissions(0);
   }
-  EXPECT_EQ(Missions[3].completed, 1);
+  EXPECT_EQ(Missions[MISSION_PERFECT_TIMING].completed, 1);
 }
 
 } // namespace

@@ -148,18 +148,18 @@ TEST_F(PausePanelTest, EachPowerupIsUsedOncePerActivationAndNeedsStock) {
 
   g_superItemsUnlocked[0] = 3;
   g_superItemsUnlocked[1] = 1;
-  Missions[11].active = 1;
-  const int counted = Missions[11].counter;
+  Missions[MISSION_SHIELDED].active = 1;
+  const int counted = Missions[MISSION_SHIELDED].counter;
   ActivateShield();
   ActivateShield();
   EXPECT_TRUE(GameRects[0].shield);
   EXPECT_EQ(g_superItemsUnlocked[0], 2) << "one shield for two taps";
-  EXPECT_EQ(Missions[11].counter, counted + 1);
+  EXPECT_EQ(Missions[MISSION_SHIELDED].counter, counted + 1);
   ActivateTimeSlow();
   ActivateTimeSlow();
   EXPECT_TRUE(GameRects[0].timeSlow);
   EXPECT_EQ(g_superItemsUnlocked[1], 0);
-  Missions[11].active = 0;
+  Missions[MISSION_SHIELDED].active = 0;
 }
 
 TEST_F(PausePanelTest, ThePanelAnimatesWhilePlayIsFrozen) {

@@ -29,8 +29,8 @@ void OnlyCurrent(std::initializer_list<int> open) {
 }
 
 TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
-  ASSERT_STREQ(Missions[17].name, "Torch");
-  ASSERT_STREQ(Missions[20].name, "Electroman");
+  ASSERT_STREQ(Missions[MISSION_TORCH].name, "Torch");
+  ASSERT_STREQ(Missions[MISSION_ELECTROMAN].name, "Electroman");
   // The hero starts at x 5100 on the floor: its centre is at (5106, 5186).
   const float cx = 5106, cy = kFloorTop - 14;
   const struct {
@@ -40,13 +40,13 @@ TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
     int kind, row;
     int counted, notCounted;
   } cases[] = {
-      {"electric circle", 262, 20, 20, 1, 15, 20, 17},
-      {"fire circle", 260, 20, 30, 2, 16, 17, 20},
-      {"laser", TYPE_LASER_TURRET, 60, 60, 2, 16, 17, 20},
+      {"electric circle", 262, 20, 20, 1, ROW_DEATH_ELECTRIC, MISSION_ELECTROMAN, MISSION_TORCH},
+      {"fire circle", 260, 20, 30, 2, ROW_DEATH_FIRE, MISSION_TORCH, MISSION_ELECTROMAN},
+      {"laser", TYPE_LASER_TURRET, 60, 60, 2, ROW_DEATH_FIRE, MISSION_TORCH, MISSION_ELECTROMAN},
   };
   for (const auto& c : cases) {
-    OnlyCurrent({4, 17, 20});
-    const int undying = Missions[4].counter, counted = Missions[c.counted].counter,
+    OnlyCurrent({MISSION_UNDYING, MISSION_TORCH, MISSION_ELECTROMAN});
+    const int undying = Missions[MISSION_UNDYING].counter, counted = Missions[c.counted].counter,
               notCounted = Missions[c.notCounted].counter;
     std::vector<gameRectData> level;
     Floor(level, 4960, 600);
@@ -65,7 +65,8 @@ TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
     ASSERT_TRUE(CyclesUntil(120, [] { return GameRects[0].dead != 0; })) << c.hazard;
     EXPECT_EQ(GameRects[0].deathKind, c.kind) << c.hazard;
     EXPECT_EQ(GameRects[0].animation, c.row) << c.hazard;
-    EXPECT_EQ(Missions[4].counter, undying + 1) << c.hazard << ": every death counts toward \"Undying\"";
+    EXPECT_EQ(Missions[MISSION_UNDYING].counter, undying + 1)
+        << c.hazard << ": every death counts toward \"Undying\"";
     EXPECT_EQ(Missions[c.counted].counter, counted + 1) << c.hazard;
     EXPECT_EQ(Missions[c.notCounted].counter, notCounted) << c.hazard;
   }

@@ -206,13 +206,13 @@ TEST_F(Dormant, AboutShowsItsPanelAndLeavesByItsCornerOrBack) {
 }
 
 TEST_F(Dormant, GoAboutCountsTheVisitForItsMission) {
-  Missions[19].active = 1;
-  const int before = Missions[19].counter;
+  Missions[MISSION_FOLLOWER].active = 1;
+  const int before = Missions[MISSION_FOLLOWER].counter;
   GoAbout();
   EXPECT_EQ(g_currentMode, MODE_ABOUT);
-  EXPECT_EQ(Missions[19].counter, before + 1);
-  Missions[19].counter = before;
-  Missions[19].active = 0;
+  EXPECT_EQ(Missions[MISSION_FOLLOWER].counter, before + 1);
+  Missions[MISSION_FOLLOWER].counter = before;
+  Missions[MISSION_FOLLOWER].active = 0;
 }
 
 // The store page has no mode slot; put into the empty slot between the screens it works like the

@@ -70,7 +70,7 @@ TEST_F(Lists, WithEveryMissionCompletedTheOtherMissionsStartOneRowDownAndShowOpe
   std::vector<size_t> at = IndicesOf(blits, mList_panel[1]);
   ASSERT_LT(at[2] + 2, blits.size());
   const CapturedBlit& icon = blits[at[2] + 1];
-  EXPECT_EQ(icon.source, g_achievementIcons[Missions[2].icon]->texture->bitmap);
+  EXPECT_EQ(icon.source, g_achievementIcons[Missions[MISSION_MARATHON].icon]->texture->bitmap);
   EXPECT_NEAR(CentreX(icon), MAXX / 2 - 2 - 175, 0.5); // atlas entries are trimmed
   EXPECT_NEAR(CentreY(icon), CentreY(open[2]), 0.5);
   EXPECT_EQ(icon.tri[0][0].a, 255);
@@ -82,9 +82,11 @@ TEST_F(Lists, WithEveryMissionCompletedTheOtherMissionsStartOneRowDownAndShowOpe
 }
 
 TEST_F(Lists, OpenMissionsAreCoveredWithAFadedIconAndTheCurrentOnesComeFirst) {
-  Missions[5].completed = 1; // done, not current
+  Missions[MISSION_I_CAN_DO_THIS].completed = 1; // done, not current
   Cycles(10);
-  ASSERT_EQ(Missions[0].active + Missions[1].active + Missions[2].active, 3);
+  ASSERT_EQ(Missions[MISSION_WARMING_UP].active + Missions[MISSION_JUMPER].active +
+                Missions[MISSION_MARATHON].active,
+            3);
   Enter(MODE_MISSIONS_LIST);
   missionsList& list = *static_cast<missionsList*>(GameModes[MODE_MISSIONS_LIST]);
   std::vector<CapturedBlit> blits = FrameBlits(0);
@@ -103,11 +105,11 @@ TEST_F(Lists, OpenMissionsAreCoveredWithAFadedIconAndTheCurrentOnesComeFirst) {
   ASSERT_LT(first + 3, blits.size());
   EXPECT_EQ(blits[first + 1].source, mList_panel[0]->texture->bitmap);
   const CapturedBlit& icon = blits[first + 2];
-  EXPECT_EQ(icon.source, g_achievementIcons[Missions[0].icon]->texture->bitmap);
+  EXPECT_EQ(icon.source, g_achievementIcons[Missions[MISSION_WARMING_UP].icon]->texture->bitmap);
   EXPECT_NEAR(CentreX(icon), MAXX / 2 - 6 - 175, 0.5);
   EXPECT_EQ(icon.tri[0][0].a, 40) << "faded";
   const CapturedBlit& badge = blits[first + 3];
-  EXPECT_EQ(badge.source, g_achievementIcons[Missions[0].reward + 56]->texture->bitmap);
+  EXPECT_EQ(badge.source, g_achievementIcons[Missions[MISSION_WARMING_UP].reward + 56]->texture->bitmap);
   EXPECT_NEAR(CentreX(badge), MAXX / 2 - 6 - 213, 0.5);
   EXPECT_NEAR(CentreY(badge), 30 + list.offset + 3, 0.5);
   EXPECT_EQ(badge.tri[0][0].a, 255);

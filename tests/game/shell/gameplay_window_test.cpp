@@ -149,12 +149,13 @@ TEST_F(GameplayWindowTest, FramesAdvanceTheClocksAndStepMissionsEveryTenth) {
     Missions[i].completed = 1;
     Missions[i].justCompleted = 0;
   }
-  Missions[16].accumulator = 0;
+  Missions[MISSION_ADDICTED].accumulator = 0;
   std::vector<std::pair<int, float>> steps;
   for (int i = 1; i < frames; ++i) {
-    float before = Missions[16].accumulator;
+    float before = Missions[MISSION_ADDICTED].accumulator;
     window->Draw();
-    if (Missions[16].accumulator != before) steps.push_back({framesCount, Missions[16].accumulator - before});
+    if (Missions[MISSION_ADDICTED].accumulator != before)
+      steps.push_back({framesCount, Missions[MISSION_ADDICTED].accumulator - before});
   }
   EXPECT_EQ(framesCount, frames);
   EXPECT_NEAR(g_timef, frames * 0.016f, 1e-4);

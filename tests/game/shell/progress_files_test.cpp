@@ -110,7 +110,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
   g_globalAchievements[2] = 77;
   g_levelAchievements[5][20] = 3;
   g_charactersUnlocked[6] = 1;
-  Missions[30].counter = 150;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].counter = 150;
   SaveAllData();
   Bytes options = ReadFileBytes("data/options.cfg"), date = ReadFileBytes("data/date.cfg");
   Bytes global = ReadFileBytes("data/global.cfg"), levels = ReadFileBytes("data/allinfo.dat");
@@ -148,7 +148,7 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
     EXPECT_EQ(g_levelAchievements[5][20], 0) << c.name;
     EXPECT_EQ(g_charactersUnlocked[0], 1) << c.name;
     EXPECT_EQ(g_charactersUnlocked[6], 0) << c.name;
-    EXPECT_EQ(Missions[30].counter, 0) << c.name;
+    EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].counter, 0) << c.name;
   }
   // Missing files are normal: nothing said, nothing changed.
   std::filesystem::remove_all("data");
@@ -183,13 +183,14 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_globalAchievements[1218] = -8;
   SetLevelBestTime(399, 19, 42.75f);
   g_levelAchievements[399][46] = 1;
-  Missions[30].counter = 150;
-  Missions[30].accumulator = 2.5f;
-  Missions[30].completed = 1;
-  Missions[30].justCompleted = 1; // completed, its unlock not yet played: still current
-  Missions[30].bannerTimer = 0.75f;
-  Missions[30].active = 1;
-  Missions[2].accumulator = -1234.5f;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].counter = 150;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].accumulator = 2.5f;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].completed = 1;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].justCompleted =
+      1; // completed, its unlock not yet played: still current
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].bannerTimer = 0.75f;
+  Missions[MISSION_POSSIBLE_IMPOSSIBLE].active = 1;
+  Missions[MISSION_MARATHON].accumulator = -1234.5f;
   SaveAllData();
   FreshProgress();
   EXPECT_EQ(LoadOptions() + LoadImportantData() + LoadGlobalData() + LoadAllLevelsInfo() + LoadMissions(), 5);
@@ -209,13 +210,13 @@ TEST_F(ProgressFiles, EverythingRoundTrips) {
   EXPECT_EQ(g_globalAchievements[1218], -8);
   EXPECT_EQ(GetLevelBestTime(399, 19), 42.75f);
   EXPECT_EQ(g_levelAchievements[399][46], 1);
-  EXPECT_EQ(Missions[30].counter, 150);
-  EXPECT_EQ(Missions[30].accumulator, 2.5f);
-  EXPECT_EQ(Missions[30].completed, 1);
-  EXPECT_EQ(Missions[30].bannerTimer, 0.75f);
-  EXPECT_EQ(Missions[30].active, 1);
-  EXPECT_EQ(Missions[30].justCompleted, 1);
-  EXPECT_EQ(Missions[2].accumulator, -1234.5f);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].counter, 150);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].accumulator, 2.5f);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].completed, 1);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].bannerTimer, 0.75f);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].active, 1);
+  EXPECT_EQ(Missions[MISSION_POSSIBLE_IMPOSSIBLE].justCompleted, 1);
+  EXPECT_EQ(Missions[MISSION_MARATHON].accumulator, -1234.5f);
 }
 
 // Numbers gone wrong in play are never saved as what the readers refuse: the files still load and
@@ -227,18 +228,18 @@ TEST_F(ProgressFiles, NumbersGoneWrongInPlayAreNotSavedAsWhatTheReadersRefuse) {
   SetLevelBestTime(5, 0, LEVEL_TIME_MAX * 2);
   SetLevelBestTime(5, 0, -1);
   g_levelAchievements[6][LEVEL_WORD_COMPLETIONS] = 3;
-  Missions[2].accumulator = nan;
-  Missions[3].bannerTimer = -std::numeric_limits<float>::infinity();
-  Missions[4].counter = 7;
+  Missions[MISSION_MARATHON].accumulator = nan;
+  Missions[MISSION_PERFECT_TIMING].bannerTimer = -std::numeric_limits<float>::infinity();
+  Missions[MISSION_UNDYING].counter = 7;
   SaveAllData();
   FreshProgress();
   EXPECT_EQ(LoadAllLevelsInfo(), 1);
   EXPECT_EQ(LoadMissions(), 1);
   EXPECT_EQ(GetLevelBestTime(5, 0), 30.5f);
   EXPECT_EQ(g_levelAchievements[6][LEVEL_WORD_COMPLETIONS], 3);
-  EXPECT_EQ(Missions[2].accumulator, 0);
-  EXPECT_EQ(Missions[3].bannerTimer, 0);
-  EXPECT_EQ(Missions[4].counter, 7);
+  EXPECT_EQ(Missions[MISSION_MARATHON].accumulator, 0);
+  EXPECT_EQ(Missions[MISSION_PERFECT_TIMING].bannerTimer, 0);
+  EXPECT_EQ(Missions[MISSION_UNDYING].counter, 7);
 }
 
 TEST_F(ProgressFiles, FailedSaveKeepsTheOldFileAndSaysSo) {

@@ -145,7 +145,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   // Something in every table that a refusal must leave alone.
   g_levelAchievements[5][LEVEL_WORD_COMPLETIONS] = 3;
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = 9;
-  Missions[4].counter = 6;
+  Missions[MISSION_UNDYING].counter = 6;
   g_charactersUnlocked[3] = 0;
   g_iphoneCustomZoom = 0.65f;
   WriteFileBytes(std::string("data/") + c.name, file);
@@ -157,7 +157,7 @@ TEST_P(ProgressRanges, AValueTheGameNeverGivesRefusesTheFileNamingTheWord) {
   EXPECT_NE(err.find(c.named), std::string::npos) << err;
   EXPECT_EQ(g_levelAchievements[5][LEVEL_WORD_COMPLETIONS], 3);
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], 9);
-  EXPECT_EQ(Missions[4].counter, 6);
+  EXPECT_EQ(Missions[MISSION_UNDYING].counter, 6);
   EXPECT_EQ(g_charactersUnlocked[3], 0);
   EXPECT_EQ(g_iphoneCustomZoom, 0.65f);
   EXPECT_TRUE(std::filesystem::exists(std::string("data/") + c.name + ".damaged"));
@@ -280,11 +280,11 @@ TEST_F(ProgressKeep, TheEdgesOfEveryRangeLoad) {
   g_globalAchievements[GLOBAL_WORD_MUSHROOMS] = INT32_MAX;
   g_globalAchievements[GLOBAL_WORD_SCORE] = -900; // counted again from the records, never refused
   g_globalAchievements[600] = -77;                // not used: kept as read
-  Missions[2].accumulator = -5000;                // running left counts against a distance
+  Missions[MISSION_MARATHON].accumulator = -5000; // running left counts against a distance
   SaveAllData();
   memset(g_levelAchievements, 0, sizeof g_levelAchievements);
   memset(g_globalAchievements, 0, sizeof g_globalAchievements);
-  Missions[2] = mission();
+  Missions[MISSION_MARATHON] = mission();
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadAllLevelsInfo() + LoadGlobalData() + LoadMissions() + LoadImportantData(), 4);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -292,7 +292,7 @@ TEST_F(ProgressKeep, TheEdgesOfEveryRangeLoad) {
   EXPECT_EQ(g_levelAchievements[1][LEVEL_WORD_COMPLETIONS], PROGRESS_COUNT_MAX);
   EXPECT_EQ(g_globalAchievements[GLOBAL_WORD_MUSHROOMS], INT32_MAX);
   EXPECT_EQ(g_globalAchievements[600], -77);
-  EXPECT_EQ(Missions[2].accumulator, -5000);
+  EXPECT_EQ(Missions[MISSION_MARATHON].accumulator, -5000);
 }
 
 // A changed byte of an options file is taken only where it gives a value the game writes there too
@@ -346,13 +346,13 @@ TEST_F(ProgressKeep, AChangedByteOfTheOptionsIsTakenOnlyAsAValueTheGameWrites) {
 
 // The missions and options saved load again, whatever numbers their globals went through.
 TEST_F(ProgressKeep, WhatTheGameSavesLoadsAgainWhateverItsNumbersWentThrough) {
-  Missions[16].accumulator = 1.0e30f; // open: held to its goal
-  Missions[2].accumulator = -1.0e30f;
-  Missions[5].justCompleted = 1; // not completed: not kept
-  Missions[6].bannerTimer = 3;   // open: no banner
+  Missions[MISSION_ADDICTED].accumulator = 1.0e30f; // open: held to its goal
+  Missions[MISSION_MARATHON].accumulator = -1.0e30f;
+  Missions[MISSION_I_CAN_DO_THIS].justCompleted = 1; // not completed: not kept
+  Missions[MISSION_PROGAMER].bannerTimer = 3;        // open: no banner
   for (int i = 7; i < 12; ++i)
-    Missions[i].active = 1; // five current: three kept
-  Missions[50].counter = 4; // no mission there
+    Missions[i].active = 1;           // five current: three kept
+  Missions[MISSIONS - 1].counter = 4; // no mission there
   g_accelerometerSensitivity = 9000;
   g_iphoneCustomZoom = 0.2f;
   g_worldSelected = 33;
@@ -361,9 +361,9 @@ TEST_F(ProgressKeep, WhatTheGameSavesLoadsAgainWhateverItsNumbersWentThrough) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadMissions() + LoadOptions(), 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(Missions[16].accumulator, MISSION_PLAY_TIME_GOAL);
-  EXPECT_EQ(Missions[2].accumulator, -(float)PROGRESS_COUNT_MAX);
-  EXPECT_EQ(Missions[5].justCompleted, 0);
+  EXPECT_EQ(Missions[MISSION_ADDICTED].accumulator, MISSION_PLAY_TIME_GOAL);
+  EXPECT_EQ(Missions[MISSION_MARATHON].accumulator, -(float)PROGRESS_COUNT_MAX);
+  EXPECT_EQ(Missions[MISSION_I_CAN_DO_THIS].justCompleted, 0);
   EXPECT_EQ(g_accelerometerSensitivity, SENSITIVITY_MAX);
   EXPECT_EQ(g_iphoneCustomZoom, ZOOM_MIN);
   EXPECT_EQ(g_worldSelected, WORLDS - 1);
