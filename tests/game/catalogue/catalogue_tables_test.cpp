@@ -1,6 +1,7 @@
 // The catalogue's rows checked against themselves and against the counts and slots the game's
 // readers rely on: every name expands, no loader writes a slot twice, every slot lies inside its
-// array and its world's release range, and the per-loader counts are the stated ones.
+// array and its world's release range, and the per-loader counts are those of the table written down
+// apart from the rows (expected_registrations.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "catalogue_data.h"
 #include "catalogue_rows.h"
 #include "catalogue_walk.h"
+#include "expected_registrations.h"
 
 using namespace catalogue;
 
@@ -310,35 +312,74 @@ int DistinctAtlasNames(const Set& set) {
   return (int)names.size();
 }
 
+// What the table written down apart from the rows (expected_registrations.h) says the sets fill:
+// their loaders' registrations in the globals their rows fill.
+std::set<written::Registration> WrittenFor(std::initializer_list<const Set*> sets) {
+  std::set<std::pair<std::string, std::string>> filled; // loader, global
+  for (const Set* set : sets)
+    for (int r = 0; r < set->runCount; ++r)
+      filled.insert({set->loader, ShapeOf(set->runs[r].target).name});
+  std::vector<std::string> faults;
+  std::set<written::Registration> out;
+  for (const written::Registration& w : written::Registrations(&faults))
+    if (filled.count({w.loader, w.target})) out.insert(w);
+  EXPECT_TRUE(faults.empty()) << faults[0];
+  return out;
+}
+
+Counts WrittenCountOf(const Set& set) {
+  Counts c;
+  for (const written::Registration& w : WrittenFor({&set})) {
+    c.atlas += w.source == "atlas";
+    c.png += w.source == "png";
+    c.jpeg += w.source == "jpeg";
+    c.deferred += w.source == "deferred";
+  }
+  return c;
+}
+
+int WrittenDistinctTypes(const Set& set, Target target) {
+  std::set<int> types;
+  for (const written::Registration& w : WrittenFor({&set}))
+    if (w.target == ShapeOf(target).name) types.insert(w.index);
+  return (int)types.size();
+}
+
+int WrittenDistinctAtlasNames(const Set& set) {
+  std::set<std::string> names;
+  for (const written::Registration& w : WrittenFor({&set}))
+    if (w.source == "atlas") names.insert(w.name);
+  return (int)names.size();
+}
+
 } // namespace
 
-TEST(CatalogueTables, EachLoaderRegistersTheStatedCounts) {
+TEST(CatalogueTables, EachLoaderRegistersTheCountsOfTheWrittenTable) {
   struct Expected {
     const char* what;
     const Set* set;
     const char* atlas;
-    int atlasSprites, png, jpeg, deferred;
   } expected[] = {
-      {"common", WorldSet(9), "common_blocks", 70, 0, 0, 0},
-      {"first world", WorldSet(0), "doodle_world", 294, 13, 0, 29},
-      {"second world", WorldSet(1), "industrial_world", 251, 12, 0, 0},
-      {"third world", WorldSet(2), "clay_world", 171, 0, 0, 0},
-      {"tutorial", WorldSet(3), "vudarudiri_tutorial_world", 47, 0, 0, 0},
-      {"level zero", WorldSet(4), "level0sprites", 104, 0, 0, 0},
-      {"bonus", WorldSet(8), "bonus_worlds", 84, 36, 0, 0},
-      {"GUI", &GuiSprites(), "allcommon", 35, 5, 0, 0},
-      {"particles", &ParticleSprites(), "allcommon", 54, 0, 0, 0},
-      {"secret items", &SecretItemSprites(), "secret_items", 32, 0, 0, 0},
-      {"mission icons", &MissionIconSprites(), "missions", 34, 0, 0, 0},
-      {"backgrounds", &BackgroundPictures(), nullptr, 0, 1, 40, 0},
-      {"skin 0", SkinSprites(0), "character_lowres", 229, 0, 0, 0},
-      {"skin 1", SkinSprites(1), "character_demon", 136, 0, 0, 0},
-      {"skin 2", SkinSprites(2), "character_jario", 143, 0, 0, 0},
-      {"skin 3", SkinSprites(3), "slicker", 140, 0, 0, 0},
-      {"skin 4", SkinSprites(4), "character_star", 134, 0, 0, 0},
-      {"skin 5", SkinSprites(5), "character_stickman", 141, 0, 0, 0},
-      {"skin 6", SkinSprites(6), "character_zombie", 92, 0, 0, 0},
-      {"skin 7", SkinSprites(7), nullptr, 0, 2, 0, 0},
+      {"common", WorldSet(9), "common_blocks"},
+      {"first world", WorldSet(0), "doodle_world"},
+      {"second world", WorldSet(1), "industrial_world"},
+      {"third world", WorldSet(2), "clay_world"},
+      {"tutorial", WorldSet(3), "vudarudiri_tutorial_world"},
+      {"level zero", WorldSet(4), "level0sprites"},
+      {"bonus", WorldSet(8), "bonus_worlds"},
+      {"GUI", &GuiSprites(), "allcommon"},
+      {"particles", &ParticleSprites(), "allcommon"},
+      {"secret items", &SecretItemSprites(), "secret_items"},
+      {"mission icons", &MissionIconSprites(), "missions"},
+      {"backgrounds", &BackgroundPictures(), nullptr},
+      {"skin 0", SkinSprites(0), "character_lowres"},
+      {"skin 1", SkinSprites(1), "character_demon"},
+      {"skin 2", SkinSprites(2), "character_jario"},
+      {"skin 3", SkinSprites(3), "slicker"},
+      {"skin 4", SkinSprites(4), "character_star"},
+      {"skin 5", SkinSprites(5), "character_stickman"},
+      {"skin 6", SkinSprites(6), "character_zombie"},
+      {"skin 7", SkinSprites(7), nullptr},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.what);
@@ -347,11 +388,12 @@ TEST(CatalogueTables, EachLoaderRegistersTheStatedCounts) {
       EXPECT_STREQ(e.set->atlas, e.atlas);
     else
       EXPECT_EQ(e.set->atlas, nullptr);
-    Counts c = CountOf(*e.set);
-    EXPECT_EQ(c.atlas, e.atlasSprites);
-    EXPECT_EQ(c.png, e.png);
-    EXPECT_EQ(c.jpeg, e.jpeg);
-    EXPECT_EQ(c.deferred, e.deferred);
+    Counts c = CountOf(*e.set), w = WrittenCountOf(*e.set);
+    EXPECT_GT(c.atlas + c.png + c.jpeg + c.deferred, 0);
+    EXPECT_EQ(c.atlas, w.atlas);
+    EXPECT_EQ(c.png, w.png);
+    EXPECT_EQ(c.jpeg, w.jpeg);
+    EXPECT_EQ(c.deferred, w.deferred);
   }
   EXPECT_EQ(SkinSprites(-1), nullptr);
   EXPECT_EQ(SkinSprites(8), nullptr);
@@ -359,40 +401,29 @@ TEST(CatalogueTables, EachLoaderRegistersTheStatedCounts) {
     EXPECT_EQ(WorldSet(s), nullptr) << s;
 
   // Types per world, and the bonus set's distinct entries.
-  EXPECT_EQ(DistinctTypes(*WorldSet(0), Target::Rects), 213);
-  EXPECT_EQ(DistinctTypes(*WorldSet(0), Target::RectDummies), 29);
-  EXPECT_EQ(DistinctTypes(*WorldSet(1), Target::Rects), 171);
-  EXPECT_EQ(DistinctTypes(*WorldSet(2), Target::Rects), 154);
-  EXPECT_EQ(DistinctTypes(*WorldSet(8), Target::Rects), 79);
-  EXPECT_EQ(DistinctAtlasNames(*WorldSet(8)), 69);
+  for (int s : {0, 1, 2, 8})
+    EXPECT_EQ(DistinctTypes(*WorldSet(s), Target::Rects), WrittenDistinctTypes(*WorldSet(s), Target::Rects))
+        << s;
+  EXPECT_EQ(DistinctTypes(*WorldSet(0), Target::RectDummies),
+            WrittenDistinctTypes(*WorldSet(0), Target::RectDummies));
+  EXPECT_EQ(DistinctAtlasNames(*WorldSet(8)), WrittenDistinctAtlasNames(*WorldSet(8)));
 
-  // The start-up stage: 273 sprites from three atlases, by global.
-  std::map<Target, int> filled;
-  int total = 0;
+  // The start-up stage: its sprites from three atlases, by global.
+  std::map<std::string, int> filled, written;
   std::set<std::string> atlases;
   for (const Set* set : {&StartupSprites(), &GuiSprites(), &ParticleSprites(), &EffectSprites(),
                          &SecretItemSprites(), &MissionIconSprites()}) {
     atlases.insert(set->atlas);
-    for (const Registration& reg : Expand(*set)) {
-      ++filled[reg.target];
-      ++total;
-    }
+    for (const Registration& reg : Expand(*set))
+      ++filled[ShapeOf(reg.target).name];
   }
-  EXPECT_EQ(total, 273);
+  for (const written::Registration& w :
+       WrittenFor({&StartupSprites(), &GuiSprites(), &ParticleSprites(), &EffectSprites(),
+                   &SecretItemSprites(), &MissionIconSprites()}))
+    ++written[w.target];
   EXPECT_EQ(atlases, (std::set<std::string>{"allcommon", "secret_items", "missions"}));
-  struct Fill {
-    Target target;
-    int count;
-  } fills[] = {
-      {Target::LevelEndFXs, 39}, {Target::Leaderboards, 2},
-      {Target::Missions, 2},     {Target::MissionButtons, 9},
-      {Target::Dialog, 3},       {Target::PreloaderAnim, 4},
-      {Target::Pixie, 20},       {Target::Smoke, 30},
-      {Target::SecretItems, 32}, {Target::AchievementIcons, 34},
-      {Target::Particles, 54},   {Target::CustomSmoke, 1},
-  };
-  for (const Fill& f : fills)
-    EXPECT_EQ(filled[f.target], f.count) << ShapeOf(f.target).name;
+  EXPECT_GT(filled.size(), 1u);
+  EXPECT_EQ(filled, written);
 
   int fontCount = 0;
   const FontSpec* fonts = Fonts(&fontCount);

@@ -5,6 +5,13 @@
 // number or letter where the two differ, keeping the digits of a), or "a,b,..." one per slot.
 #pragma once
 
+#include <cctype>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 inline const char* kExpectedRegistrations = R"(
 LoadCommonWorldData g_rects 57 1 atlas mushroom
 LoadCommonWorldData g_rects 57 2 atlas mushroom_fx
@@ -962,3 +969,102 @@ LoadCharacter(6) g_character 24 0 atlas b_zombie_clay_mushroom_wall
 LoadCharacter(6) g_character 26 0 atlas b_zombie_bubble
 LoadCharacter(6) g_character 27 0 atlas b_zombie_clay_go_03
 )";
+
+// The table read into one registration a slot.
+namespace written {
+
+struct Registration {
+  std::string loader, target;
+  int index, frame;
+  std::string source, name;
+  bool operator<(const Registration& o) const {
+    return std::tie(loader, target, index, frame, source, name) <
+           std::tie(o.loader, o.target, o.index, o.frame, o.source, o.name);
+  }
+};
+
+inline std::string Show(const Registration& r) {
+  return r.loader + " " + r.target + "[" + std::to_string(r.index) + "][" + std::to_string(r.frame) + "] " +
+         r.source + " \"" + r.name + "\"";
+}
+
+inline bool Range(const std::string& text, int* first, int* last) {
+  if (text.empty() || !isdigit((unsigned char)text[0])) return false;
+  size_t dash = text.find('-');
+  *first = std::stoi(text.substr(0, dash));
+  *last = dash == std::string::npos ? *first : std::stoi(text.substr(dash + 1));
+  return *last >= *first;
+}
+
+// The names of a run "a..b": the number (all its digits) or the single letter where a and b first
+// differ counts up from a's to b's, a number keeping as many digits as a has there.
+inline bool RunNames(const std::string& a, const std::string& b, std::vector<std::string>* names) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i])
+    ++i;
+  if (i == a.size() || i == b.size()) return false;
+  if (isdigit((unsigned char)a[i]) && isdigit((unsigned char)b[i])) {
+    size_t start = i, endA = i, endB = i;
+    while (start > 0 && isdigit((unsigned char)a[start - 1]))
+      --start;
+    while (endA < a.size() && isdigit((unsigned char)a[endA]))
+      ++endA;
+    while (endB < b.size() && isdigit((unsigned char)b[endB]))
+      ++endB;
+    if (a.substr(endA) != b.substr(endB)) return false;
+    const int first = std::stoi(a.substr(start, endA - start)),
+              last = std::stoi(b.substr(start, endB - start));
+    const size_t width = endA - start;
+    for (int v = first; v <= last; ++v) {
+      std::string digits = std::to_string(v);
+      if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+      names->push_back(a.substr(0, start) + digits + a.substr(endA));
+    }
+  } else if (isalpha((unsigned char)a[i]) && isalpha((unsigned char)b[i]) &&
+             a.substr(i + 1) == b.substr(i + 1)) {
+    for (char c = a[i]; c <= b[i]; ++c)
+      names->push_back(a.substr(0, i) + c + a.substr(i + 1));
+  }
+  return !names->empty() && names->back() == b;
+}
+
+// The table's registrations; a line it cannot read goes into faults.
+inline std::set<Registration> Registrations(std::vector<std::string>* faults) {
+  std::set<Registration> out;
+  std::istringstream lines(kExpectedRegistrations);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::string loader, target, indexes, frames, source, names;
+    int i0, i1, f0, f1;
+    if (!(words >> loader >> target >> indexes >> frames >> source >> names) || !Range(indexes, &i0, &i1) ||
+        !Range(frames, &f0, &f1) || (i0 != i1 && f0 != f1)) {
+      faults->push_back(line);
+      continue;
+    }
+    const int slots = (i1 - i0 + 1) * (f1 - f0 + 1);
+    std::vector<std::string> list;
+    size_t run = names.find("..");
+    if (run != std::string::npos) {
+      if (!RunNames(names.substr(0, run), names.substr(run + 2), &list)) list.clear();
+    } else {
+      std::istringstream parts(names);
+      for (std::string name; std::getline(parts, name, ',');)
+        list.push_back(name);
+      if (list.size() == 1) list.assign(slots, list[0]); // one name in every slot
+    }
+    if ((int)list.size() != slots) {
+      faults->push_back(line + " (" + std::to_string(list.size()) + " names for " + std::to_string(slots) +
+                        " slots)");
+      continue;
+    }
+    for (int k = 0; k < slots; ++k) {
+      Registration r{loader, target, i0 == i1 ? i0 : i0 + k, f0 == f1 ? f0 : f0 + k, source, list[k]};
+      if (!out.insert(r).second) faults->push_back("twice: " + Show(r));
+    }
+  }
+  return out;
+}
+
+} // namespace written
