@@ -14,9 +14,14 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
+// Each allocation is added to one of the two once it is known whose it is: a count read while another
+// thread is still finding out sees that allocation in neither, never in the total alone.
+std::atomic<long> g_ownAllocations{0};
 std::atomic<long> g_driverAllocations{0};
 thread_local bool t_inCount = false;
+// Those made while finding out whose an allocation is (dladdr and backtrace may allocate): counted
+// with it.
+thread_local long t_inCountAllocations = 0;
 std::atomic<bool> g_tellDriver{true};
 
 // Whose a caller is: the program's, the GL driver's, or another library's (the C and C++ libraries'
@@ -75,20 +80,27 @@ bool DriverBelowLibrary() {
 }
 
 void Count(void* caller) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  // dladdr and backtrace may allocate themselves.
-  if (t_inCount || !g_tellDriver.load(std::memory_order_relaxed)) return;
+  if (t_inCount) {
+    ++t_inCountAllocations;
+    return;
+  }
+  if (!g_tellDriver.load(std::memory_order_relaxed)) {
+    g_ownAllocations.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
   t_inCount = true;
   const Whose whose = WhoseCaller(caller);
-  if (whose == kDriver || (whose == kLibrary && DriverBelowLibrary()))
-    g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
+  const bool driver = whose == kDriver || (whose == kLibrary && DriverBelowLibrary());
+  const long n = 1 + t_inCountAllocations;
+  t_inCountAllocations = 0;
+  (driver ? g_driverAllocations : g_ownAllocations).fetch_add(n, std::memory_order_relaxed);
   t_inCount = false;
 }
 
 } // namespace
 
 void TellDriverAllocations(bool on) { g_tellDriver.store(on, std::memory_order_relaxed); }
-long AllocationsSoFar() { return g_allocations.load(std::memory_order_relaxed); }
+long OwnAllocationsSoFar() { return g_ownAllocations.load(std::memory_order_relaxed); }
 long DriverAllocationsSoFar() { return g_driverAllocations.load(std::memory_order_relaxed); }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

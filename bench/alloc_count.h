@@ -16,15 +16,15 @@ bool AllocationsCounted();
 // stack), which costs microseconds: off, every allocation counts as the program's own and costs next
 // to nothing. On by default.
 void TellDriverAllocations(bool on);
-long AllocationsSoFar();       // every allocation, the driver's included
+long OwnAllocationsSoFar();    // the program's own allocations
 long DriverAllocationsSoFar(); // those Mesa's libraries made
 
 // The allocations between two points of the program: the game's and the engine's own, and the GL
 // driver's, kept apart.
 struct AllocationMark {
-  long all = AllocationsSoFar(), driver = DriverAllocationsSoFar();
+  long own = OwnAllocationsSoFar(), driver = DriverAllocationsSoFar();
   long Driver() const { return DriverAllocationsSoFar() - driver; }
-  long Own() const { return AllocationsSoFar() - all - Driver(); }
+  long Own() const { return OwnAllocationsSoFar() - own; }
 };
 
 inline double ThreadCpuMs() {

@@ -48,35 +48,41 @@ TEST_F(AllocationCount, TheProgramsOwnAreCountedThroughLibrariesAndTheDriversAre
     deflateEnd(&z);
     EXPECT_GT(mark.Own(), 0) << "zlib, for the program";
   }
-  // A draw in a state no screen uses makes the driver compile a new shader.
+  // A draw in a state no screen uses makes the driver compile a new shader: the driver allocates, and
+  // the program nothing. As for strdup, the fewest of a few draws, each in a state of its own (a new
+  // shader each time), is the draw's own count: the driver's threads may be at work in the moment.
   Cycles(2);
-  const AllocationMark mark;
-  const GLfloat xy[6] = {0, 0, 0.5f, 0, 0, 0.5f};
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_TEXTURE_2D);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_NOTEQUAL, 0.37f);
-  glEnable(GL_FOG);
-  glFogf(GL_FOG_MODE, GL_EXP2);
-  glVertexPointer(2, GL_FLOAT, 0, xy);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
-  glDisable(GL_FOG);
-  glDisable(GL_ALPHA_TEST);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  GLES_RestoreCachingSupport();
-  EXPECT_GT(mark.Driver(), 0) << "the driver allocated nothing: no shader was made";
-  EXPECT_EQ(mark.Own(), 0);
+  long fewest = 1000;
+  for (GLenum test : {GL_NOTEQUAL, GL_LEQUAL, GL_EQUAL}) {
+    const AllocationMark mark;
+    const GLfloat xy[6] = {0, 0, 0.5f, 0, 0, 0.5f};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(test, 0.37f);
+    glEnable(GL_FOG);
+    glFogf(GL_FOG_MODE, GL_EXP2);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    glDisable(GL_FOG);
+    glDisable(GL_ALPHA_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    GLES_RestoreCachingSupport();
+    EXPECT_GT(mark.Driver(), 0) << "the driver allocated nothing: no shader was made for alpha test " << test;
+    fewest = std::min(fewest, mark.Own());
+  }
+  EXPECT_EQ(fewest, 0);
 }
 
 } // namespace
