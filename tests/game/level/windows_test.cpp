@@ -1,7 +1,7 @@
 // A person's timing: every jump of every route may be pressed that many frames earlier or later,
 // alone, and the route still reaches the door without a death: 6 in the tutorial, 3 in a casual set
-// (and on the mini-game's course), 1 in a hardcore set or a bonus world. Each set's median and
-// narrowest window are printed for the record.
+// (and on the mini-game's course), 1 in a hardcore set or a bonus world. Each level's median and
+// narrowest window are printed, with its set's name, for the record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,38 +20,50 @@ constexpr bool kEveryLevel = false;
 constexpr bool kEveryLevel = true;
 #endif
 
-class Windows : public testing::TestWithParam<LevelSet> {};
-
-TEST_P(Windows, EveryJumpOfEveryRouteLeavesAPersonsTimingWindow) {
-  const LevelSet& set = GetParam();
-  std::vector<int> all;
-  std::string levels;
-  for (int level : set.levels) {
-    if (!levelgen::HasRoute(level)) continue;
-    if (!kEveryLevel && level != set.levels.front() && level != set.levels.back()) continue;
-    SCOPED_TRACE("level " + std::to_string(level));
-    levelgen::Route route;
-    ASSERT_TRUE(BuiltRoute(level, &route));
-    levelgen::Sim sim;
-    ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
-    const int asked = levelgen::WindowAsked(level);
-    // Measured a little past what the set asks, for the figures.
-    const std::vector<levelgen::Window> windows = levelgen::MeasureWindows(sim, route, asked + 4);
-    int narrowest = 99;
-    for (size_t i = 0; i < windows.size(); ++i) {
-      EXPECT_GE(windows[i].early, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
-      EXPECT_GE(windows[i].late, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
-      all.push_back(windows[i].Narrowest());
-      narrowest = std::min(narrowest, windows[i].Narrowest());
-    }
-    levels += " " + std::to_string(level) + ":" + (windows.empty() ? "-" : std::to_string(narrowest));
-  }
-  ASSERT_FALSE(all.empty());
-  std::sort(all.begin(), all.end());
-  printf("%s: %zu jumps, windows median %d, narrowest %d frames either way (asked %d); per level:%s\n",
-         set.name.c_str(), all.size(), all[all.size() / 2], all.front(),
-         levelgen::WindowAsked(set.levels.front()), levels.c_str());
+// The set a level belongs to, by name.
+std::string SetOf(int level) {
+  for (const LevelSet& s : LevelSets())
+    if (std::find(s.levels.begin(), s.levels.end(), level) != s.levels.end()) return s.name;
+  return "no set";
 }
+
+// Each level is a case of its own, so that ctest spreads the sets' work over its jobs and no case
+// measures more than one route; each prints its figures with its set's name.
+class Windows : public testing::TestWithParam<int> {};
+
+TEST_P(Windows, EveryJumpOfTheRouteLeavesAPersonsTimingWindow) {
+  const int level = GetParam();
+  bool firstOrLast = false;
+  for (const LevelSet& s : LevelSets())
+    firstOrLast = firstOrLast || level == s.levels.front() || level == s.levels.back();
+  if (!kEveryLevel && !firstOrLast) GTEST_SKIP() << "measured on each set's first and last level";
+  levelgen::Route route;
+  ASSERT_TRUE(BuiltRoute(level, &route));
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  const int asked = levelgen::WindowAsked(level);
+  // Measured a little past what the set asks, for the figures.
+  const std::vector<levelgen::Window> windows = levelgen::MeasureWindows(sim, route, asked + 4);
+  std::vector<int> all;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    EXPECT_GE(windows[i].early, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
+    EXPECT_GE(windows[i].late, asked) << "jump " << i << " pressed at frame " << route.taps[i].press;
+    all.push_back(windows[i].Narrowest());
+  }
+  std::sort(all.begin(), all.end());
+  if (all.empty()) {
+    printf("level %d (%s): no jump\n", level, SetOf(level).c_str());
+  } else {
+    printf("level %d (%s): %zu jumps, windows median %d, narrowest %d frames either way (asked %d)\n", level,
+           SetOf(level).c_str(), all.size(), all[all.size() / 2], all.front(), asked);
+  }
+}
+
+std::string LevelName(const testing::TestParamInfo<int>& info) {
+  return "level_" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Windows, testing::ValuesIn(levelgen::RouteLevels()), LevelName);
 
 // A level eased past some x keeps the way its last route took to there: the search goes on from
 // the kept way, whose jumps before that x, leans and a touch held across it, stay as they were.
@@ -86,7 +98,5 @@ TEST(SearchOnFromAKeptWay, KeepsTheWayToTheXAndFinishesTheLevel) {
     EXPECT_EQ(found.taps[i].hold, kept.taps[i].hold) << "jump " << i;
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Sets, Windows, testing::ValuesIn(LevelSets()), SetTestName());
 
 } // namespace
