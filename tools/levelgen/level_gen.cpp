@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "catalogue_data.h"
@@ -25,6 +26,7 @@
 #include "level_parts.h"
 #include "level_sections.h"
 #include "object_flags.h"
+#include "tutorial_boards.h"
 
 namespace levelgen {
 namespace {
@@ -61,14 +63,16 @@ struct Background {
 // "w2" and "w3", a bonus world's with the name group of its tiles, and the first world's with none
 // (the menus' level too). A bonus group without pictures of its own takes the previous group's,
 // under a violet tint. Through a set the level's place steps through its world's pictures; a
-// hardcore set starts halfway along them.
-Background BackgroundOf(int level, int place, bool hardcore) {
+// hardcore set starts halfway along them. The world is the level's own, not its sprite set's: the
+// help screen's level 19, the first world's last casual level, loads the tutorial's sprites (the
+// world rule gives it them for the help screen) and still shows the first world's sky.
+Background BackgroundOf(int level, int world, int place, bool hardcore) {
   const int set = SpriteSetOf(level);
   std::string mark;
   bool borrowed = false;
-  if (set == 3) mark = "wt";
-  if (set == 1) mark = "w2";
-  if (set == 2) mark = "w3";
+  if (world == 0) mark = "wt";
+  if (world == 2) mark = "w2";
+  if (world == 3) mark = "w3";
   std::vector<int> pictures;
   if (set == 8) {
     const std::vector<std::string> groups = BonusGroups(DrawnTypes(set));
@@ -97,11 +101,22 @@ int Pit(Ctx& c, int gap, int depth) {
   return c.x + gap;
 }
 
+// A ledge 'rise' px over the floor from its end, 'length' long, and the step down from it.
+void Ledge(Ctx& c, int rise, int length) {
+  const TypeInfo& k = c.k.block;
+  Fill(c.b, k, c.x, c.top - rise, c.x + k.width, c.top);
+  c.top -= rise;
+  Run(c, length);
+  Fill(c.b, k, c.x - k.width, c.top + c.k.floor.height, c.x, c.top + rise + c.k.floor.height);
+  c.top += rise;
+}
+
 // The lessons: walled pits with a floor (a player who falls in climbs the far wall, one wall jump
-// a tap), walls to climb, a platform drifting over a walled pit, one with the mushroom, a step, and
-// spikes at the bottom of a pit too deep for a fall that lands on its far wall. Nothing here stops
-// a player who leans right and taps; one who times his jumps is through quicker.
-enum class Lesson { Pit, Wall, Ferry, Platform, Step, DeepSpikes };
+// a tap), a ledge only a held jump reaches (a tap meets its face and clings), walls to cling to and
+// climb, a platform drifting over a walled pit, one with the mushroom, a step, spikes to jump and spikes at
+// the bottom of a pit too deep for a fall that lands on its far wall. Nothing here stops a player who leans
+// right and taps; one who times his jumps is through quicker.
+enum class Lesson { Pit, Wall, Ferry, Platform, Step, DeepSpikes, HighStep, Cling, Spikes };
 
 // Each step of ease makes a lesson's pit narrower and its wall lower.
 void Teach(Ctx& c, Lesson lesson, int ease) {
@@ -114,11 +129,42 @@ void Teach(Ctx& c, Lesson lesson, int ease) {
     Run(c, 200);
     break;
   }
+  case Lesson::Cling: {
+    // A walled pit whose far wall stands higher than a jump across reaches: the hero meets its face,
+    // clings to it, and jumps off it onto its top.
+    Run(c, 160);
+    const int gap = 80, rise = std::max(40, 100 - 20 * ease);
+    c.x = Pit(c, gap, 120);
+    Ledge(c, rise, 200);
+    Run(c, 160);
+    break;
+  }
   case Lesson::Wall: {
+    // A wall climbed with a jump off its face: higher than a full jump, and no higher than a screen
+    // shows below a hero on its top, whose far side he drops down.
     Run(c, 200);
-    const int height = std::max(80, 120 + 40 * c.rnd.Below(2) - 20 * ease);
+    const int height = std::max(80, 120 - 20 * ease);
     Fill(c.b, k, c.x, c.top - height, c.x + k.width, c.top);
     Run(c, 200);
+    break;
+  }
+  case Lesson::HighStep: {
+    // A ledge two blocks up: a held jump's height; then down again by a step of its own.
+    Run(c, 160);
+    const int rise = std::max(40, 80 - 20 * ease);
+    Ledge(c, rise, 240);
+    Run(c, 160);
+    break;
+  }
+  case Lesson::Spikes: {
+    // A strip of spikes on the floor, jumped.
+    Run(c, 160);
+    if (c.k.spike >= 0) {
+      const TypeInfo s = InfoOf(c.k.spike);
+      for (int x = 0; x < 60; x += s.width)
+        c.b.Add(s.type, (float)(c.x + x), (float)(c.top - s.height));
+    }
+    Run(c, 260);
     break;
   }
   case Lesson::Ferry: {
@@ -169,23 +215,48 @@ void Teach(Ctx& c, Lesson lesson, int ease) {
   c.marks.push_back({Kind::Spikes, from, c.x});
 }
 
-// The tutorial's levels each bring in one thing, then all of them together.
+// The board that shows what a lesson asks, if one does.
+std::optional<samplepack::Lesson> BoardLesson(Lesson lesson) {
+  switch (lesson) {
+  case Lesson::Pit:
+    return samplepack::Lesson::Jump;
+  case Lesson::HighStep:
+    return samplepack::Lesson::HighJump;
+  case Lesson::Spikes:
+  case Lesson::DeepSpikes:
+    return samplepack::Lesson::Hazards;
+  case Lesson::Cling:
+    return samplepack::Lesson::Cling;
+  case Lesson::Wall:
+    return samplepack::Lesson::WallJump;
+  default:
+    return std::nullopt;
+  }
+}
+
+// The tutorial's levels each bring in one thing, in the order the worlds come to ask for them, then
+// all of them together: running, jumping, a held jump's height, what kills, clinging to a wall, wall
+// jumps, a moving platform, a pickup.
 std::vector<Lesson> TutorialPlan(int lesson) {
   switch (lesson) {
   case 0:
     return {}; // running: the floor and the end's room
   case 1:
-    return {Lesson::Pit, Lesson::Step, Lesson::Pit}; // jumping
+    return {Lesson::Pit, Lesson::Step, Lesson::Pit};
   case 2:
-    return {Lesson::Wall, Lesson::Wall}; // wall jumps
+    return {Lesson::HighStep, Lesson::Pit, Lesson::HighStep};
   case 3:
-    return {Lesson::DeepSpikes, Lesson::Pit, Lesson::DeepSpikes}; // a hazard
+    return {Lesson::Spikes, Lesson::DeepSpikes, Lesson::Spikes};
   case 4:
-    return {Lesson::Ferry, Lesson::Ferry}; // a moving platform
+    return {Lesson::Cling, Lesson::Cling};
   case 5:
-    return {Lesson::Platform, Lesson::Step, Lesson::Platform}; // a pickup
+    return {Lesson::Wall, Lesson::Wall};
+  case 6:
+    return {Lesson::Ferry, Lesson::Ferry};
+  case 7:
+    return {Lesson::Platform, Lesson::Step, Lesson::Platform};
   default:
-    return {Lesson::Pit, Lesson::Wall, Lesson::DeepSpikes, Lesson::Ferry, Lesson::Platform};
+    return {Lesson::Pit, Lesson::HighStep, Lesson::Wall, Lesson::DeepSpikes, Lesson::Ferry, Lesson::Platform};
   }
 }
 
@@ -576,6 +647,36 @@ Place PlaceOf(int level) {
   return p;
 }
 
+namespace {
+
+// Each world's weather, a kind of its own (the tutorial's leaves, the first world's paper, the
+// second's litter, the third's clay leaves, the bonus worlds' rain, stars and sparks), the way it
+// drifts, and the tint its puffs are drawn under.
+struct Weather {
+  int kind, vx, vy;
+  int r, g, b;
+};
+Weather WeatherOf(int world) {
+  switch (world) {
+  case 0:
+    return {0, -20, 0, 200, 255, 200};
+  case 1:
+    return {2, 30, -20, 255, 240, 200};
+  case 2:
+    return {1, -60, 20, 220, 220, 255};
+  case 3:
+    return {9, 10, -10, 255, 210, 170};
+  default:
+    return {3 + (world - 10) % 6, -30 + 10 * ((world - 10) % 6), 40, 230, 200 + 5 * ((world - 10) % 6), 255};
+  }
+}
+
+} // namespace
+
+std::optional<samplepack::Lesson> BoardLessonOf(int sectionKind) {
+  return sectionKind < 0 ? BoardLesson((Lesson)(-1 - sectionKind)) : std::nullopt;
+}
+
 Level MakeLevel(int number, const std::vector<int>& slack) {
   if (number == 20) return MiniGameCourse();
   const Kit kit = KitOf(number);
@@ -583,7 +684,7 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   Random rnd(plot.seed);
   Builder b;
   const int start = 5000;
-  Ctx c{b, kit, rnd, start, 5200, 0, 0, {}, {}};
+  Ctx c{b, kit, rnd, start, 5200, 0, 0, SpriteSetOf(number), {}, {}};
 
   Level level;
   level.secret = Start(b, kit, start, c.top, SecretIndexOf(number));
@@ -604,7 +705,15 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   }
   if (plot.world == 0) {
     const std::vector<Lesson> lessons = TutorialPlan(number - FirstCasual(0));
+    // A board before the first section of each lesson (running: on the first level's run).
+    std::set<samplepack::Lesson> shown;
+    auto board = [&](samplepack::Lesson lesson, int x) {
+      const samplepack::TutorialBoard* t = samplepack::BoardFor(lesson);
+      if (t && t->set == c.spriteSet && shown.insert(lesson).second) StandBoard(b, t->type, x, c.top);
+    };
+    if (firstLesson) board(samplepack::Lesson::Run, start + 170);
     for (size_t i = 0; i < lessons.size(); ++i) {
+      if (const std::optional<samplepack::Lesson> lesson = BoardLesson(lessons[i])) board(*lesson, c.x - 110);
       Teach(c, lessons[i], i < slack.size() ? slack[i] : 0);
       // A lesson is a section of its own kind: none of the worlds' kinds.
       level.sections.push_back({-1 - (int)lessons[i], c.marks.back().from, c.marks.back().to});
@@ -631,12 +740,21 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   if (!firstLesson) Run(c, 400);
   const int doorX = EndRoom(b, kit, c.x, c.top);
   Dress(c);
+  // A level whose world's sprites are another world's (the help screen's level 19, the first world's
+  // last casual level, loads the tutorial's): its tiles and scenery are drawn under the first world's
+  // warm tint, so that the tutorial's green does not stand for its own world.
+  if (number == 19)
+    for (gameRectData& r : b.records)
+      if (Plain(r.Int(LW_TYPE)))
+        for (int w : {LW_COLOR_G, LW_COLOR_B})
+          r.SetInt(w, r.Int(w) * (w == LW_COLOR_G ? 170 : 90) / 255);
 
   level.records = b.records;
   memset(&level.header, 0, sizeof level.header);
   levelHeader& h = level.header;
   const Place place = PlaceOf(number);
-  const Background back = BackgroundOf(number, place.set >= 0 ? place.index : number, place.set % 2 == 1);
+  const Background back = BackgroundOf(number, number == 0 ? 1 : plot.world,
+                                       place.set >= 0 ? place.index : number, place.set % 2 == 1);
   h.background = back.index;
   h.backgroundR = back.r;
   h.backgroundG = back.g;
@@ -645,6 +763,19 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   h.startX = start + 60;
   h.startY = 5200 - 23 - 2;
   h.characterA = h.characterR = h.characterG = h.characterB = 255;
+  // Weather in every third level of a world, from the second on, its amount stepping through 1-20
+  // along the set; its puffs drawn under the world's tint.
+  if (number != 0 && plot.world >= 0 && plot.index % 3 == 1) {
+    const Weather w = WeatherOf(plot.world);
+    h.weatherKind = w.kind;
+    h.weatherAmount = 1 + (plot.index * 7 + (plot.hardcore ? 5 : 0)) % 20;
+    h.weatherVelX = w.vx;
+    h.weatherVelY = w.vy;
+    h.particlesA = 255;
+    h.particlesR = w.r;
+    h.particlesG = w.g;
+    h.particlesB = w.b;
+  }
   // The top rank asks for a run at the hero's full speed with no time lost but the waits the level
   // asks for (the start's half second, the end room's steps and the door's second counted); the
   // others for less.

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_rect.h"
 #include "level_format.h"
 #include "level_header.h"
+#include "tutorial_boards.h"
 
 namespace levelgen {
 
@@ -79,6 +81,9 @@ struct Level {
 Level MakeLevel(int number, const std::vector<int>& slack = {});
 // The steps a section is eased by at most; one more leaves plain floor in its place.
 const int kMostEase = 4;
+// The lesson whose board stands before a section of a tutorial level, by the section's kind; none
+// for a section that teaches nothing a board shows (or a world's section).
+std::optional<samplepack::Lesson> BoardLessonOf(int sectionKind);
 
 // Where a level stands in the game: its set (2 x world + hardcore; world 0 the tutorial, 10 and up
 // the bonus worlds) and its place in it, by the level labels' own rule; set -1 for a level of no set.

@@ -130,6 +130,16 @@ bool LooksDangerous(const Drawn& d, int type) {
   return false;
 }
 
+// Whether a type's picture is a sign: a sign stands only where it teaches, never as scenery (a blank
+// one reads as a lesson missing).
+bool DrawnAsSign(const Drawn& d, int type) {
+  auto it = d.names.find(type);
+  if (it == d.names.end()) return false;
+  for (const std::string& name : it->second)
+    if (samplepack::ShapeOf(name, samplepack::RoleOfType(type)) == samplepack::Shape::Sign) return true;
+  return false;
+}
+
 Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects, const Drawn& d) {
   const std::set<int>& whole = d.whole;
   Kit k;
@@ -152,7 +162,8 @@ Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects, cons
     const bool shows = whole.count(t) || o.rotatingPart;
     const bool backing = o.width >= 40 && std::abs(o.width - o.height) < 10 && !o.rotatingPart;
     if (!AnyBehaviour(o) && !o.draw2Point && t != kBlinkingType && o.noCollision && shows && !backing &&
-        o.width >= 16 && o.width <= 120 && o.height >= 16 && o.height <= 160 && !LooksDangerous(d, t))
+        o.width >= 16 && o.width <= 120 && o.height >= 16 && o.height <= 160 && !LooksDangerous(d, t) &&
+        !DrawnAsSign(d, t))
       k.dressing.push_back(t);
   }
   // The hazards: the world's own first (its tiles' group); borrowed only where it has none.
@@ -291,5 +302,15 @@ void Fill(Builder& b, const TypeInfo& t, int left, int top, int right, int botto
 
 // Whole blocks of a length.
 int Blocks(const TypeInfo& t, int length) { return (length + t.width - 1) / t.width * t.width; }
+
+void StandBoard(Builder& b, int type, int x, int top) {
+  const TypeInfo box = InfoOf(type);
+  int height = box.height; // the picture's, where a set draws it
+  for (int set = 0; set < catalogue::kWorldSetCount; ++set)
+    for (const DrawnType& t : TypesDrawnBy(set))
+      if (t.type == type && t.frame == 0) height = t.height;
+  const int i = b.Add(type, (float)(x - box.width / 2), (float)(top - box.height / 2 - height / 2));
+  b[i].SetInt(LW_LAYER, 2);
+}
 
 } // namespace levelgen

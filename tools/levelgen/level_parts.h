@@ -116,4 +116,9 @@ void Fill(Builder& b, const TypeInfo& t, int left, int top, int right, int botto
 // Whole blocks of a length.
 int Blocks(const TypeInfo& t, int length);
 
+// A board that teaches (samplepack::kTutorialBoards), standing on a floor whose top is 'top', its
+// picture (drawn centred on its object's box, which may be larger) centred on x and resting on the
+// floor, behind the hero.
+void StandBoard(Builder& b, int type, int x, int top);
+
 } // namespace levelgen

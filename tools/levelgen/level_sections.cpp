@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tutorial_boards.h"
+
 namespace levelgen {
 
 namespace {
@@ -256,11 +258,10 @@ void Saucer(Ctx& c, float h, int type) {
   // It takes the hero when their middles meet: it lets him through to it.
   const int i = c.b.Add(type, (float)(from + 200), (float)(c.top - 12 - t.height / 2));
   c.b[i].SetInt(LW_NO_COLLISION, 1);
-  // It flies him up as long as he does not jump: the roof over it and the lintel at its end hold
-  // him until he lets go, and under the lintel he walks on.
+  // It flies him up as long as he does not jump, along under the roof over it; past the roof's end he
+  // jumps out and walks on. Nothing hangs from the roof's end: he is never held against it.
   const TypeInfo& k = c.k.block;
   Fill(c.b, k, from + 160, c.top - 160 - k.height, from + 200 + length + k.width, c.top - 160);
-  Fill(c.b, k, from + 200 + length, c.top - 160, from + 200 + length + k.width, c.top - 2 * kHeroHeight);
   Mark(c, Kind::Saucer, from);
 }
 
@@ -465,6 +466,9 @@ void Ice(Ctx& c, float h, int type) {
 void Laser(Ctx& c, float h, int type) {
   const int from = c.x;
   Run(c, 80);
+  // Before the gap, the board that shows the way past the turret: the held jump over its beam's tip.
+  const samplepack::TutorialBoard* board = samplepack::BoardFor(samplepack::Lesson::LaserWay);
+  if (board && board->set == c.spriteSet) StandBoard(c.b, board->type, from - 40, c.top);
   const TypeInfo t = InfoOf(type);
   const int width = Lerp(110, 180, h), at = c.x;
   Gap(c, width);

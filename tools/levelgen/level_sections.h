@@ -59,6 +59,7 @@ struct Ctx {
   int x, top;        // where the floor ends, and its top
   int mushrooms = 0; // the level's mushroom is laid once
   float wait = 0;    // seconds a person may stand waiting in the level (for the rank times)
+  int spriteSet = 0; // the catalogue's world set the level loads: the boards it can show
   // The open floors laid, from x to x, with their tops: where the scenery stands.
   struct Stretch {
     int from, to, top;

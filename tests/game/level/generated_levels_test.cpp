@@ -8,7 +8,9 @@
 
 #include "catalogue_data.h"
 #include "level_gen.h"
+#include "level_parts.h"
 #include "level_play.h"
+#include "level_sections.h"
 #include "object_list.h"
 #include "pack_levels.h"
 #include "progress_files.h"
@@ -111,7 +113,9 @@ std::string BackgroundName(int index) {
 
 // Every world shows its own pictures behind its levels, named for it ("background_wt" for the
 // tutorial, "background_w2_..." for the second world, "bonus3_background_..." for a bonus world,
-// the first world's without a mark), and no two worlds show the same picture the same way.
+// the first world's without a mark), and no two worlds show the same picture the same way. Level 19,
+// the first world's last casual level, which loads the tutorial's sprites for the help screen, shows
+// the first world's.
 TEST_F(GeneratedLevels, EachWorldShowsItsOwnBackgrounds) {
   std::map<std::string, std::set<std::string>> shown; // world -> picture and tint
   for (int n : levelgen::LevelNumbers()) {
@@ -120,7 +124,7 @@ TEST_F(GeneratedLevels, EachWorldShowsItsOwnBackgrounds) {
     if (!world.empty() && world[0] == 'H') world = world.substr(1);
     // The worlds of the map; the levels between their sets are reached only by the next-level step.
     static const std::set<std::string> worlds = {"T", "1", "2", "3", "B1", "B2", "B3", "B4", "B5", "B6"};
-    if (n == 0 || n == 19 || n == 20 || !worlds.count(world)) continue;
+    if (n == 0 || n == 20 || !worlds.count(world)) continue;
     SCOPED_TRACE("level " + std::to_string(n) + " (" + label + ")");
     ASSERT_EQ(EditorLoad(("level" + std::to_string(n)).c_str()), 1);
     const std::string name = BackgroundName(g_levelCur.background);
@@ -153,3 +157,66 @@ TEST_F(GeneratedLevels, EachWorldShowsItsOwnBackgrounds) {
 }
 
 } // namespace
+
+// Whether the board of a lesson stands in a level with its middle between two x; every board is
+// drawn at full strength, not faded as the scenery is.
+bool BoardStandsBetween(const levelgen::Level& made, samplepack::Lesson lesson, float from, float to) {
+  const samplepack::TutorialBoard* board = samplepack::BoardFor(lesson);
+  if (!board) return false;
+  bool found = false;
+  for (const gameRectData& r : made.records) {
+    if (r.Int(LW_TYPE) != board->type) continue;
+    const float middle = r.Float(LW_X) + levelgen::InfoOf(board->type).width / 2.0f;
+    EXPECT_EQ(r.Int(LW_COLOR_A), 255) << "a board drawn faded";
+    found = found || (middle >= from && middle <= to);
+  }
+  return found;
+}
+
+// The tutorial teaches by its boards: before the first section of each lesson stands the board whose
+// picture shows it (the running board on the first level's run).
+TEST(TutorialBoards, EachLessonsBoardStandsBeforeItsFirstSection) {
+  const std::string routes = std::string(SAMPLEPACK_LEVELS) + "/routes";
+  const int first = levelgen::FirstCasual(0);
+  std::set<samplepack::Lesson> taught;
+  for (int n = first; levelgen::PlaceOf(n).set == levelgen::PlaceOf(first).set; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const levelgen::Level made = levelgen::MakeLevel(n, levelgen::SlackIn(routes, n));
+    if (n == first) {
+      EXPECT_TRUE(BoardStandsBetween(made, samplepack::Lesson::Run, 5000, 5400)) << "no running board";
+      taught.insert(samplepack::Lesson::Run);
+    }
+    for (const levelgen::SectionAt& s : made.sections) {
+      const std::optional<samplepack::Lesson> lesson = levelgen::BoardLessonOf(s.kind);
+      if (!lesson || !taught.insert(*lesson).second) continue;
+      EXPECT_TRUE(BoardStandsBetween(made, *lesson, (float)s.from - 250, (float)s.from))
+          << "no board before the section from x " << s.from;
+    }
+  }
+  for (samplepack::Lesson lesson :
+       {samplepack::Lesson::Run, samplepack::Lesson::Jump, samplepack::Lesson::HighJump,
+        samplepack::Lesson::Hazards, samplepack::Lesson::Cling, samplepack::Lesson::WallJump})
+    EXPECT_TRUE(taught.count(lesson)) << "lesson " << (int)lesson << " is never taught";
+}
+
+// The laser turret, which tracks the hero, comes with the board that shows the way past it: before
+// each turret's gap in the world that draws the board.
+TEST(TutorialBoards, TheLaserBoardStandsBeforeEachLaserTurret) {
+  const std::string routes = std::string(SAMPLEPACK_LEVELS) + "/routes";
+  const samplepack::TutorialBoard* board = samplepack::BoardFor(samplepack::Lesson::LaserWay);
+  ASSERT_NE(board, nullptr);
+  int turrets = 0;
+  for (int n : levelgen::LevelNumbers()) {
+    if (n == 20 || levelgen::SpriteSetOf(n) != board->set) continue;
+    const levelgen::Level made = levelgen::MakeLevel(n, levelgen::SlackIn(routes, n));
+    for (const levelgen::SectionAt& s : made.sections)
+      if (s.kind == (int)levelgen::Kind::Laser) {
+        ++turrets;
+        EXPECT_TRUE(
+            BoardStandsBetween(made, samplepack::Lesson::LaserWay, (float)s.from - 250, (float)s.from + 80))
+            << "level " << n << ": no board before the turret from x " << s.from;
+      }
+  }
+  EXPECT_GT(turrets, 0);
+  printf("laser turrets, each with its board before it: %d\n", turrets);
+}

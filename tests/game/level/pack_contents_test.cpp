@@ -168,4 +168,44 @@ TEST_F(PackContents, TheWayToTheDoorIsNeverBareForLong) {
   EXPECT_LE(plain, 1);
 }
 
+// Weather in some levels of every world, each world's of a kind of its own, its amount within 1-20
+// and stepping through many of them, its puffs drawn under the level's particle tint.
+TEST_F(PackContents, EveryWorldHasWeatherOfItsOwnKind) {
+  std::map<std::string, std::set<int>> kinds; // world -> weather kinds
+  std::set<int> amounts;
+  int tinted = 0;
+  for (int n : levelgen::LevelNumbers()) {
+    if (n == 0 || n == 20) continue;
+    ASSERT_EQ(EditorLoad(("level" + std::to_string(n)).c_str()), 1) << n;
+    if (g_levelCur.weatherAmount <= 0) continue;
+    const std::string label = LevelLabel(n);
+    std::string world = label.substr(0, label.find('-'));
+    if (!world.empty() && world[0] == 'H') world = world.substr(1);
+    EXPECT_LE(g_levelCur.weatherAmount, 20) << n;
+    EXPECT_GE(g_levelCur.weatherKind, 0) << n;
+    EXPECT_LE(g_levelCur.weatherKind, 9) << n;
+    if (levelgen::PlaceOf(n).set >= 0) kinds[world].insert(g_levelCur.weatherKind);
+    amounts.insert(g_levelCur.weatherAmount);
+    if (g_levelCur.particlesA &&
+        (g_levelCur.particlesR != 255 || g_levelCur.particlesG != 255 || g_levelCur.particlesB != 255))
+      ++tinted;
+  }
+  std::set<int> all;
+  for (const auto& w : kinds) {
+    printf("world %s: weather of kind", w.first.c_str());
+    for (int k : w.second)
+      printf(" %d", k);
+    printf("\n");
+    EXPECT_EQ(w.second.size(), 1u) << "world " << w.first << " has more than one kind of weather";
+    for (int k : w.second) {
+      EXPECT_EQ(all.count(k), 0u) << "kind " << k << " is another world's too";
+      all.insert(k);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 10u) << "a world without weather";
+  EXPECT_GT(amounts.size(), 5u) << "the amounts stay within a few values";
+  EXPECT_GT(tinted, 0);
+  printf("weather amounts used: %zu of 20; levels whose weather is tinted: %d\n", amounts.size(), tinted);
+}
+
 } // namespace
