@@ -9,7 +9,9 @@
 
 class Surface;
 
-// Game-state flags: the game was completed, and the hiscores should ask for a name.
+// Game-state flags: the game was completed, and the hiscores should ask for a name. Only the
+// hiscores screen, never entered, sets g_mustShowTextField, and it has no name field to show: the
+// flag stays with that screen.
 extern u8 g_gameCompleted;
 extern u8 g_mustShowTextField;
 
@@ -50,6 +52,8 @@ public:
 
 // --- instructions ---
 extern Surface* g_instructions[5];
+// The page the instructions screen's buttons choose. The screen, never entered, draws no page by it:
+// it stays with the buttons that set it.
 extern int instructID;
 void ButtonHelp1();
 void ButtonHelp2();

@@ -25,7 +25,8 @@ void InitGame();
 // play), else the main menu.
 void StartFirstMode();
 
-// The load-progress hook.
+// The load-progress hook. loadUpgradeAdd, the step SetLoadUpdateFuctionInterval sets, is never read:
+// the hook draws on every second call whatever the step; it stays with the two setters of the hook.
 extern int loadcurPos;
 extern float loadUpgradeAdd;
 // Nothing in this game calls the hook's set-up: only a screen never entered installs it.

@@ -11,7 +11,6 @@ u8 g_ratio_is_more_1_5 = 0;
 u8 g_ratio_is_1_5 = 0;
 u8 g_ratio_is_less_1_5 = 0;
 float g_screenScale = 1.0f;
-bool g_ipad = false;
 
 float g_timef = 0;
 float g_realTimef = 0;

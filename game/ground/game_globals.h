@@ -15,12 +15,11 @@ extern u8 g_ratio_is_1_5;
 extern u8 g_ratio_is_less_1_5;
 // 2.0 on screens wider than 512 device pixels.
 extern float g_screenScale;
-// The 1024 x 768 tablet layout of another build. This program lays every display out on the 480 x 320
-// base, so nothing sets it and nothing reads it; only a test of the touch controls still clears it.
-extern bool g_ipad;
 
 // --- clocks ---
-extern float g_timef;     // game clock: 0.016 s a frame
+extern float g_timef; // game clock: 0.016 s a frame
+// The real clock and the frame rate are kept by the frame cycle beside the game clock, but nothing in
+// this game reads them: they stay for a debug display to show, and tests/game/shell holds them.
 extern float g_realTimef; // real clock: 1/60 s a frame
 extern float g_realdt;
 extern int framesCount;

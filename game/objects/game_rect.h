@@ -163,7 +163,11 @@ public:
   float blockAngle;
   int spareValue;
 
-  // Behaviour flags, with the behaviour values interleaved
+  // Behaviour flags, with the behaviour values interleaved. An object has a flag only when its
+  // type's defaults set it (type_defaults.cpp). No type sets autoJump, fast or bird, so in no level
+  // does a pad make the hero jump, a steered object run faster or a bird fly off: give a type the
+  // flag in the defaults' table to use one. Their code stays whole with the other behaviours;
+  // tests/game/behaviours holds the pad and the bird.
   u8 autoJump;
   u8 shrink;
   u8 grow;

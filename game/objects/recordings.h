@@ -43,7 +43,8 @@ extern recording Recordings[2];
 extern int currentTime;
 extern bool shadowRecordingLoaded;
 extern bool g_playingRecording;
-// The slot RewindRecording steps back through, and how many frames it has stepped back.
+// The slot RewindRecording steps back through, and how many frames it has stepped back. skipRec is
+// only counted down: it stays with RewindRecording, which nothing in this game calls.
 extern int currentRecording;
 extern int skipRec;
 

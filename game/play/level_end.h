@@ -11,6 +11,8 @@ extern float missionsX; // opening width of the mission list, 0-387
 extern u8 leaderboardsCollapsed;
 extern s32 topScoreRetrieved;
 extern s32 topScoreRetrieved2;
+// 1 the global list, 0 the friends'. Only the two switches of the leaderboard view set it, and no
+// screen calls them or shows the view: it stays with them.
 extern u8 g_leaderboardsCurrentGlobal;
 extern char g_playerNames[100][30];
 extern s32 g_playerScores[100];

@@ -5,6 +5,8 @@
 #include "mission_table.h"
 #include "quellar_types.h"
 
+// The slot of the last "Mission Completed!" banner drawn. Nothing in the game reads it back; it stays
+// as the one record of which banner showed, which tests/game/completion reads.
 extern int currentMission;
 extern float unlockedMissionY;
 extern u8 beingUnlockedSoundPlayed;

@@ -20,7 +20,6 @@ protected:
     LevelTest::SetUp();
     MAXX = 480;
     MAXY = 320;
-    g_ipad = false;
     keepScheme = g_accelerometerControl;
     keepSensitivity = g_accelerometerSensitivity;
     g_accelerometerControl = CONTROL_STICK;
