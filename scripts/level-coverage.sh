@@ -37,7 +37,7 @@ find "$build/game" -name '*.gcda' \( -path '*/objects/*' -o -path '*/play/*' \) 
   source=${source%.o}
   file=$(find game/objects game/play -name "$source" | head -1)
   [[ -n $file ]] || continue
-  (cd "$work" && gcov -t -b -o "$(realpath "$OLDPWD/$(dirname "$gcda")")" "$OLDPWD/$file" 2>/dev/null) |
+  (cd "$work" && gcov -t -b "$(realpath "$OLDPWD/$gcda")" 2>/dev/null) |
     awk -v file="$file" '
       /^function / { fn = $2; if ($4 == 0) never[fn] = 1; next }
       /#####:/ { split($0, p, ":"); gsub(/ /, "", p[2]); lines[fn] = lines[fn] " " p[2] }
