@@ -3,6 +3,7 @@
 // movement paths, bound and triggered objects, carrying the hero, animation ends and the exit door.
 #include <cmath>
 
+#include "object_types.h"
 #include "scenario.h"
 
 namespace {
@@ -360,7 +361,7 @@ TEST_F(AnimationEndTest, SomeRowsCannotBeLeftAndLeavingTheAirPicksAPose) {
 TEST_F(AnimationEndTest, TheExitDoorFinishesTheLevelOnce) {
   gameRect& h = Hero(5000, 5000);
   h.frozen = 1;
-  gameRect& door = GameRects[AddGameRect(5100, 5000, 58, true)];
+  gameRect& door = GameRects[AddGameRect(5100, 5000, TYPE_EXIT_DOOR, true)];
   ASSERT_EQ(door.door, 1);
   ASSERT_EQ(door.oneShotAnimation, 1);
   // Without its entry animation (fewer than two frames) the door loops on its own.
@@ -393,7 +394,7 @@ TEST_F(AnimationEndTest, AFinishedLevelStopsPathsButNotOneShotAnimations) {
   gameRect& h = Hero(5000, 5000);
   h.levelFinished = 1;
   gameRect& o = Mover(Block(5000, 5000, 40, 40), 0.5f, 100, 1);
-  gameRect& anim = GameRects[AddGameRect(6000, 5000, 177, true)];
+  gameRect& anim = GameRects[AddGameRect(6000, 5000, TYPE_BALLOON, true)];
   Frames(10);
   EXPECT_FLOAT_EQ(o.x, 5000);
   EXPECT_NEAR(anim.frame, 10 * kFrame * 7, 1e-3);

@@ -4,6 +4,7 @@
 // and footsteps, a held jump under a ceiling, exploding shots and the mushroom poses.
 #include <cmath>
 
+#include "object_types.h"
 #include "scenario.h"
 #include "sound_table.h"
 
@@ -544,8 +545,8 @@ class BlastTest : public Scenario, public ::testing::WithParamInterface<BlastCas
 
 TEST_P(BlastTest, AnExplodingShotKillsTheHeroWithinItsBlast) {
   gameRect& h = Hero(5000, 5000);
-  // Type 184 is 9 x 9 with a blast of 324 (18 px).
-  gameRect& shot = GameRects[AddGameRect(0, 0, 184, false)];
+  // The gun's fireball is 9 x 9 with a blast of 324 (18 px).
+  gameRect& shot = GameRects[AddGameRect(0, 0, TYPE_GUN_FIREBALL, false)];
   shot.x = h.centerX + GetParam().distance - 4.5f;
   shot.y = h.centerY - 4.5f;
   shot.UpdateCoordinates();

@@ -2,6 +2,7 @@
 // slow), bound-checked sprite look-ups, spike points and super animators.
 #include "display.h"
 #include "game_test_support.h"
+#include "object_types.h"
 #include "scenario.h"
 #include "spikes.h"
 #include "sprite_tables.h"
@@ -29,8 +30,8 @@ TEST_F(ObjectListTest, DuringPlayNewObjectsTakeTheFirstFreeSlotUntilTheTableIsFu
   Block(5000, 5100, 10, 10);
   Block(5000, 5200, 10, 10);
   GameRects[1].active = 0;
-  EXPECT_EQ(AddGameRectInGame(6000, 6000, 184, false), 1);
-  EXPECT_EQ(GameRects[1].type, 184);
+  EXPECT_EQ(AddGameRectInGame(6000, 6000, TYPE_GUN_FIREBALL, false), 1);
+  EXPECT_EQ(GameRects[1].type, TYPE_GUN_FIREBALL);
   while (AddGameRectInGame(1, 1, 5, true) != -1) {
   }
   for (const gameRect& r : GameRects)
