@@ -14,7 +14,7 @@
 flyingtext FlyText[FLY_TEXTS];
 int fadeSpeed = 160;
 
-void flyingtext::Init(int px, int py, int pvx, int pvy, const char* message, int t) {
+void flyingtext::Init(int px, int py, int pvx, int pvy, const char* message, FlyTextType t) {
   active = 1;
   x = (float)px;
   y = (float)py;
@@ -81,16 +81,16 @@ void flyingtext::Draw(Display* d) {
   };
   Look look;
   switch (type) {
-  case 0:
+  case FLY_SCREEN:
     look = {FontInterface, 2.0f, false, ColorRGB(255, 255, 50)};
     break;
-  case 1:
+  case FLY_LEVEL_GREEN:
     look = {Font1, 1.6f, true, ColorRGB(55, 250, 50)};
     break;
-  case 2:
+  case FLY_LEVEL_BLUE:
     look = {Font1, 1.6f, true, ColorRGB(55, 70, 255)};
     break;
-  case 4:
+  case FLY_SCREEN_LARGE:
     look = {FontLarge, 2.1f, false, ColorRGB(255, 255, 0)};
     break;
   default:
@@ -101,19 +101,19 @@ void flyingtext::Draw(Display* d) {
   // Fonts that were never made draw nothing.
   if (look.font) {
     float px = look.level ? x - g_shiftX : x, py = look.level ? y - g_shiftY : y;
-    if (type == 0) look.font->SetScale(scale < 0.7f ? scale : 0.7f);
-    if (type == 4) {
+    if (type == FLY_SCREEN) look.font->SetScale(scale < 0.7f ? scale : 0.7f);
+    if (type == FLY_SCREEN_LARGE) {
       letterTracking += 0.2f;
       look.font->SetTracking(letterTracking);
     }
     look.font->Render(px, py, 2, text, look.colour);
-    look.font->SetScale(type == 0 ? 0.5f : 1.0f);
-    if (type == 4) look.font->SetTracking(-16);
+    look.font->SetScale(type == FLY_SCREEN ? 0.5f : 1.0f);
+    if (type == FLY_SCREEN_LARGE) look.font->SetTracking(-16);
   }
   d->SetBlending(255);
 }
 
-void AddFlyText(int x, int y, int vx, int vy, const char* text, int type) {
+void AddFlyText(int x, int y, int vx, int vy, const char* text, FlyTextType type) {
   for (flyingtext& t : FlyText)
     if (!t.active) {
       t.Init(x, y, vx, vy, text, type);

@@ -154,7 +154,7 @@ void miniGame::Draw(float dt) {
     display->FillRect(0, 0, MAXX, MAXY, ColorRGB(0, 0, 0));
     display->SetBlending(255);
   }
-  AddFlyText(rand() % MAXX, rand() % MAXY, 0, -120, "Victory!", 0);
+  AddFlyText(rand() % MAXX, rand() % MAXY, 0, -120, "Victory!", FLY_SCREEN);
 }
 
 void miniGame::StylusDown(myPoint* points, int count) {

@@ -79,7 +79,7 @@ void BehaviourSecret(gameRect& o, const HeroReach& r) {
   g_levelCurrentData.secretsTaken += 1;
   g_levelCurrentData.secretIndex = i;
   ShowTakenItem(g_secretItems[i], MAXX / 2);
-  AddFlyText(MAXX / 2, MAXY / 2, 0, -120, "Secret Item Found!", 0);
+  AddFlyText(MAXX / 2, MAXY / 2, 0, -120, "Secret Item Found!", FLY_SCREEN);
   EnginePlaySound(SOUND_TAKE_SECRET, 0);
 }
 

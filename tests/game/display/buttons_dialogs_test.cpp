@@ -319,15 +319,15 @@ protected:
 TEST_F(FlyTextsTest, TheTwentyFifthTextIsDroppedAndTextsAreCut) {
   std::string long_text(60, 'A');
   for (int i = 0; i < FLY_TEXTS; ++i)
-    AddFlyText(i, 0, 0, -120, long_text.c_str(), 0);
+    AddFlyText(i, 0, 0, -120, long_text.c_str(), FLY_SCREEN);
   EXPECT_EQ(strlen(FlyText[3].text), (size_t)FLY_TEXT_LENGTH);
-  AddFlyText(999, 0, 0, -120, "late", 0);
+  AddFlyText(999, 0, 0, -120, "late", FLY_SCREEN);
   for (const flyingtext& t : FlyText)
     EXPECT_NE(t.x, 999);
 }
 
 TEST_F(FlyTextsTest, TypeZeroGrowsToAtMostSevenTenthsThenShrinksAndDies) {
-  AddFlyText(200, 200, 0, -120, "A", 0);
+  AddFlyText(200, 200, 0, -120, "A", FLY_SCREEN);
   flyingtext& t = FlyText[0];
   EXPECT_EQ(t.alpha, 340);
   EXPECT_FLOAT_EQ(t.vy, -80);
@@ -349,14 +349,14 @@ TEST_F(FlyTextsTest, TypeZeroGrowsToAtMostSevenTenthsThenShrinksAndDies) {
 }
 
 TEST_F(FlyTextsTest, AlphaJustAboveTheLimitDiesInOneFrame) {
-  AddFlyText(0, 0, 0, -120, "A", 0);
+  AddFlyText(0, 0, 0, -120, "A", FLY_SCREEN);
   FlyText[0].alpha = 33;
   ProcessFlyTexts(0.016f);
   EXPECT_EQ(FlyText[0].active, 0);
 }
 
 TEST_F(FlyTextsTest, FadingTextsTintAndTypesWithoutAFontDrawNothing) {
-  AddFlyText(100, 100, 0, -120, "A", 0);
+  AddFlyText(100, 100, 0, -120, "A", FLY_SCREEN);
   FlyText[0].alpha = 200;
   FlyText[0].scale = 0.5f;
   DrawFlyTexts(&d);
@@ -365,7 +365,7 @@ TEST_F(FlyTextsTest, FadingTextsTintAndTypesWithoutAFontDrawNothing) {
   EXPECT_EQ(lastBlendA, 255);
   ClearFlyTexts();
   capture.Clear();
-  for (int type = 1; type <= 4; ++type)
+  for (FlyTextType type : {FLY_LEVEL_GREEN, FLY_LEVEL_BLUE, FLY_LEVEL_YELLOW, FLY_SCREEN_LARGE})
     AddFlyText(100, 100, 0, -120, "A", type);
   DrawFlyTexts(&d);
   ProcessFlyTexts(0.016f);
