@@ -18,7 +18,8 @@ void LoadBGSprites() {
     const catalogue::Run& run = pictures.runs[r];
     if ((unsigned)index < (unsigned)run.firstIndex || (unsigned)index > (unsigned)run.lastIndex) continue;
     if (!catalogue::ExpandName(run, index - run.firstIndex, name, sizeof name)) return;
-    g_bgTile[1] = new Surface(CommonString(name), run.source == catalogue::Source::Jpeg ? 1 : 0, false);
+    g_bgTile[1] = new Surface(CommonString(name),
+                              run.source == catalogue::Source::Jpeg ? PICTURE_JPEG : PICTURE_PNG, false);
     return;
   }
 }

@@ -19,7 +19,8 @@ void RegisterRows(const catalogue::Set& set, catalogue::Target target, Atlas* at
       if (run.source == catalogue::Source::Atlas)
         *slot = atlas ? new Surface(atlas, CommonString(name)) : nullptr;
       else
-        *slot = new Surface(CommonString(name), run.source == catalogue::Source::Jpeg ? 1 : 0, false);
+        *slot = new Surface(CommonString(name),
+                            run.source == catalogue::Source::Jpeg ? PICTURE_JPEG : PICTURE_PNG, false);
     }
   }
 }

@@ -46,7 +46,8 @@ void RegisterSprites(const Set& set, Atlas* atlas) {
       if (run.source == Source::Atlas)
         *slot = new Surface(atlas, CommonString(name));
       else
-        *slot = new Surface(CommonString(name), run.source == Source::Jpeg ? 1 : 0, false);
+        *slot =
+            new Surface(CommonString(name), run.source == Source::Jpeg ? PICTURE_JPEG : PICTURE_PNG, false);
     }
   }
 }

@@ -126,7 +126,7 @@ void hgeFont::ReadBitmapLine(const char* line, const char* name) {
   memcpy(pageName + dirLength, word, wordLength);
   pageName[dirLength + wordLength] = 0;
   delete page;
-  page = new Surface(CommonString(pageName), 0, false);
+  page = new Surface(CommonString(pageName), PICTURE_PNG, false);
 }
 
 // "Char = C, x, y, w, h, a, b" with C quoted ("a") or in hexadecimal.

@@ -54,7 +54,7 @@ bool BeginPicture(Surface& s, const CommonString& file, const CommonString& plai
     surface->UnloadImage();
     surface->width = surface->height = 0;
     if (!plain.IsEmpty()) {
-      surface->LoadImage(plain, 0);
+      surface->LoadImage(plain, PICTURE_PNG);
       surface->is2x = false;
     }
   });
@@ -63,12 +63,12 @@ bool BeginPicture(Surface& s, const CommonString& file, const CommonString& plai
 
 } // namespace
 
-Surface::Surface(CommonString n, int type, bool deferredLoad)
+Surface::Surface(CommonString n, PictureFile type, bool deferredLoad)
     : loaded(false), is2x(true), texture(nullptr), deferred(deferredLoad), fromAtlas(false), atlasX(0),
       atlasY(0), offsetX(0), offsetY(0), centerOffsetX(0), centerOffsetY(0), width(0), height(0) {
   if (deferred) {
     name = n;
-  } else if (type == 1 || type == 2) {
+  } else if (type == PICTURE_JPEG || type == PICTURE_NONE) {
     LoadImage(CommonString("2x_") + n, type);
     if (!texture) {
       LoadImage(n, type);
@@ -97,19 +97,19 @@ Surface::~Surface() {
   delete own;
 }
 
-void Surface::LoadImage(CommonString n, int type, bool) {
+void Surface::LoadImage(CommonString n, PictureFile type, bool) {
   Texture2D* own = fromAtlas ? nullptr : texture;
   texture = nullptr;
   delete own;
   CommonString path;
-  if (type == 1)
+  if (type == PICTURE_JPEG)
     path = pathForResource(n, "jpg");
-  else if (type != 2)
+  else if (type == PICTURE_PNG)
     path = pathForResource(n, "png");
   IDibBitmap* bitmap = nullptr;
   if (!path.IsEmpty())
-    bitmap = type == 1 ? ImageLoad_JPG(g_pGame, path.GetData(), nullptr)
-                       : ImageLoad_PNG(g_pGame, path.GetData(), nullptr);
+    bitmap = type == PICTURE_JPEG ? ImageLoad_JPG(g_pGame, path.GetData(), nullptr)
+                                  : ImageLoad_PNG(g_pGame, path.GetData(), nullptr);
   TakePicture(*this, bitmap);
 }
 
@@ -144,5 +144,5 @@ SurfaceDummy::SurfaceDummy(CommonString n, bool, int) : pending(true), name(n) {
 void SurfaceDummy::UseMeToLoad(int type, int frame) {
   g_loadUpdateFunction = nullptr;
   if (type < 0 || type >= RECTS_TYPES || frame < 0 || frame >= RECTS_FRAMES) return;
-  if (!g_rects[type][frame]) g_rects[type][frame] = new Surface(name, 0, false);
+  if (!g_rects[type][frame]) g_rects[type][frame] = new Surface(name, PICTURE_PNG, false);
 }

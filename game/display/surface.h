@@ -8,17 +8,23 @@
 class Atlas;
 class Texture2D;
 
+// The file a Surface of its own is read from; the catalogue's rows say which.
+enum PictureFile : int {
+  PICTURE_PNG = 0,
+  PICTURE_JPEG = 1,
+  PICTURE_NONE = 2, // no file: a picture set by hand, or held empty
+};
+
 class Surface {
 public:
-  // type 1 a JPEG, 2 nothing, any other value a PNG.
-  Surface(CommonString name, int type, bool deferred);
+  Surface(CommonString name, PictureFile type, bool deferred);
   // The plain entry first, then "2x_" + name.
   Surface(Atlas* atlas, CommonString name);
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
   ~Surface();
 
-  void LoadImage(CommonString name, int type, bool = false);
+  void LoadImage(CommonString name, PictureFile type, bool = false);
   void LinkFromAtlas(Atlas* atlas, CommonString name);
   int GetWidth() { return width; }
   int GetHeight() { return height; }

@@ -52,7 +52,8 @@ void CreateLoaderPictures() {
     // The white picture outlives the loader: the fills of every screen stretch it.
     if (target == &g_white && g_white) continue;
     SafeDelete(*target);
-    *target = new Surface(CommonString(name), run.source == catalogue::Source::Jpeg ? 1 : 0, false);
+    *target = new Surface(CommonString(name),
+                          run.source == catalogue::Source::Jpeg ? PICTURE_JPEG : PICTURE_PNG, false);
   }
   g_black = g_white;
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   font.LoadFromText((const char*)data, (int)(size > 70000 ? 70000 : size), "fonts\\fuzz");
   // A page with a texture, so that the glyphs reach the blits.
   delete font.page;
-  font.page = new Surface("", 2, false);
+  font.page = new Surface("", PICTURE_NONE, false);
   font.page->texture = new Texture2D();
   font.page->texture->bitmap = new CWinDibBitmap(nullptr);
   font.page->width = font.page->height = 64;

@@ -13,7 +13,7 @@ void SetBackgroundIndex(s32 index) { g_levelCur.background = index; }
 
 TEST_F(CatalogueTest, EachSkinFillsExactlyItsFramesAndFreesThePreviousOne) {
   // The id already "loaded" at start: nothing happens, so what the table holds stays.
-  Surface* held = new Surface("", 2, false);
+  Surface* held = new Surface("", PICTURE_NONE, false);
   g_character[0][0] = held;
   LoadCharacter(-1);
   EXPECT_EQ(g_character[0][0], held);
@@ -74,7 +74,7 @@ TEST_F(CatalogueTest, CharacterIdsFromFilesAndLoopedRowsStayInRange) {
 
 TEST_F(CatalogueTest, BackgroundsLoadOnAChangeOfIndexOnly) {
   // The initial index: the first call does nothing, so the slot keeps what it holds.
-  Surface* held = new Surface("", 2, false);
+  Surface* held = new Surface("", PICTURE_NONE, false);
   g_bgTile[1] = held;
   SetBackgroundIndex(-1);
   LoadBGSprites();
@@ -96,7 +96,7 @@ TEST_F(CatalogueTest, BackgroundsLoadOnAChangeOfIndexOnly) {
       EXPECT_NE(g_bgTile[1]->texture, nullptr);
     }
     // The same index again keeps the slot as it is; a mark on what it holds shows a reload.
-    if (!g_bgTile[1]) g_bgTile[1] = new Surface("", 2, false);
+    if (!g_bgTile[1]) g_bgTile[1] = new Surface("", PICTURE_NONE, false);
     Surface* kept = g_bgTile[1];
     kept->centerOffsetX = kMark;
     LoadBGSprites();

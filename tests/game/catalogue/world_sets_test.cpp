@@ -159,12 +159,12 @@ TEST_F(WorldSets, SwitchingAwayAndBackReloadsEverySpriteFromTheNewAtlas) {
 TEST_F(WorldSets, LoaderGuardsAndReleaseRanges) {
   Spawn(51); // the second world, for something to keep or free
   // A first-world call while its first slot is held creates nothing, not even its atlas.
-  Surface* held = g_rects[100][0] = new Surface(CommonString("held"), 2, false);
+  Surface* held = g_rects[100][0] = new Surface(CommonString("held"), PICTURE_NONE, false);
   LoadWorld1();
   EXPECT_EQ(g_worldAtlas[0], nullptr);
   EXPECT_EQ(g_rects[101][0], nullptr);
   EXPECT_EQ(g_rects[100][0], held);
-  Surface* arrow = g_rects[521][0] = new Surface(CommonString("held"), 2, false);
+  Surface* arrow = g_rects[521][0] = new Surface(CommonString("held"), PICTURE_NONE, false);
   LoadWorldTutorial();
   EXPECT_EQ(g_worldAtlas[3], nullptr);
   EXPECT_EQ(g_rects[550][0], nullptr);

@@ -290,7 +290,7 @@ TEST_F(DisplayGeometry, RotatedScaleUprightIsCentredHalfATexelLow) {
 }
 
 TEST_F(DisplayGeometry, BlitsOfMissingSurfacesDrawNothing) {
-  std::unique_ptr<Surface> empty(new Surface("", 2, false));
+  std::unique_ptr<Surface> empty(new Surface("", PICTURE_NONE, false));
   Surface* none = nullptr;
   Surface* hollow = empty.get();
   myRect src(0, 0, 4, 4);

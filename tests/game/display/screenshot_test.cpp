@@ -107,11 +107,11 @@ TEST_F(DrawingScreenshot, AtlasSpriteTextButtonAndDialog) {
   Atlas atlas("shot");
   std::unique_ptr<Surface> red(new Surface(&atlas, "red"));
   std::unique_ptr<Surface> blue(new Surface(&atlas, "blue"));
-  std::unique_ptr<Surface> ok(new Surface("dialog_ok", 0, false));
+  std::unique_ptr<Surface> ok(new Surface("dialog_ok", PICTURE_PNG, false));
   hgeFont font("font_shot");
   hgeFont dialogFont("font_dialog");
-  g_white = new Surface("white", 0, false);
-  g_dialog[0] = new Surface("dialog_box", 0, false);
+  g_white = new Surface("white", PICTURE_PNG, false);
+  g_dialog[0] = new Surface("dialog_box", PICTURE_PNG, false);
   ASSERT_NE(red->texture, nullptr);
   ASSERT_NE(font.page, nullptr);
   ASSERT_NE(dialogFont.page, nullptr);

@@ -44,16 +44,16 @@ TEST(SurfaceFiles, DoubleResolutionPictureIsTriedFirst) {
 
   struct {
     const char* name;
-    int type;
+    PictureFile type;
     bool texture, is2x;
     int w, h;
   } cases[] = {
-      {"btn", 0, true, true, 64, 32},     // both exist: "2x_" wins, full pixel size
-      {"plain", 0, true, false, 12, 10},  // only the plain file
-      {"missing", 0, false, false, 0, 0}, // neither
-      {"empty", 0, false, false, 0, 0},   // a 0 x 0 picture is no sprite
-      {"photo", 1, false, false, 0, 0},   // an undecodable JPEG
-      {"btn", 2, false, false, 0, 0},     // type 2 loads nothing
+      {"btn", PICTURE_PNG, true, true, 64, 32},     // both exist: "2x_" wins, full pixel size
+      {"plain", PICTURE_PNG, true, false, 12, 10},  // only the plain file
+      {"missing", PICTURE_PNG, false, false, 0, 0}, // neither
+      {"empty", PICTURE_PNG, false, false, 0, 0},   // a 0 x 0 picture is no sprite
+      {"photo", PICTURE_JPEG, false, false, 0, 0},  // an undecodable JPEG
+      {"btn", PICTURE_NONE, false, false, 0, 0},    // loads nothing
   };
   for (auto& c : cases) {
     Surface s(c.name, c.type, false);
@@ -85,7 +85,8 @@ TEST(SurfaceFiles, DamagedPictureEndsAsLoadingItAtOnceWould) {
   game.Add("images\\2x_both.png", CutPng(64, 32));
   game.Add("images\\both.png", CutPng(30, 20));
   ASSERT_TRUE(game.OpenPack());
-  Surface fall("fall", 0, false), broken("broken", 0, false), both("both", 0, false);
+  Surface fall("fall", PICTURE_PNG, false), broken("broken", PICTURE_PNG, false),
+      both("both", PICTURE_PNG, false);
   EXPECT_TRUE(g_picturesPending);
   FinishPendingPictures();
   EXPECT_FALSE(g_picturesPending);
@@ -112,7 +113,7 @@ TEST(SurfaceFiles, DeferredSurfaceKeepsItsNameAndPlaceholderLoadsIntoTheTable) {
   g_hookCalls = 0;
   g_loadUpdateFunction = CountHook;
   {
-    Surface deferred("big", 0, true);
+    Surface deferred("big", PICTURE_PNG, true);
     EXPECT_EQ(deferred.texture, nullptr);
     EXPECT_TRUE(deferred.name.IsEqual("big"));
     EXPECT_EQ(g_hookCalls, 1);

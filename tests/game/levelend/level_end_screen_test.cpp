@@ -60,7 +60,7 @@ protected:
     display = &d;
     LoadBasicSprites();
     // The fills stretch the white picture, which the loader makes in a real start.
-    if (!g_white) g_white = new Surface("white", 0, false);
+    if (!g_white) g_white = new Surface("white", PICTURE_PNG, false);
     g_black = g_white;
     ASSERT_NE(g_levelEndFXs[11], nullptr) << "the star";
     savedHeader = g_levelCur;

@@ -205,7 +205,7 @@ inline void ResetDrawingState() {
 // A sprite of w x h pixels with a texture of its own but no picture behind it: enough for the
 // geometry of blits. A test that makes it an atlas entry clears the flag again before deleting it.
 inline Surface* FakeSurface(int w, int h) {
-  Surface* s = new Surface("", 2, false);
+  Surface* s = new Surface("", PICTURE_NONE, false);
   s->texture = new Texture2D();
   s->texture->bitmap = new CWinDibBitmap(nullptr);
   s->texture->size.x = w;

@@ -44,7 +44,7 @@ protected:
     MAXY = 320;
     display = &d;
     LoadBasicSprites();
-    if (!g_white) g_white = new Surface("white", 0, false);
+    if (!g_white) g_white = new Surface("white", PICTURE_PNG, false);
     ASSERT_NE(FontInterface, nullptr);
     ValueList = valueList();
   }
