@@ -239,6 +239,12 @@ void CountFill(const GLfixed* coords, const GLushort* indices, u32 count, bool b
 
 // --- drawing ---
 
+// Whether GL recorded no error since it was last asked (asking is a read of its state).
+bool NoGLError() {
+  ++g_GLES_CallCounts.stateReads;
+  return glGetError() == GL_NO_ERROR;
+}
+
 void DrawElements(GLsizei count, const GLushort* indices) {
   ++g_GLES_CallCounts.drawCalls;
   g_GLES_CallCounts.indicesDrawn += (u32)count;
@@ -264,11 +270,17 @@ int PowerOfTwoAtLeast(int v) {
 }
 
 // The viewport as it stands, into the copy (made anew when it is too small or of another depth).
+// GL is asked for its errors only when the texture is made, after its first copy: what could fail
+// (no memory for it, a format the colour buffer cannot be copied into) fails then, and a later copy
+// of a viewport no larger than the texture, into a texture that took one, has nothing left to fail
+// on; a frame asks GL nothing.
 bool TakeCopy() {
   const GLint* v = s_frame.context.viewport;
   const GLenum type = s_frame.context.Rgb565() ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
   const int w = PowerOfTwoAtLeast(v[2]), h = PowerOfTwoAtLeast(v[3]);
-  if (!s_copy.name || s_copy.texW < w || s_copy.texH < h || s_copy.type != type) {
+  if (v[2] <= 0 || v[3] <= 0 || w < v[2] || h < v[3]) return false;
+  const bool make = !s_copy.name || s_copy.texW < w || s_copy.texH < h || s_copy.type != type;
+  if (make) {
     if (s_copy.name) glDeleteTextures(1, &s_copy.name);
     s_copy = CopyTexture{};
     glGenTextures(1, &s_copy.name);
@@ -287,16 +299,26 @@ bool TakeCopy() {
   }
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v[0], v[1], v[2], v[3]);
   memcpy(s_copy.view, v, sizeof s_copy.view);
-  return glGetError() == GL_NO_ERROR;
+  if (make && !NoGLError()) {
+    // Made again at the next copy asked for.
+    glDeleteTextures(1, &s_copy.name);
+    s_copy = CopyTexture{};
+    return false;
+  }
+  return true;
 }
 
-// The copy brought up to date in a box of the window, as the screen stands there.
+// The copy brought up to date in a box of the window, as the screen stands there: a box within the
+// viewport the copy was taken of, which fits its texture (TakeCopy), fails nothing in GL.
 bool UpdateCopy(const ScissorRect& box) {
   if (!s_copy.name) return false;
+  const GLint* v = s_copy.view;
+  if (box.w < 0 || box.h < 0 || box.x < v[0] || box.y < v[1] || box.x + box.w > v[0] + v[2] ||
+      box.y + box.h > v[1] + v[3])
+    return false;
   Bind(s_copy.name);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x - s_copy.view[0], box.y - s_copy.view[1], box.x, box.y, box.w,
-                      box.h);
-  return glGetError() == GL_NO_ERROR;
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x - v[0], box.y - v[1], box.x, box.y, box.w, box.h);
+  return true;
 }
 
 // The copy drawn over the viewport it was taken of, pixel for pixel: blending off, replacing, with

@@ -27,7 +27,7 @@ struct GLES_CallCounts {
   u32 texturesCreated;
   u32 texturesDeleted;
   u32 pieceDraws; // of the draws, those beyond a batch's first: a batch drawn in pieces (occlusion.h)
-  u32 stateReads; // glGet*, glIsEnabled and glGetString: what GL was asked of its state
+  u32 stateReads; // glGet*, glIsEnabled, glGetString and glGetError: what GL was asked of its state
   u32 StateChanges() const { return blendFuncs + blendSwitches + texEnvs + textureBinds + textureSwitches; }
 };
 extern GLES_CallCounts g_GLES_CallCounts;

@@ -79,13 +79,25 @@ protected:
   std::unique_ptr<CBitmapHW> screen, picture;
 };
 
-// The back end owns GL's state: frames in play ask GL nothing, and what it knows of the context is
-// what GL holds, in the 2D projection, the same turned as the screen turns, and the 3D one.
+// The back end owns GL's state: frames in play ask GL nothing, not even its errors when they take
+// the copy again, and what it knows of the context is what GL holds, in the 2D projection, the same
+// turned as the screen turns, and the 3D one.
 TEST_P(FrameHold, TheBackEndKnowsTheContextWithoutAskingGL) {
   Frames(2);
-  const u32 reads = g_GLES_CallCounts.stateReads;
+  u32 reads = g_GLES_CallCounts.stateReads;
   Frames(4, 2);
   EXPECT_EQ(g_GLES_CallCounts.stateReads, reads) << "GL was asked its state in a frame";
+  // The picture filled anew between frames: the frames after copy their layers again.
+  u16* px = (u16*)picture->GetBits();
+  for (int i = 0; i < 16 * 16; ++i)
+    px[i] = (u16)(px[i] ^ 0x07E0);
+  picture->m_bPixelsChanged = 1;
+  ASSERT_EQ(1, picture->HWUpdateTexture());
+  const u32 made = g_FrameHoldCounts.copiesMade;
+  reads = g_GLES_CallCounts.stateReads;
+  Frames(4, 6);
+  EXPECT_GT(g_FrameHoldCounts.copiesMade, made) << "the copy was taken again";
+  EXPECT_EQ(g_GLES_CallCounts.stateReads, reads) << "GL was asked its state in a frame that took the copy";
   struct Setup {
     const char* name;
     bool rotate, threeD;
