@@ -103,7 +103,7 @@ void CGameBase::RunProcess() {
 }
 
 int CGameBase::NotifyPointerEvent(int x, int y, int type) {
-  if (type == 4 && !m_bHoverEvents) return 1;
+  if (type == POINTER_HOVER && !m_bHoverEvents) return 1;
 
   int gx = x, gy = y;
   if (m_nInputOrientation == 1) {
@@ -123,8 +123,8 @@ int CGameBase::NotifyPointerEvent(int x, int y, int type) {
     }
   }
 
-  if (type == 1) m_bPointerDown = 1;
-  if (type == 2) m_bPointerDown = 0;
+  if (type == POINTER_DOWN) m_bPointerDown = 1;
+  if (type == POINTER_UP) m_bPointerDown = 0;
 
   if (type >= 101 && type <= 103) {
     if (m_pCapture) return m_pCapture->NotifyPointerEvent(gx, gy, type);

@@ -9,6 +9,7 @@
 #include "platform_services.h"
 #include "sound_system.h"
 #include "terminal_log.h"
+#include "xelement.h"
 #include "zip_pack.h"
 
 #include <bps/navigator.h>
@@ -395,7 +396,9 @@ void handleScreenEvent(bps_event_t* event) {
   int position[2];
   if (screen_get_event_property_iv(screenEvent, SCREEN_PROPERTY_SOURCE_POSITION, position) != 0) return;
   if (!g_pGame) return;
-  int pointerType = type == SCREEN_EVENT_MTOUCH_TOUCH ? 1 : type == SCREEN_EVENT_MTOUCH_MOVE ? 3 : 2;
+  int pointerType = type == SCREEN_EVENT_MTOUCH_TOUCH  ? POINTER_DOWN
+                    : type == SCREEN_EVENT_MTOUCH_MOVE ? POINTER_MOVE
+                                                       : POINTER_UP;
   int x = (int)((float)position[0] * g_PixelScale);
   int y = (int)((float)position[1] * g_PixelScale);
   int id = 0;

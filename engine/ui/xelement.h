@@ -20,6 +20,9 @@ enum {
   XTYPE_SOFTKEY = 7,      // soft-key partner
 };
 
+// The kinds of pointer event the tree carries: a finger goes down, lifts or moves; a pointer hovers.
+enum { POINTER_DOWN = 1, POINTER_UP = 2, POINTER_MOVE = 3, POINTER_HOVER = 4 };
+
 class CXElement {
 public:
   // Registers with the parent as its last child and its active child.

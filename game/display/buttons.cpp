@@ -14,7 +14,7 @@ button Buttons[BUTTONS];
 button::button()
     : active(0), hidden(0), pressed(0), hover(0), disabled(0), homeX(0), homeY(0), x(0), y(0), w(0), h(0),
       rect(0, 0, 0, 0), baseScale(0), bump(0), surface(nullptr), surfacePressed(nullptr),
-      surfaceDisabled(nullptr), label(), type(0), spareValue(0), action(nullptr) {}
+      surfaceDisabled(nullptr), label(), type(BUTTON_PLAIN), spareValue(0), action(nullptr) {}
 
 void button::Init(int bx, int by, int bw, int bh, ButtonType t, const char* text, Surface* normal,
                   Surface* pressedPicture) {
@@ -31,7 +31,7 @@ void button::Init(int bx, int by, int bw, int bh, ButtonType t, const char* text
   action = nullptr;
   spareValue = 0;
   type = t;
-  baseScale = (t == 1 || t == 2) ? 0.0f : 1.0f;
+  baseScale = (t == BUTTON_POP_IN || t == BUTTON_POP_IN_SMALL) ? 0.0f : 1.0f;
   UpdatePos();
 }
 
@@ -42,7 +42,7 @@ void button::Init(int bx, int by, int bw, int bh, ButtonType t, const char* text
 }
 
 void button::UpdatePos() {
-  if (type == 3) {
+  if (type == BUTTON_CORNER) {
     rect.Set((float)x, (float)y, (float)(x + w), (float)(y + h));
     return;
   }
@@ -52,13 +52,13 @@ void button::UpdatePos() {
 
 void button::Draw() {
   baseScale += 0.05f;
-  float top = type == 2 ? 0.85f : 1.0f;
+  float top = type == BUTTON_POP_IN_SMALL ? 0.85f : 1.0f;
   if (baseScale > top) baseScale = top;
   if (display) {
     if (disabled && surfaceDisabled) {
       display->Blit((float)x, (float)y, surfaceDisabled);
     } else if (pressed) {
-      if (type == 1) {
+      if (type == BUTTON_POP_IN) {
         bump += 0.03f;
         if (bump > 0.3f) bump = 0.3f;
       }

@@ -7,9 +7,13 @@
 
 class Surface;
 
-// 1 pop-in (grows from 0 to 1.0, swells up to +0.3 when pressed); 2 pop-in stopping at 0.85;
-// 3 hit box anchored at (x, y) as its top-left corner; anything else plain.
-typedef int ButtonType;
+// How a button grows in and where its hit box lies. The numbers are the kinds' own, kept as they are.
+enum ButtonType : int {
+  BUTTON_PLAIN = 0,        // full size at once, centred on (x, y)
+  BUTTON_POP_IN = 1,       // grows from 0 to 1.0; swells up to +0.3 while pressed
+  BUTTON_POP_IN_SMALL = 2, // grows from 0 and stops at 0.85
+  BUTTON_CORNER = 3,       // full size at once; the hit box hangs from (x, y) as its top-left corner
+};
 
 enum { BUTTONS = 100, BUTTON_LABEL = 60 };
 

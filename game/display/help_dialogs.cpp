@@ -90,11 +90,14 @@ void helpDialog::InitDialogID(int id) {
   Init(bx, 10, 346, 256, d.text);
   int by = y + 160;
   if (d.yes)
-    buttons[0].Init((int)(280 * g_guiShiftX), by, 85, 61, 1, "", g_dialogButYes, g_dialogButYes, d.yesAction);
+    buttons[0].Init((int)(280 * g_guiShiftX), by, 85, 61, BUTTON_POP_IN, "", g_dialogButYes, g_dialogButYes,
+                    d.yesAction);
   if (d.ok)
-    buttons[0].Init((int)(240 * g_guiShiftX), by, 85, 61, 1, "", g_dialogButOk, g_dialogButOk, KillDialogs);
+    buttons[0].Init((int)(240 * g_guiShiftX), by, 85, 61, BUTTON_POP_IN, "", g_dialogButOk, g_dialogButOk,
+                    KillDialogs);
   if (d.no)
-    buttons[1].Init((int)(190 * g_guiShiftX), by, 85, 61, 1, "", g_dialogButNo, g_dialogButNo, KillDialogs);
+    buttons[1].Init((int)(190 * g_guiShiftX), by, 85, 61, BUTTON_POP_IN, "", g_dialogButNo, g_dialogButNo,
+                    KillDialogs);
   textScale = d.scale;
   lineSpacing = d.spacing;
   textOffsetX = d.offsetX;

@@ -123,7 +123,7 @@ void InitLevelEditorButtons() {
       {"object\nref.", right, MAXY - 168, 38, 38, ChangeDrawObjectReferences},
   };
   for (const Row& r : rows)
-    AddButtonCustom(r.x, r.y, r.w, r.h, 3, r.label, nullptr, nullptr, r.action);
+    AddButtonCustom(r.x, r.y, r.w, r.h, BUTTON_CORNER, r.label, nullptr, nullptr, r.action);
 }
 
 void MakeExtraButtons() {
@@ -133,7 +133,7 @@ void MakeExtraButtons() {
     return;
   }
   for (const ExtraButton& b : kExtraButtons)
-    Buttons[b.slot].Init(b.x, b.y, 33, 22, 3, b.label, nullptr, nullptr, b.action);
+    Buttons[b.slot].Init(b.x, b.y, 33, 22, BUTTON_CORNER, b.label, nullptr, nullptr, b.action);
 }
 
 void EditorStepLevel(int step) {

@@ -102,7 +102,7 @@ void credits::InitMode() {
   FreeCredits();
   RegisterScreenSprites(catalogue::CreditsArt(), nullptr, CreditsSlot);
   // Invisible: its box covers the top-right corner of the screen.
-  AddButtonCustom(MAXX - 50, 30, 265, 265, 1, "", nullptr, nullptr, InitMainMenu);
+  AddButtonCustom(MAXX - 50, 30, 265, 265, BUTTON_POP_IN, "", nullptr, nullptr, InitMainMenu);
 }
 
 void credits::DeInitMode() { FreeCredits(); }

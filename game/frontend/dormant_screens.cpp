@@ -162,7 +162,7 @@ void instructions::InitMode() {
   RegisterScreenSprites(catalogue::DormantScreensArt(), nullptr, InstructionsSlot);
   void (*const actions[5])() = {ButtonHelp1, ButtonHelp2, ButtonHelp3, ButtonHelp4, ButtonHelp5};
   for (int i = 0; i < 5; ++i)
-    AddButtonCustom(5, 53 + 47 * i, 60, 46, 2, "", nullptr, nullptr, actions[i]);
+    AddButtonCustom(5, 53 + 47 * i, 60, 46, BUTTON_POP_IN_SMALL, "", nullptr, nullptr, actions[i]);
 }
 
 // Its pages go with it, so entering again makes them anew instead of leaking the old ones.
@@ -200,7 +200,7 @@ void about::InitMode() {
   appear = 0;
   FreeAbout();
   RegisterScreenSprites(catalogue::DormantScreensArt(), nullptr, AboutSlot);
-  AddButtonCustom(MAXX / 2 + 200, 30, 70, 50, 1, "", nullptr, nullptr, InitMainMenu);
+  AddButtonCustom(MAXX / 2 + 200, 30, 70, 50, BUTTON_POP_IN, "", nullptr, nullptr, InitMainMenu);
 }
 
 void about::DeInitMode() { FreeAbout(); }
@@ -245,12 +245,13 @@ void GetMobileScreen::InitMode() {
   });
   ClearButtons();
   LoadCommonMainMenuGFX();
-  AddButtonCustom(31, 24, 50, 50, 0, "", select_buttons[0], select_buttons[1], GoBackFromMobileScreen);
+  AddButtonCustom(31, 24, 50, 50, BUTTON_PLAIN, "", select_buttons[0], select_buttons[1],
+                  GoBackFromMobileScreen);
   const int bw = button ? button->GetWidth() / 2 : 0, bh = button ? button->GetHeight() / 2 : 0;
   const int m = -55 + (MAXX > 480 ? (MAXX - 480) / 2 : 0), w = MAXX - 2 * m;
   void (*const actions[4])() = {BUY_IOS, BUY_ANDROID, BUY_WINPHONE, BUY_VUDARUDIRI};
   for (int k = 1; k <= 4; ++k)
-    AddButtonCustom(m + k * w / 5, MAXY / 2 + 125, bw, bh, 1, "", button, button, actions[k - 1]);
+    AddButtonCustom(m + k * w / 5, MAXY / 2 + 125, bw, bh, BUTTON_POP_IN, "", button, button, actions[k - 1]);
 }
 
 void GetMobileScreen::DeInitMode() {

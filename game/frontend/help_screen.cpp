@@ -41,7 +41,7 @@ void help::InitMode() {
   SafeDelete(helpTV);
   RegisterScreenSprites(catalogue::HelpArt(), nullptr, HelpSlot);
   // Never drawn; its box covers the whole screen, so any tap leaves.
-  AddButtonCustom(462, 18, 1000, 1000, 0, "", g_guiPause[0], g_guiPause[1], InitMainMenu);
+  AddButtonCustom(462, 18, 1000, 1000, BUTTON_PLAIN, "", g_guiPause[0], g_guiPause[1], InitMainMenu);
 }
 
 void help::DeInitMode() { SafeDelete(helpTV); }

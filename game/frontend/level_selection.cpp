@@ -81,7 +81,7 @@ void RegenCasualButtons() {
   // The button shows the set shown and switches to the other.
   Surface* normal = g_setSelected == 0 ? select_buttons[5] : select_buttons[8];
   Surface* pressed = g_setSelected == 0 ? select_buttons[4] : select_buttons[7];
-  Buttons[0].Init(MAXX / 2 + 6, 21, 146, 48, 0, "", normal, pressed, CasualModeButton);
+  Buttons[0].Init(MAXX / 2 + 6, 21, 146, 48, BUTTON_PLAIN, "", normal, pressed, CasualModeButton);
 }
 
 void HardcoreModeButton() {
@@ -143,8 +143,10 @@ void levelSelection::InitMode() {
     Buttons[0].active = 0;
     g_setSelected = 0;
   }
-  AddButtonCustom(31, MAXY - 24, 50, 50, 0, "", select_buttons[0], select_buttons[1], BackToWorldSelect);
-  AddButtonCustom(MAXX - 20, 15, 146, 48, 0, "", select_buttons[9], select_buttons[10], ShowCharPanel);
+  AddButtonCustom(31, MAXY - 24, 50, 50, BUTTON_PLAIN, "", select_buttons[0], select_buttons[1],
+                  BackToWorldSelect);
+  AddButtonCustom(MAXX - 20, 15, 146, 48, BUTTON_PLAIN, "", select_buttons[9], select_buttons[10],
+                  ShowCharPanel);
 
   keyboardFocus = -1;
   touchHeld = 0;

@@ -77,7 +77,7 @@ void DrawBottomBar(Surface* (&bar)[2], float appear) {
 
 void AddBackButton() {
   ClearButtons();
-  AddButtonCustom(35, MAXY - 25, 70, 70, 1, "", select_buttons[0], select_buttons[1], GoBack);
+  AddButtonCustom(35, MAXY - 25, 70, 70, BUTTON_POP_IN, "", select_buttons[0], select_buttons[1], GoBack);
 }
 
 } // namespace

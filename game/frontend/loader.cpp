@@ -80,7 +80,7 @@ void loader::InitMode() {
   loadingBlend2 = -1500.0f;
   CreateLoaderPictures();
   ClearButtons();
-  AddButtonCustom(MAXX / 2, MAXY / 2, 1000, 1000, 1, "", nullptr, nullptr, ContinueLoadingSkip);
+  AddButtonCustom(MAXX / 2, MAXY / 2, 1000, 1000, BUTTON_POP_IN, "", nullptr, nullptr, ContinueLoadingSkip);
   CreateFontSTD();
 }
 

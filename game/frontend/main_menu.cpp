@@ -48,7 +48,7 @@ const float kAnchors[4] = {42, 107, 371, 436};
 int BarShift() { return g_ratio_is_more_1_5 ? (MAXX - 480) / 2 : 0; }
 
 void AddSlot(int slot, int x, int y, int w, int h, Surface* normal, Surface* pressed, void (*action)()) {
-  Buttons[slot].Init(x, y, w, h, 1, "", normal, pressed, action);
+  Buttons[slot].Init(x, y, w, h, BUTTON_POP_IN, "", normal, pressed, action);
 }
 
 } // namespace

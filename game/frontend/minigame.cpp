@@ -61,7 +61,7 @@ void miniGame::InitMode() {
   g_levelSelected = 20;
   ClearButtons();
   // Drawn only: StylusDown handles the corner itself.
-  AddButtonCustom(MAXX - 25, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], ButtonQuit);
+  AddButtonCustom(MAXX - 25, 18, 52, 52, BUTTON_PLAIN, "", g_guiPause[0], g_guiPause[1], ButtonQuit);
   StartLevelAnew();
   RespawnCharacter(false);
   RegisterScreenSprites(catalogue::MiniGameArt(), nullptr, SlotOf);

@@ -91,8 +91,8 @@ void options::InitMode() {
   RegisterScreenSprites(catalogue::OptionsScreenArt(), nullptr, ArrowSlot);
   sliderMoved = 0;
   sensitivityGrabbed = zoomGrabbed = 0;
-  Buttons[OPTIONS_SLOT_BACK].Init(WideShift() + 394, TopShift() + 50, 65, 65, 1, "", nullptr, nullptr,
-                                  GoBack);
+  Buttons[OPTIONS_SLOT_BACK].Init(WideShift() + 394, TopShift() + 50, 65, 65, BUTTON_POP_IN, "", nullptr,
+                                  nullptr, GoBack);
   appear = 0;
 }
 

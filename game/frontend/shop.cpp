@@ -219,11 +219,14 @@ void shop::InitMode() {
   listOffset = 30;
   scroller.Assign(&listOffset, 10.0f, 0.95f, -1080.0f, 30.0f);
   ClearButtons();
-  AddButtonCustom(35, MAXY - 25, 70, 70, 1, "", select_buttons[0], select_buttons[1], ShopGoBack);
+  AddButtonCustom(35, MAXY - 25, 70, 70, BUTTON_POP_IN, "", select_buttons[0], select_buttons[1], ShopGoBack);
   if (g_finalRelease) {
-    AddButtonCustom(MAXX - 250, MAXY - 29, 70, 70, 1, "", shopBuyShrooms[0], shopBuyShrooms[1], ShopBuy99c);
-    AddButtonCustom(MAXX - 150, MAXY - 29, 70, 70, 1, "", shopBuyShrooms[2], shopBuyShrooms[3], ShopBuy199c);
-    AddButtonCustom(MAXX - 50, MAXY - 29, 70, 70, 1, "", shopBuyShrooms[4], shopBuyShrooms[5], ShopBuy999c);
+    AddButtonCustom(MAXX - 250, MAXY - 29, 70, 70, BUTTON_POP_IN, "", shopBuyShrooms[0], shopBuyShrooms[1],
+                    ShopBuy99c);
+    AddButtonCustom(MAXX - 150, MAXY - 29, 70, 70, BUTTON_POP_IN, "", shopBuyShrooms[2], shopBuyShrooms[3],
+                    ShopBuy199c);
+    AddButtonCustom(MAXX - 50, MAXY - 29, 70, 70, BUTTON_POP_IN, "", shopBuyShrooms[4], shopBuyShrooms[5],
+                    ShopBuy999c);
   }
 }
 

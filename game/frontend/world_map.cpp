@@ -102,10 +102,12 @@ void newGame::InitMode() {
   touching = 0;
   momentum = 0;
   ClearButtons();
-  AddButtonCustom(31, MAXY - 24, 50, 50, 0, "", select_buttons[0], select_buttons[1],
+  AddButtonCustom(31, MAXY - 24, 50, 50, BUTTON_PLAIN, "", select_buttons[0], select_buttons[1],
                   InitMainMenu_FromNewGame);
-  AddButtonCustom(MAXX - 85, MAXY - 24, 50, 50, 1, "", mapButtons[2], mapButtons[2], GoMissionsList);
-  AddButtonCustom(MAXX - 35, MAXY - 24, 50, 50, 1, "", mapButtons[1], mapButtons[1], GoSecretsList);
+  AddButtonCustom(MAXX - 85, MAXY - 24, 50, 50, BUTTON_POP_IN, "", mapButtons[2], mapButtons[2],
+                  GoMissionsList);
+  AddButtonCustom(MAXX - 35, MAXY - 24, 50, 50, BUTTON_POP_IN, "", mapButtons[1], mapButtons[1],
+                  GoSecretsList);
   listShift = newGameCurrentListShift;
   itemCount = 6;
   if (listShift == 0) {

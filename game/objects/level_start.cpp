@@ -87,6 +87,6 @@ void RespawnCharacter(bool keepSprites) {
 
   if (g_currentMode == MODE_PLAY) {
     ClearButtons();
-    AddButtonCustom(MAXX - 18, 18, 52, 52, 0, "", g_guiPause[0], g_guiPause[1], g_pauseButtonHook);
+    AddButtonCustom(MAXX - 18, 18, 52, 52, BUTTON_PLAIN, "", g_guiPause[0], g_guiPause[1], g_pauseButtonHook);
   }
 }

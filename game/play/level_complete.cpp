@@ -106,11 +106,11 @@ void ProcessLevelCompletion(int, int) {
 
 void AddLevelEndButtons() {
   ClearButtons();
-  AddButtonCustom(79, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, RestartLevel);
-  AddButtonCustom(239, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, GoBackToMenu);
-  AddButtonCustom(399, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, NextLevel);
-  AddButtonCustom(45, 0, 55, 230, (ButtonType)3, "", nullptr, nullptr, MissionsCollapse);
-  AddButtonCustom(0, 0, 55, 255, (ButtonType)3, "", nullptr, nullptr, LeaderboardsCollapse);
+  AddButtonCustom(79, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, RestartLevel);
+  AddButtonCustom(239, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, GoBackToMenu);
+  AddButtonCustom(399, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, NextLevel);
+  AddButtonCustom(45, 0, 55, 230, BUTTON_CORNER, "", nullptr, nullptr, MissionsCollapse);
+  AddButtonCustom(0, 0, 55, 255, BUTTON_CORNER, "", nullptr, nullptr, LeaderboardsCollapse);
   DisableButtons();
 }
 

@@ -322,7 +322,7 @@ void AlsoDrawBestTimeReference(float x, float y) {
 void AlsoDrawShroomShop(float x, float y) {
   ShroomPanel.Init((int)x, (int)(y - 1), 2);
   ShroomPanel.Draw();
-  Buttons[5].Init((int)x, (int)y, 50, 25, 1, "", nullptr, nullptr, GoShopReturn);
+  Buttons[5].Init((int)x, (int)y, 50, 25, BUTTON_POP_IN, "", nullptr, nullptr, GoShopReturn);
 }
 
 void GoShopReturn() {

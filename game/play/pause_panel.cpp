@@ -88,7 +88,7 @@ bool LevelCompletedBefore() {
 }
 
 void AddPauseButton(int slot, int x, int y, int size, Surface* s, void (*action)()) {
-  Buttons[slot].Init(x, y, size, size, 1, "", s, s, action);
+  Buttons[slot].Init(x, y, size, size, BUTTON_POP_IN, "", s, s, action);
 }
 
 void CreatePauseButtons() {
@@ -164,9 +164,11 @@ void DrawPausePanel(float dt) {
   else if (!pauseSpecialsEnabled)
     ReleaseSlots(PAUSE_SLOT_SHIELD, PAUSE_SLOT_TIME);
   if (specials && !Buttons[PAUSE_SLOT_SHIELD].active) {
-    Buttons[PAUSE_SLOT_SHIELD].Init(77, 121, 50, 50, 1, "", g_butPauseShield[GlobalData.GetShields() >= 1],
+    Buttons[PAUSE_SLOT_SHIELD].Init(77, 121, 50, 50, BUTTON_POP_IN, "",
+                                    g_butPauseShield[GlobalData.GetShields() >= 1],
                                     g_butPauseShield[GlobalData.GetShields() >= 1], ActivateShield);
-    Buttons[PAUSE_SLOT_TIME].Init(77, 200, 50, 50, 1, "", g_butPauseTime[GlobalData.GetTimeSlows() >= 1],
+    Buttons[PAUSE_SLOT_TIME].Init(77, 200, 50, 50, BUTTON_POP_IN, "",
+                                  g_butPauseTime[GlobalData.GetTimeSlows() >= 1],
                                   g_butPauseTime[GlobalData.GetTimeSlows() >= 1], ActivateTimeSlow);
   }
 

@@ -179,20 +179,20 @@ int CXGameplayWindow::NotifyPointerEvent(int x, int y, int type) {
 }
 
 int CXGameplayWindow::NotifyMultiTouchPointerEvent(int x, int y, int, int type) {
-  if (type < 1 || type > 4) return 1;
+  if (type < POINTER_DOWN || type > POINTER_HOVER) return 1;
   myPoint points[10];
   points[0] = myPoint((float)x, (float)y);
-  if (ProcessHelpDialogsStylus(x, y, type == 2)) return 1;
+  if (ProcessHelpDialogsStylus(x, y, type == POINTER_UP)) return 1;
   gamemode* mode = CurrentMode();
   if (!mode) return 1;
   switch (type) {
-  case 1:
+  case POINTER_DOWN:
     mode->StylusDown(points, 1);
     break;
-  case 2:
+  case POINTER_UP:
     mode->StylusUp(points, 1);
     break;
-  case 3:
+  case POINTER_MOVE:
     mode->StylusMove(points, 1);
     break;
   default:

@@ -430,7 +430,7 @@ TEST_F(Keys, TheJumpKeysTouchJumpsUnderEveryTouchSchemeAndPressesNothingElse) {
       hero().specialCooldown = -1;
       RbuttonAttack = myPoint((float)(MAXX - 160), 270);
       ClearButtons();
-      int pause = AddButtonCustom(MAXX - 18, 18, 52, 52, 1, "", nullptr, nullptr, nullptr);
+      int pause = AddButtonCustom(MAXX - 18, 18, 52, 52, BUTTON_POP_IN, "", nullptr, nullptr, nullptr);
       myPoint p(0, 0);
       ASSERT_TRUE(QuestKeyTouchPoint(true, &p));
       hero().jumpAllowance = 1;

@@ -49,8 +49,8 @@ protected:
 };
 
 TEST_F(ButtonsTest, ReleaseInsideAButtonFiresItWhereverTheFingerWentDown) {
-  AddButtonCustom(50, 50, 40, 40, 1, "", picture.get(), picture.get(), Fire<0>);
-  AddButtonCustom(150, 50, 40, 40, 1, "", picture.get(), picture.get(), Fire<1>);
+  AddButtonCustom(50, 50, 40, 40, BUTTON_POP_IN, "", picture.get(), picture.get(), Fire<0>);
+  AddButtonCustom(150, 50, 40, 40, BUTTON_POP_IN, "", picture.get(), picture.get(), Fire<1>);
   EXPECT_EQ(ButtonsStylus(50, 50, false), 0);
   EXPECT_TRUE(Buttons[0].pressed);
   sounds->Age();
@@ -67,7 +67,7 @@ TEST_F(ButtonsTest, ReleaseInsideAButtonFiresItWhereverTheFingerWentDown) {
 }
 
 TEST_F(ButtonsTest, ReleaseOutsideFiresNothingAndClearsPressed) {
-  AddButtonCustom(50, 50, 40, 40, 0, "", picture.get(), picture.get(), Fire<0>);
+  AddButtonCustom(50, 50, 40, 40, BUTTON_PLAIN, "", picture.get(), picture.get(), Fire<0>);
   ButtonsStylus(50, 50, false);
   EXPECT_EQ(ButtonsStylus(300, 300, true), 0);
   EXPECT_EQ(g_fired[0], 0);
@@ -75,16 +75,16 @@ TEST_F(ButtonsTest, ReleaseOutsideFiresNothingAndClearsPressed) {
 }
 
 TEST_F(ButtonsTest, OnlyOneOfOverlappingButtonsFires) {
-  AddButtonCustom(50, 50, 40, 40, 0, "", nullptr, nullptr, Fire<0>);
-  AddButtonCustom(55, 55, 40, 40, 0, "", nullptr, nullptr, Fire<1>);
+  AddButtonCustom(50, 50, 40, 40, BUTTON_PLAIN, "", nullptr, nullptr, Fire<0>);
+  AddButtonCustom(55, 55, 40, 40, BUTTON_PLAIN, "", nullptr, nullptr, Fire<1>);
   EXPECT_EQ(ButtonsStylus(55, 55, true), 1);
   EXPECT_EQ(g_fired[0] + g_fired[1], 1);
   EXPECT_EQ(g_fired[0], 1);
 }
 
 TEST_F(ButtonsTest, HiddenButtonsFireDisabledOnesDoNot) {
-  AddButtonCustom(50, 50, 40, 40, 0, "", picture.get(), picture.get(), Fire<0>);
-  AddButtonCustom(150, 50, 40, 40, 0, "", picture.get(), picture.get(), Fire<1>);
+  AddButtonCustom(50, 50, 40, 40, BUTTON_PLAIN, "", picture.get(), picture.get(), Fire<0>);
+  AddButtonCustom(150, 50, 40, 40, BUTTON_PLAIN, "", picture.get(), picture.get(), Fire<1>);
   Buttons[0].hidden = 1;
   Buttons[1].disabled = 1;
   EXPECT_EQ(ButtonsStylus(50, 50, true), 1);
@@ -102,7 +102,7 @@ TEST_F(ButtonsTest, HiddenButtonsFireDisabledOnesDoNot) {
 
 TEST_F(ButtonsTest, AButtonAboveTheScreenEndsTheDrawingWalk) {
   for (int i = 0; i < 6; ++i)
-    AddButtonCustom(40 + 50 * i, 100, 40, 40, 0, "", picture.get(), picture.get(), Fire<0>);
+    AddButtonCustom(40 + 50 * i, 100, 40, 40, BUTTON_PLAIN, "", picture.get(), picture.get(), Fire<0>);
   Buttons[3].y = -250;
   Buttons[3].UpdatePos();
   DrawButtons();
@@ -117,11 +117,11 @@ TEST_F(ButtonsTest, AButtonAboveTheScreenEndsTheDrawingWalk) {
 }
 
 TEST_F(ButtonsTest, PopInGrowthHoverSwellAndTheDisabledPicture) {
-  AddButtonCustom(100, 100, 40, 40, 2, "", picture.get(), picture.get(), nullptr);
+  AddButtonCustom(100, 100, 40, 40, BUTTON_POP_IN_SMALL, "", picture.get(), picture.get(), nullptr);
   for (int i = 0; i < 30; ++i)
     Buttons[0].Draw();
   EXPECT_FLOAT_EQ(Buttons[0].baseScale, 0.85f);
-  Buttons[0].type = 1;
+  Buttons[0].type = BUTTON_POP_IN;
   Buttons[0].pressed = 1;
   for (int i = 0; i < 30; ++i)
     Buttons[0].Draw();
@@ -145,19 +145,19 @@ TEST_F(ButtonsTest, PopInGrowthHoverSwellAndTheDisabledPicture) {
 TEST_F(ButtonsTest, FullListAddsNothingAndLabelsAreCut) {
   std::string longLabel(100, 'x');
   for (int i = 0; i < BUTTONS; ++i)
-    EXPECT_EQ(AddButtonCustom(i, 0, 4, 4, 0, longLabel.c_str(), nullptr, nullptr, nullptr), i);
+    EXPECT_EQ(AddButtonCustom(i, 0, 4, 4, BUTTON_PLAIN, longLabel.c_str(), nullptr, nullptr, nullptr), i);
   EXPECT_EQ(strlen(Buttons[7].label), (size_t)BUTTON_LABEL - 1);
-  EXPECT_EQ(AddButtonCustom(0, 0, 4, 4, 0, "late", nullptr, nullptr, Fire<0>), -1);
-  AddButton(0, 0, 4, 4, 0, "late", nullptr, nullptr);
+  EXPECT_EQ(AddButtonCustom(0, 0, 4, 4, BUTTON_PLAIN, "late", nullptr, nullptr, Fire<0>), -1);
+  AddButton(0, 0, 4, 4, BUTTON_PLAIN, "late", nullptr, nullptr);
   for (const button& b : Buttons)
     EXPECT_NE(std::string(b.label), "late");
 }
 
 TEST_F(ButtonsTest, AnchoredTypeTakesItsCornerAsTopLeft) {
-  AddButtonCustom(10, 20, 30, 40, 3, "", nullptr, nullptr, Fire<0>);
+  AddButtonCustom(10, 20, 30, 40, BUTTON_CORNER, "", nullptr, nullptr, Fire<0>);
   EXPECT_EQ(ButtonsStylus(12, 22, true), 1);
   EXPECT_EQ(ButtonsStylus(9, 22, true), 0);
-  AddButtonCustom(100, 100, 31, 41, 0, "", nullptr, nullptr, Fire<1>);
+  AddButtonCustom(100, 100, 31, 41, BUTTON_PLAIN, "", nullptr, nullptr, Fire<1>);
   // Integer halves: 15 and 20.
   EXPECT_EQ(Buttons[1].rect.left, 85);
   EXPECT_EQ(Buttons[1].rect.bottom, 120);

@@ -120,7 +120,7 @@ TEST_F(DrawingScreenshot, AtlasSpriteTextButtonAndDialog) {
   FontSTD = &dialogFont;
   g_dialogButOk = ok.get();
 
-  AddButtonCustom(420, 60, 40, 40, 0, "", blue.get(), blue.get(), nullptr);
+  AddButtonCustom(420, 60, 40, 40, BUTTON_PLAIN, "", blue.get(), blue.get(), nullptr);
   Frame(red.get(), font);
   // The atlas entry draws one texel more at its left and top (33 x 33 from (33, 33.5)); the text's
   // first line is centred on y 250; the button's 32 x 32 entry is drawn at half size.

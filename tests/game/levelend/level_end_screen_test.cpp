@@ -213,9 +213,9 @@ TEST_P(LevelEndScreen, PhaseOneShowsTheShuttersThePodAndTheButtonsAtTheirPlacesA
   Run(120);
   ClearAnimators0_to_29();
   AddLevelEndAnimation(true);
-  AddButtonCustom(79, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, nullptr);
-  AddButtonCustom(239, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, nullptr);
-  AddButtonCustom(399, MAXY - 30, 159, 80, (ButtonType)1, "", nullptr, nullptr, nullptr);
+  AddButtonCustom(79, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, nullptr);
+  AddButtonCustom(239, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, nullptr);
+  AddButtonCustom(399, MAXY - 30, 159, 80, BUTTON_POP_IN, "", nullptr, nullptr, nullptr);
   DisableButtons();
   Run(40); // 0.96 animator seconds: the buttons idle at their places
   EXPECT_EQ(Buttons[2].disabled, 0) << "enabled by slot 82's end";

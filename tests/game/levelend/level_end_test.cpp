@@ -285,7 +285,7 @@ TEST_F(LevelEndTest, TheMissionListOpensAndClosesAndOpeningClosesTheLeaderboards
 }
 
 TEST_F(LevelEndTest, ButtonHitBoxesFollowTheIdleMotion) {
-  Buttons[0].Init(94, 284, 100, 60, 1, "", nullptr, nullptr);
+  Buttons[0].Init(94, 284, 100, 60, BUTTON_POP_IN, "", nullptr, nullptr);
   AlsoDrawRestartButton(101.6f, 284);
   EXPECT_EQ(Buttons[0].x, 101);
   EXPECT_NEAR(Buttons[0].rect.left, 101 - 50, 1);

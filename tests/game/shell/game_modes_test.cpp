@@ -137,7 +137,7 @@ void Press() { ++g_presses; }
 TEST_F(GameModesTest, BaseModesPassTouchesToTheButtons) {
   ClearButtons();
   g_presses = 0;
-  AddButtonCustom(100, 100, 40, 40, 0, "", nullptr, nullptr, Press);
+  AddButtonCustom(100, 100, 40, 40, BUTTON_PLAIN, "", nullptr, nullptr, Press);
   gamemode* mode = GameModes[MODE_CREDITS]; // credits keeps the base stylus operations
   myPoint at[10] = {myPoint(101.7f, 99.2f)};
   mode->StylusDown(at, 1);

@@ -262,8 +262,8 @@ TEST_F(GameplayWindowTest, EveryModeIsEnteredAndDrawnWithNothingLoaded) {
       window->Draw();
     EXPECT_EQ(g_currentMode, id);
     // A tap and back may lead elsewhere (a screen that leaves on them); wherever they go draws too.
-    window->NotifyPointerEvent(240, 160, 1);
-    window->NotifyPointerEvent(240, 160, 2);
+    window->NotifyPointerEvent(240, 160, POINTER_DOWN);
+    window->NotifyPointerEvent(240, 160, POINTER_UP);
     window->NotifyKeyEvent(GAME_KEY_BACK, 0);
     for (int frame = 0; frame < 20; ++frame)
       window->Draw();
@@ -273,11 +273,11 @@ TEST_F(GameplayWindowTest, EveryModeIsEnteredAndDrawnWithNothingLoaded) {
 TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
   Watch(MODE_INSTRUCTIONS);
   g_currentMode = MODE_INSTRUCTIONS;
-  window->NotifyPointerEvent(10, 20, 1);
-  window->NotifyMultiTouchPointerEvent(11, 21, 2, 3); // finger 2 moves
-  window->NotifyPointerEvent(12, 22, 4);
-  window->NotifyPointerEvent(13, 23, 2);
-  window->NotifyPointerEvent(13, 23, 7);
+  window->NotifyPointerEvent(10, 20, POINTER_DOWN);
+  window->NotifyMultiTouchPointerEvent(11, 21, 2, POINTER_MOVE); // finger 2 moves
+  window->NotifyPointerEvent(12, 22, POINTER_HOVER);
+  window->NotifyPointerEvent(13, 23, POINTER_UP);
+  window->NotifyPointerEvent(13, 23, 7); // no kind of pointer event: ignored
   window->NotifyKeyEvent(GAME_KEY_RIGHT, 1);
   EXPECT_EQ(g_events, (std::vector<std::string>{"down 10,20 x1", "move 11,21 x1", "hover 12,22 x1",
                                                 "up 13,23 x1", "key 2 1"}));
@@ -285,8 +285,8 @@ TEST_F(GameplayWindowTest, OpenDialogsTakeTouchesAndTheBackKeyClosesThemAll) {
   AddDialogByID(2, nullptr);
   AddDialogByID(4, nullptr);
   g_bExitDlgOn = 1;
-  window->NotifyPointerEvent(10, 20, 1);
-  window->NotifyPointerEvent(10, 20, 2);
+  window->NotifyPointerEvent(10, 20, POINTER_DOWN);
+  window->NotifyPointerEvent(10, 20, POINTER_UP);
   window->NotifyKeyEvent(GAME_KEY_RIGHT, 0);
   window->NotifyKeyEvent(GAME_KEY_BACK, 1);
   EXPECT_TRUE(g_events.empty());
@@ -308,8 +308,8 @@ TEST_F(GameplayWindowTest, AKeysTapPressesTheOnlyButtonOfAnOpenDialog) {
   ASSERT_EQ(AddDialogByID(3, nullptr), 0); // "not enough mushrooms": OK only
   EXPECT_FALSE(window->KeyTouchPoint(true, &x, &y)) << "no jump in a dialog";
   ASSERT_TRUE(window->KeyTouchPoint(false, &x, &y));
-  window->NotifyMultiTouchPointerEvent(x, y, 12, 1);
-  window->NotifyMultiTouchPointerEvent(x, y, 12, 2);
+  window->NotifyMultiTouchPointerEvent(x, y, 12, POINTER_DOWN);
+  window->NotifyMultiTouchPointerEvent(x, y, 12, POINTER_UP);
   EXPECT_FALSE(HelpDialogs[0].active) << "the tap at " << x << "," << y << " pressed no OK";
   EXPECT_TRUE(g_events.empty());
   ASSERT_EQ(AddDialogByID(0, nullptr), 0); // buy this item? yes or no
@@ -396,7 +396,7 @@ TEST_F(GameplayWindowTest, ReleaseSavesResetsAndFreesEveryGlobal) {
   SafeDelete(g_white);
   g_white = FakeSurface(4, 4);
   g_black = g_white;
-  AddButtonCustom(1, 1, 1, 1, 0, "", nullptr, nullptr, nullptr);
+  AddButtonCustom(1, 1, 1, 1, BUTTON_PLAIN, "", nullptr, nullptr, nullptr);
   AddDialogByID(0, nullptr);
   g_globalAchievements[2] = 55;
   currentCharacter = 3;

@@ -163,13 +163,13 @@ TEST_F(TheGameStarted, TouchesReachTheCurrentModeThroughTheWindow) {
   game->RunGameCycle();
   g_pressed = 0;
   g_currentMode = MODE_CREDITS; // a mode with the base touch handling: the buttons
-  AddButtonCustom(500, 300, 40, 40, 0, "", nullptr, nullptr, Pressed);
-  game->NotifyPointerEvent(500, 300, 1);
-  game->NotifyPointerEvent(500, 300, 2);
+  AddButtonCustom(500, 300, 40, 40, BUTTON_PLAIN, "", nullptr, nullptr, Pressed);
+  game->NotifyPointerEvent(500, 300, POINTER_DOWN);
+  game->NotifyPointerEvent(500, 300, POINTER_UP);
   EXPECT_EQ(g_pressed, 1);
   // A second finger comes with its id before the event type.
-  game->NotifyMultiTouchPointerEvent(505, 305, 1, 1);
-  game->NotifyMultiTouchPointerEvent(505, 305, 1, 2);
+  game->NotifyMultiTouchPointerEvent(505, 305, 1, POINTER_DOWN);
+  game->NotifyMultiTouchPointerEvent(505, 305, 1, POINTER_UP);
   EXPECT_EQ(g_pressed, 2);
   ClearButtons();
 }

@@ -89,9 +89,9 @@ protected:
       AfterCycle();
     }
   }
-  void Down(int x, int y) { game->NotifyPointerEvent(x, y, 1); }
-  void Up(int x, int y) { game->NotifyPointerEvent(x, y, 2); }
-  void Move(int x, int y) { game->NotifyPointerEvent(x, y, 3); }
+  void Down(int x, int y) { game->NotifyPointerEvent(x, y, POINTER_DOWN); }
+  void Up(int x, int y) { game->NotifyPointerEvent(x, y, POINTER_UP); }
+  void Move(int x, int y) { game->NotifyPointerEvent(x, y, POINTER_MOVE); }
   void Tap(int x, int y) {
     Down(x, y);
     Up(x, y);

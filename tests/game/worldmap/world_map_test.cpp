@@ -59,7 +59,7 @@ public:
     ++entries;
     world = g_worldSelected;
     ClearButtons();
-    AddButtonCustom(MAXX / 2, MAXY / 2, 100, 100, 0, "", nullptr, nullptr, ProbeButton);
+    AddButtonCustom(MAXX / 2, MAXY / 2, 100, 100, BUTTON_PLAIN, "", nullptr, nullptr, ProbeButton);
   }
   int entries = 0;
   int world = -1;
