@@ -9,6 +9,7 @@
 #include "game_rect.h"
 #include "level_editor.h"
 #include "object_list.h"
+#include "object_types.h"
 #include "quest_state.h"
 #include "value_editor.h"
 
@@ -174,7 +175,7 @@ void GridMinus() {
 void LockAxisX() { lockAxisY = !lockAxisY; }
 void LockAxisY() { lockAxisX = !lockAxisX; }
 
-void AddDemoRect() { AddGameRect(5000, 5090, 1, true); }
+void AddDemoRect() { AddGameRect(5000, 5090, TYPE_BLOCK, true); }
 void ChangeDrawObjectReferences() { drawObjectReferences = !drawObjectReferences; }
 void Backup() { EditorSaveLevel(true); }
 void Restore() { EditorLoadLevel(true); }

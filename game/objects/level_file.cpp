@@ -20,6 +20,7 @@
 #include "level_data.h"
 #include "level_format.h"
 #include "level_header.h"
+#include "object_types.h"
 #include "platform_services.h"
 #include "progress_files.h"
 #include "resources.h"
@@ -378,7 +379,7 @@ int ApplyLevelFile(const unsigned char* data, size_t size, const char* path) {
   ClearSpikes();
   g_levelNonFiniteValues = 0;
   g_levelHeldValues = 0;
-  AddGameRect(0, 0, 1, true);
+  AddGameRect(0, 0, TYPE_BLOCK, true);
   g_levelCurrentData.levelBottom = 0;
   g_levelCurrentData.levelTop = 100000;
   int ignored = 0;

@@ -1,9 +1,11 @@
-// The object types the game's code picks out by number, named for what they are. Every other type
-// is known only through the per-type defaults' tables (type_defaults.cpp) and its sprites.
+// The object types the game's code picks out by number, and those the per-type defaults alone give a
+// behaviour of their own, named for what they are. The defaults' tables (type_defaults.cpp) and the
+// catalogue keep their numbers; every other type is known only through them and its sprites.
 #pragma once
 
 enum ObjectType : int {
-  TYPE_FAN = 16, // its blade turns over the block
+  TYPE_BLOCK = 1, // plain and solid: what the editor's "Add" puts down; the hero's slot while a level loads
+  TYPE_FAN = 16,  // its blade turns over the block
   TYPE_WATER = 22,
   TYPE_MUSHROOM = 57,
   TYPE_EXIT_DOOR = 58,
@@ -31,4 +33,25 @@ enum ObjectType : int {
   TYPE_SILENT_GUN = 650, // a gun's rate from its record, but no gun behaviour
   TYPE_LASER_TURRET = 651,
   TYPE_CHAINSAW = 736,
+
+  // What the per-type defaults make these is all there is to them: their flags (object_flags.h).
+  TYPE_BRICK = 15,            // brick
+  TYPE_FALLING_BLOCK = 20,    // falling
+  TYPE_CIRCULAR_SAW = 21,     // lethalCircle
+  TYPE_SPIKES = 23,           // lethalBox
+  TYPE_LOW_SPIKES = 115,      // lethalBox: the second world's spikes
+  TYPE_SLIDING_BLOCK = 120,   // sliding
+  TYPE_BREAKABLE_BLOCK = 121, // breakable
+  TYPE_FIRE_CRAWLER = 173,    // lethalCircle, fire
+  TYPE_SAUCER = 179,          // ufo
+  TYPE_TRAP = 196,            // trap
+  TYPE_BUBBLE = 205,          // bubble
+  TYPE_FLAMER = 260,          // lethalCircle, fire
+  TYPE_BOLTER = 262,          // lethalCircle, electric
+  TYPE_TILT_ZONE = 598,       // tilt
+  TYPE_SHRINK_PORTAL = 652,   // shrink
+  TYPE_GROW_PORTAL = 653,     // grow
+  TYPE_TELEPORTER = 654,      // teleporter
+  TYPE_ICE = 679,             // ice
+  TYPE_CANNON = 739,          // cannon
 };

@@ -11,6 +11,7 @@
 #include "game_modes.h"
 #include "level_layout.h"
 #include "object_types.h"
+#include "plain_types.h"
 #include "quest_state.h"
 #include "sound_table.h"
 #include "sprite_tables.h"
@@ -37,7 +38,7 @@ TEST_F(Dispatch, ABlockThatEndsTheCallSkipsTheLaterBlocks) {
 
 TEST_F(Dispatch, BirdTakesOffWhenTheHeroComesNearAndLeavesFarAway) {
   gameRect& h = HeroAt(5300, 5000);
-  gameRect& bird = Object(59, 5000, 5000);
+  gameRect& bird = Object(TYPE_WITHOUT_DEFAULTS, 5000, 5000);
   bird.bird = 1;
   Updates(bird, 10);
   EXPECT_EQ(bird.birdState, 0);
@@ -117,7 +118,7 @@ public:
 };
 
 TEST_F(BehaviourDraw, BalloonHangsItsStringFromTheNextType) {
-  Sprites(178, 5);
+  Sprites(TYPE_BALLOON_AT_REST, 5);
   gameRect& b = Object(TYPE_BALLOON, 5000, 5000);
   b.frame = 3.7f;
   b.CustomDraw();
@@ -129,10 +130,10 @@ TEST_F(BehaviourDraw, BalloonHangsItsStringFromTheNextType) {
 }
 
 TEST_F(BehaviourDraw, TeleporterGlowsOnlyAboveAHundred) {
-  Sprites(654, 4);
+  Sprites(TYPE_TELEPORTER, 4);
   for (float custom3 : {100.0f, 101.0f}) {
     capture.Clear();
-    gameRect& t = Object(654, 5000, 5000);
+    gameRect& t = Object(TYPE_TELEPORTER, 5000, 5000);
     t.custom3 = custom3;
     t.frameCount = 4;
     t.fps = 0;
@@ -146,7 +147,7 @@ TEST_F(BehaviourDraw, TeleporterGlowsOnlyAboveAHundred) {
 // The glow's frame: its slot times 4.5 plus its animation speed times the clock, whole, among its
 // four frames; each teleporter has a phase of its own.
 TEST_F(BehaviourDraw, TeleporterGlowFrameFollowsItsSlotAndTheClock) {
-  Sprites(654, 4);
+  Sprites(TYPE_TELEPORTER, 4);
   const float keepTime = g_timef;
   const struct {
     int slot;
@@ -163,7 +164,7 @@ TEST_F(BehaviourDraw, TeleporterGlowFrameFollowsItsSlotAndTheClock) {
   };
   for (const auto& c : cases) {
     capture.Clear();
-    gameRect& t = Object(654, 5000, 5000);
+    gameRect& t = Object(TYPE_TELEPORTER, 5000, 5000);
     t.slot = c.slot;
     t.custom3 = 150;
     t.frameCount = 4;

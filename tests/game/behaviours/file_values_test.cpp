@@ -42,7 +42,7 @@ TEST_F(FileValues, DebrisOfABoxOfAnySizeIsCountedAndEnds) {
   for (auto& b : boxes) {
     Fresh();
     HeroAt(5000, 4900);
-    gameRect& brick = Object(15, 5000, 5000);
+    gameRect& brick = Object(TYPE_BRICK, 5000, 5000);
     brick.box.Set(brick.x, brick.y, brick.x + b.width, brick.y + b.height);
     brick.touched = 1;
     EXPECT_TRUE(FinishesWithin(10,
@@ -53,7 +53,7 @@ TEST_F(FileValues, DebrisOfABoxOfAnySizeIsCountedAndEnds) {
         << "brick " << b.width << " x " << b.height;
 
     Fresh();
-    gameRect& block = Object(121, 5000, 5000);
+    gameRect& block = Object(TYPE_BREAKABLE_BLOCK, 5000, 5000);
     block.box.Set(block.x, block.y, block.x + b.width, block.y + b.height);
     EXPECT_TRUE(FinishesWithin(10,
                                [&] {
@@ -79,7 +79,7 @@ TEST_F(FileValues, DebrisLiesOnTheCellsOfItsBox) {
   };
   Fresh();
   HeroAt(5000, 4900);
-  gameRect& brick = Object(15, 5000, 5000);
+  gameRect& brick = Object(TYPE_BRICK, 5000, 5000);
   const float bx = brick.x, by = brick.y;
   brick.box.Set(bx + 3, by + 3, bx + 28, by + 28); // 25 x 25: 2 x 2 cells
   brick.touched = 1;
@@ -88,7 +88,7 @@ TEST_F(FileValues, DebrisLiesOnTheCellsOfItsBox) {
                           {bx + 5, by + 5}, {bx + 5, by + 15}, {bx + 15, by + 5}, {bx + 15, by + 15}}));
 
   Fresh();
-  gameRect& block = Object(121, 5000, 5000);
+  gameRect& block = Object(TYPE_BREAKABLE_BLOCK, 5000, 5000);
   const float left = block.x + 1, top = block.y + 2;
   block.box.Set(left, top, left + 20, top + 13); // 3 x 2 cells of 7
   block.Die();
@@ -104,7 +104,7 @@ TEST_F(FileValues, DebrisLiesOnTheCellsOfItsBox) {
 // number is out of the level.
 TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
   gameRect& h = HeroAt(5000, 5000);
-  const int types[] = {58, 21, 57, 99, 23};
+  const int types[] = {TYPE_EXIT_DOOR, TYPE_CIRCULAR_SAW, TYPE_MUSHROOM, TYPE_SECRET_ITEM, TYPE_SPIKES};
   for (int type : types) {
     gameRect& o = Object(type, 5000, 5000);
     o.x = o.centerX = kNaN;
@@ -121,7 +121,7 @@ TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
   // A solid block at the hero's place, gone to no number: the hero falls through it.
   Fresh();
   gameRect& hero = HeroAt(5000, 5000);
-  gameRect& block = Object(1, 5000, 5000 + hero.height / 2 + 50);
+  gameRect& block = Object(TYPE_BLOCK, 5000, 5000 + hero.height / 2 + 50);
   block.noCollision = 0;
   block.y = kNaN;
   block.UpdateCoordinates();
@@ -137,7 +137,7 @@ TEST_F(FileValues, APlaceThatIsNoNumberIsWithinNoReachAndTouchesNothing) {
   // Nor does it start a movement waiting for the hero to come near.
   Fresh();
   gameRect& far = HeroAt(5000, 5000);
-  gameRect& waiting = Object(1, 5000, 5000);
+  gameRect& waiting = Object(TYPE_BLOCK, 5000, 5000);
   waiting.move.trigger = 1;
   waiting.move.triggerDistanceX = waiting.move.triggerDistanceY = 100;
   far.x = far.centerX = kNaN;

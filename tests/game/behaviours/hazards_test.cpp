@@ -81,7 +81,7 @@ TEST_F(Hazards, LaserBeamKillsWhatItCrossesWithinRange) {
 
 TEST_F(Hazards, TrapKillsOnlyWithinThirtyPixelsAtItsThirdFrame) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& trap = Object(196, 5000, 5000);
+  gameRect& trap = Object(TYPE_TRAP, 5000, 5000);
   trap.width = 60;
   trap.height = 40;
   trap.UpdateCoordinates();
@@ -144,7 +144,7 @@ TEST_F(Hazards, ProjectileCountsNearMissesAndLeavesWhenDead) {
 }
 
 TEST_F(Hazards, MonsterWakesChasesAndCatches) {
-  const struct { int type, variant; } kinds[] = {{195, 0}, {467, 1}};
+  const struct { int type, variant; } kinds[] = {{TYPE_MONSTER, 0}, {TYPE_BONUS_MONSTER, 1}};
   for (auto& k : kinds) {
     Fresh();
     gameRect& h = HeroAt(5300, 5000);
@@ -181,7 +181,7 @@ TEST_F(Hazards, MonsterWakesChasesAndCatches) {
 TEST_F(Hazards, SaucerCarriesTheHeroUntilItJumpsOut) {
   gameRect& h = HeroAt(5000, 5000);
   h.jumpAllowance = 1;
-  gameRect& saucer = Object(179, 5000, 5000);
+  gameRect& saucer = Object(TYPE_SAUCER, 5000, 5000);
   saucer.ProcessCustom(kFrame);
   EXPECT_EQ(saucer.holdState, 1);
   EXPECT_EQ(saucer.layer, 25);
@@ -210,8 +210,8 @@ TEST_F(Hazards, SaucerCarriesTheHeroUntilItJumpsOut) {
 
 TEST_F(Hazards, SecondOfTwoBubblesBursts) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& first = Object(205, 5000, 5000);
-  gameRect& second = Object(205, 5005, 5000);
+  gameRect& first = Object(TYPE_BUBBLE, 5000, 5000);
+  gameRect& second = Object(TYPE_BUBBLE, 5005, 5000);
   first.ProcessCustom(kFrame);
   EXPECT_EQ(first.bubbleState, 1);
   EXPECT_EQ(h.inBubble, 1);
@@ -268,8 +268,8 @@ TEST_F(Hazards, LethalCircleSparesAReplayAndALethalBoxDoesNot) {
     bool replay, dies;
     int kind;
   } cases[] = {
-      {21, false, true, 0},  {21, true, false, 0}, {262, false, true, 1},
-      {173, false, true, 2}, {23, false, true, 0}, {23, true, true, 0},
+      {TYPE_CIRCULAR_SAW, false, true, 0}, {TYPE_CIRCULAR_SAW, true, false, 0}, {TYPE_BOLTER, false, true, 1},
+      {TYPE_FIRE_CRAWLER, false, true, 2}, {TYPE_SPIKES, false, true, 0},       {TYPE_SPIKES, true, true, 0},
   };
   for (auto& c : cases) {
     Fresh();
@@ -289,7 +289,7 @@ TEST_F(Hazards, LethalCircleSparesAReplayAndALethalBoxDoesNot) {
 
 TEST_F(Hazards, LethalBoxKillsOnlyInsideItsInnerBox) {
   gameRect& h = HeroAt(5000, 5000);
-  gameRect& box = Object(23, 5000, 5000);
+  gameRect& box = Object(TYPE_SPIKES, 5000, 5000);
   box.width = 40;
   box.height = 40;
   box.UpdateCoordinates();

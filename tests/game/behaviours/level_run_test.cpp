@@ -147,9 +147,9 @@ TEST_F(LevelRun, EachHazardKillsTheHeroThatRunsIntoIt) {
   // each in turn.
   std::vector<gameRectData> level;
   Floor(level, 4960, 2800);
-  level.push_back(Rec(115, 5300 - 20, 5200 - 20));    // lethal box, 40 x 20 on the floor
-  level.push_back(Rec(21, 5700 - 10, 5200 - 30));     // lethal circle
-  gameRectData trap = Rec(196, 6100 - 20, 5200 - 40); // trap
+  level.push_back(Rec(TYPE_LOW_SPIKES, 5300 - 20, 5200 - 20));   // lethal box, 40 x 20 on the floor
+  level.push_back(Rec(TYPE_CIRCULAR_SAW, 5700 - 10, 5200 - 30)); // lethal circle
+  gameRectData trap = Rec(TYPE_TRAP, 6100 - 20, 5200 - 40);      // trap
   level.push_back(trap);
   gameRectData laser = Rec(TYPE_LASER_TURRET, 6500 - 10, 5050); // laser turret above the run, pointing down
   laser.SetFloat(LW_CUSTOM1, 100);
@@ -160,9 +160,12 @@ TEST_F(LevelRun, EachHazardKillsTheHeroThatRunsIntoIt) {
   monster.SetFloat(LW_CUSTOM1, 100);
   level.push_back(monster);
   level.push_back(Rec(TYPE_CHAINSAW, 7300 - 20, 5200 - 40)); // chainsaw
-  const HazardCase cases[] = {{"lethal box", 115, 5300, -0.3f}, {"lethal circle", 21, 5700, -0.3f},
-                              {"trap", 196, 6100, -0.1f},       {"laser", 651, 6500, -0.3f},
-                              {"monster", 195, 6900, -0.3f},    {"chainsaw", 736, 7300, -0.3f}};
+  const HazardCase cases[] = {{"lethal box", TYPE_LOW_SPIKES, 5300, -0.3f},
+                              {"lethal circle", TYPE_CIRCULAR_SAW, 5700, -0.3f},
+                              {"trap", TYPE_TRAP, 6100, -0.1f},
+                              {"laser", TYPE_LASER_TURRET, 6500, -0.3f},
+                              {"monster", TYPE_MONSTER, 6900, -0.3f},
+                              {"chainsaw", TYPE_CHAINSAW, 7300, -0.3f}};
   for (const HazardCase& c : cases) {
     Write(level, (int)c.x - 200);
     g_levelCurrentData = levelCurrentData();

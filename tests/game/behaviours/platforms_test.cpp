@@ -19,7 +19,7 @@ TEST_F(Platforms, IceMarksTheHeroOnlyForRecentContactOnTheGround) {
     gameRect& h = HeroAt(5000, 5000);
     h.animation = c.animation;
     h.collisionPending = c.collisionPending;
-    gameRect& ice = Object(679, 5000, 5030);
+    gameRect& ice = Object(TYPE_ICE, 5000, 5030);
     ice.touchCounter = c.touchCounter;
     ice.ProcessCustom(kFrame);
     EXPECT_EQ(h.onIce, c.onIce) << c.touchCounter << " " << c.animation;
@@ -30,7 +30,7 @@ TEST_F(Platforms, IceMarksTheHeroOnlyForRecentContactOnTheGround) {
 
 TEST_F(Platforms, BrickBreaksAtFifteenHundredthsAndHidesAtTwoTenths) {
   HeroAt(5000, 4900);
-  gameRect& brick = Object(15, 5000, 5000);
+  gameRect& brick = Object(TYPE_BRICK, 5000, 5000);
   brick.width = brick.height = 30;
   brick.UpdateCoordinates();
   brick.touched = 1;
@@ -56,7 +56,7 @@ TEST_F(Platforms, BrickBreaksAtFifteenHundredthsAndHidesAtTwoTenths) {
 
 TEST_F(Platforms, TinyBrickBreaksWithoutDebrisButWithItsSound) {
   HeroAt(5000, 4900);
-  gameRect& brick = Object(15, 5000, 5000);
+  gameRect& brick = Object(TYPE_BRICK, 5000, 5000);
   brick.width = 5;
   brick.height = 30;
   brick.UpdateCoordinates();
@@ -69,7 +69,7 @@ TEST_F(Platforms, TinyBrickBreaksWithoutDebrisButWithItsSound) {
 
 TEST_F(Platforms, FallingBlockSinksUnderTheHeroAndRisesBack) {
   gameRect& h = HeroAt(5000, 4980);
-  gameRect& block = Object(20, 5000, 5000);
+  gameRect& block = Object(TYPE_FALLING_BLOCK, 5000, 5000);
   float base = block.y;
   // Never touched: stays at its base.
   block.touchCounter = -100;
@@ -175,7 +175,7 @@ TEST_F(Platforms, ConveyorObeysSignFlipAndSide) {
 
 TEST_F(Platforms, SlidingBlockCarriesARecentRider) {
   gameRect& h = HeroAt(5000, 4980);
-  gameRect& b = Object(120, 5000, 5000);
+  gameRect& b = Object(TYPE_SLIDING_BLOCK, 5000, 5000);
   b.slideSpeed = 100;
   b.touchCounter = 0;
   float bx = b.x, hx = h.x;
@@ -193,8 +193,8 @@ TEST_F(Platforms, WaterAndSandRefreshTheirCountersAndSplashAfterLongDry) {
     int type;
     int gameRect::*counter;
     int sound;
-  } zones[] = {{22, &gameRect::waterCounter, SOUND_WATER_SPLASH},
-               {118, &gameRect::sandCounter, SOUND_SAND_SPLASH}};
+  } zones[] = {{TYPE_WATER, &gameRect::waterCounter, SOUND_WATER_SPLASH},
+               {TYPE_SAND, &gameRect::sandCounter, SOUND_SAND_SPLASH}};
   for (auto& z : zones) {
     Fresh();
     gameRect& zone = Object(z.type, 5000, 5000);
@@ -227,7 +227,7 @@ TEST_F(Platforms, WaterAndSandRefreshTheirCountersAndSplashAfterLongDry) {
 // smoke pool holds, so breaking it takes no time.
 TEST_F(Platforms, ABrickGrownByHugeSizeExtrasBreaksAtOnce) {
   HeroAt(5000, 4900);
-  gameRect& brick = Object(15, 5000, 5000);
+  gameRect& brick = Object(TYPE_BRICK, 5000, 5000);
   brick.sizeExtraX = brick.sizeExtraY = 2000000;
   brick.UpdateCoordinates();
   brick.touched = 1;

@@ -4,6 +4,7 @@
 
 #include "behaviour_fixture.h"
 #include "object_types.h"
+#include "plain_types.h"
 #include "progress_files.h"
 #include "sound_table.h"
 
@@ -13,7 +14,7 @@ using Transport = BehaviourTest;
 
 TEST_F(Transport, AutoJumpPadFiresOncePerTouch) {
   HeroAt(5000, 5000).jumpAllowance = 1;
-  gameRect& pad = Object(59, 5000, 5030);
+  gameRect& pad = Object(TYPE_WITHOUT_DEFAULTS, 5000, 5030);
   pad.autoJump = 1;
   pad.touched = 1;
   pad.ProcessCustom(kFrame);
@@ -40,7 +41,7 @@ TEST_F(Transport, ShrinkAndGrowPortalsChangeTheHeroOnlyOnce) {
     g_characterID = c.character;
     gameRect& h = HeroAt(5000, 5000);
     float w0 = h.width, h0 = h.height, g0 = h.gravity;
-    gameRect& shrink = Object(652, 5000, 5000);
+    gameRect& shrink = Object(TYPE_SHRINK_PORTAL, 5000, 5000);
     shrink.ProcessCustom(kFrame);
     EXPECT_EQ(h.small, 1);
     EXPECT_FLOAT_EQ(h.scale, 0.7f);
@@ -54,7 +55,7 @@ TEST_F(Transport, ShrinkAndGrowPortalsChangeTheHeroOnlyOnce) {
     EXPECT_FLOAT_EQ(h.width, w1);
     EXPECT_FLOAT_EQ(h.gravity, g0 * 2);
 
-    gameRect& grow = Object(653, h.centerX, h.centerY);
+    gameRect& grow = Object(TYPE_GROW_PORTAL, h.centerX, h.centerY);
     grow.ProcessCustom(kFrame);
     EXPECT_EQ(h.small, 0);
     EXPECT_FLOAT_EQ(h.scale, 1.0f);
@@ -81,7 +82,7 @@ TEST_F(Transport, TiltZoneSwitchesTheControlScheme) {
   };
   for (const Case& c : cases) {
     HeroAt(5000 + c.heroOffset, 5000);
-    gameRect& zone = Object(598, 5000, 5000);
+    gameRect& zone = Object(TYPE_TILT_ZONE, 5000, 5000);
     zone.custom1 = c.custom1;
     g_accelerometerControl = c.before;
     zone.ProcessCustom(kFrame);
@@ -100,7 +101,7 @@ TEST_F(Transport, LeavingTheTiltSchemeMakesNoJumpAndLetsGoOfAHeldJump) {
     h.jumpHoldTimer = 0.2f;
     jumpButtonPressed = true; // a jump touch held under tilt
     const float gravity = h.gravity, spin = h.spin;
-    Object(598, 5000, 5000).ProcessCustom(kFrame);
+    Object(TYPE_TILT_ZONE, 5000, 5000).ProcessCustom(kFrame);
     EXPECT_EQ(g_accelerometerControl, CONTROL_ARROWS) << character;
     EXPECT_EQ(Record().Mission(1), 0) << character;
     EXPECT_TRUE(Played().empty()) << character;
@@ -121,8 +122,8 @@ protected:
   // A pair in slots 1 and 2, the hero on the first.
   void Pair(float hold) {
     HeroAt(5000, 5000);
-    a = &Object(654, 5000, 5000);
-    b = &Object(654, 5400, 5100);
+    a = &Object(TYPE_TELEPORTER, 5000, 5000);
+    b = &Object(TYPE_TELEPORTER, 5400, 5100);
     a->custom2 = hold;
     b->custom1 = -1; // back to slot 1
   }
@@ -181,10 +182,10 @@ TEST_F(Teleporters, ZeroHoldReleasesOnTheNextUpdate) {
 TEST_F(Teleporters, PartnerOutsideTheLevelObjectsIsInert) {
   HeroAt(5000, 5000);
   gameRect& last = GameRects[GAME_RECTS - 1];
-  last.Init(GAME_RECTS - 1, 0, 0, 654, true);
+  last.Init(GAME_RECTS - 1, 0, 0, TYPE_TELEPORTER, true);
   Centre(last, 5000, 5000);
   last.custom1 = 1; // forward, past the table
-  gameRect& first = Object(654, 5000, 5000);
+  gameRect& first = Object(TYPE_TELEPORTER, 5000, 5000);
   ASSERT_EQ(first.slot, 1);
   first.custom1 = -1; // back, onto the hero's slot
   for (int i = 0; i < 60; ++i) {
@@ -199,7 +200,7 @@ TEST_F(Teleporters, PartnerOutsideTheLevelObjectsIsInert) {
 TEST_F(Transport, CannonLoadsFliesAndReleasesTheHero) {
   gameRect& h = HeroAt(5000, 5000);
   h.jumpAllowance = 1;
-  gameRect& cannon = Object(739, 5000, 5000);
+  gameRect& cannon = Object(TYPE_CANNON, 5000, 5000);
   cannon.custom2 = 20;               // 0.2 s of loading
   cannon.fps = 10;                   // 200 px/s
   cannon.custom1 = 0;                // no turn while loading

@@ -2,6 +2,7 @@
 // hero until its frames run out, and the demo driving the hero.
 #include "completion_fixture.h"
 #include "file_size_limit.h"
+#include "object_types.h"
 
 #include <cmath>
 
@@ -260,11 +261,11 @@ TEST_F(RecordingsTest, TheGhostPlaysBesideTheHeroUntilItsFramesRunOut) {
 TEST_F(RecordingsTest, ALevelObjectInTheGhostsSlotKeepsIt) {
   RecordRun(6);
   SaveRecording();
-  GameRects[GHOST_SLOT].Init(GHOST_SLOT, 3000, 3000, 1, false);
+  GameRects[GHOST_SLOT].Init(GHOST_SLOT, 3000, 3000, TYPE_BLOCK, false);
   LoadShadowRecording();
   EXPECT_FALSE(shadowRecordingLoaded);
   PlayShadowRecording();
-  EXPECT_EQ(GameRects[GHOST_SLOT].type, 1);
+  EXPECT_EQ(GameRects[GHOST_SLOT].type, TYPE_BLOCK);
   EXPECT_FLOAT_EQ(GameRects[GHOST_SLOT].x, 3000);
 
   // An object that takes the slot while the ghost plays ends the ghost, not the object.
@@ -273,7 +274,7 @@ TEST_F(RecordingsTest, ALevelObjectInTheGhostsSlotKeepsIt) {
   ASSERT_TRUE(shadowRecordingLoaded);
   g_levelCurrentData.frames = 0;
   PlayShadowRecording();
-  GameRects[GHOST_SLOT].Init(GHOST_SLOT, 3000, 3000, 1, false);
+  GameRects[GHOST_SLOT].Init(GHOST_SLOT, 3000, 3000, TYPE_BLOCK, false);
   g_levelCurrentData.frames = 1;
   PlayShadowRecording();
   EXPECT_FALSE(shadowRecordingLoaded);

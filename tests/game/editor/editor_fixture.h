@@ -24,6 +24,7 @@
 #include "level_editor.h"
 #include "level_file.h"
 #include "object_list.h"
+#include "object_types.h"
 #include "quest_state.h"
 #include "running_game.h"
 #include "the_game.h"
@@ -76,7 +77,7 @@ protected:
   // top-left corner. The objects' slots are 1, 2, ...
   void EnterOn(std::initializer_list<std::pair<int, int>> objects) {
     ClearGameRects();
-    AddGameRect(5000, 5000, 1, true);
+    AddGameRect(5000, 5000, TYPE_BLOCK, true);
     for (const auto& p : objects)
       Place(p.first, p.second);
     g_levelSelected = kEmptyLevel;
@@ -86,7 +87,7 @@ protected:
     Cycles(30); // past the cross-fade and any double-tap window
   }
   int Place(int x, int y) {
-    int slot = AddGameRect(x, y, 1, true);
+    int slot = AddGameRect(x, y, TYPE_BLOCK, true);
     gameRect& o = GameRects[slot];
     o.width = o.baseWidth = 100;
     o.height = o.baseHeight = 40;

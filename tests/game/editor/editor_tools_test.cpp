@@ -8,6 +8,7 @@
 #include "file_size_limit.h"
 #include "game_modes.h"
 #include "object_list.h"
+#include "object_types.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(EditorTools, ZoomAxisLocksAndAdd) {
   EXPECT_EQ(ActiveObjects(), 2);
   EXPECT_FLOAT_EQ(GameRects[2].x, 5000);
   EXPECT_FLOAT_EQ(GameRects[2].y, 5090);
-  EXPECT_EQ(GameRects[2].type, 1);
+  EXPECT_EQ(GameRects[2].type, TYPE_BLOCK);
   EXPECT_EQ(GameRects[2].frozen, 1);
 }
 

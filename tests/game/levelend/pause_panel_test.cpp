@@ -164,7 +164,7 @@ TEST_F(PausePanelTest, EachPowerupIsUsedOncePerActivationAndNeedsStock) {
 
 TEST_F(PausePanelTest, ThePanelAnimatesWhilePlayIsFrozen) {
   ClearGameRects();
-  const int hero = AddGameRect(1200, 1200, 199, false);
+  const int hero = AddGameRect(1200, 1200, HERO_TYPE, false);
   GameRects[hero].vx = 300;
   ButtonPause();
   const float x = GameRects[hero].x;

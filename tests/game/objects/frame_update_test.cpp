@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "object_types.h"
+#include "plain_types.h"
 #include "scenario.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST_F(FrameUpdateTest, TheHeroFallsInSixSubStepsPerFrame) {
 }
 
 TEST_F(FrameUpdateTest, LevelObjectsDoNotIntegrateTheirHorizontalSpeed) {
-  gameRect& o = GameRects[AddGameRect(5000, 5000, 59, false)];
+  gameRect& o = GameRects[AddGameRect(5000, 5000, TYPE_WITHOUT_DEFAULTS, false)];
   EXPECT_EQ(o.runFactor, 0);
   o.vx = 100;
   o.gravity = 1000;
@@ -60,7 +61,7 @@ TEST_F(FrameUpdateTest, AnObjectTheHeroStandsOnDoesNotFall) {
 }
 
 TEST_F(FrameUpdateTest, AFreshObjectHasHadNoContactOfAnyKind) {
-  gameRect& o = GameRects[AddGameRect(5000, 5000, 59, false)];
+  gameRect& o = GameRects[AddGameRect(5000, 5000, TYPE_WITHOUT_DEFAULTS, false)];
   for (int c : {o.touchCounter, o.contactCeiling, o.contactFloor, o.contactSide, o.contactWall,
                 o.contactWallLevel, o.waterCounter, o.sandCounter, o.conveyorCounter})
     EXPECT_EQ(c, -1000);
@@ -71,9 +72,9 @@ TEST_F(FrameUpdateTest, AFreshObjectHasHadNoContactOfAnyKind) {
 }
 
 TEST_F(FrameUpdateTest, InWaterObjectsFallAtMost150AndInSandTheySink) {
-  gameRect& w = GameRects[AddGameRect(5000, 5000, 59, false)];
+  gameRect& w = GameRects[AddGameRect(5000, 5000, TYPE_WITHOUT_DEFAULTS, false)];
   w.gravity = 1000;
-  gameRect& s = GameRects[AddGameRect(5200, 5000, 59, false)];
+  gameRect& s = GameRects[AddGameRect(5200, 5000, TYPE_WITHOUT_DEFAULTS, false)];
   for (int i = 0; i < 60; ++i) {
     w.waterCounter = 10;
     s.sandCounter = 10;

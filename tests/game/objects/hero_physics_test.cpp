@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "object_types.h"
+#include "plain_types.h"
 #include "scenario.h"
 #include "sound_table.h"
 
@@ -199,7 +200,7 @@ struct AirJumpCase {
 class AirJumpTest : public Scenario, public ::testing::WithParamInterface<AirJumpCase> {};
 
 TEST_P(AirJumpTest, AJumpLongAfterTheLastContactSpinsAndSpendsTheAllowance) {
-  gameRect& floor = GameRects[AddGameRect(0, 0, 59, true)];
+  gameRect& floor = GameRects[AddGameRect(0, 0, TYPE_WITHOUT_DEFAULTS, true)];
   floor.x = 4000, floor.y = 5023, floor.width = 3000, floor.height = 40;
   floor.UpdateCoordinates();
   gameRect& h = Hero(5000, 5000);

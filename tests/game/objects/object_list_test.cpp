@@ -14,11 +14,11 @@ class ObjectListTest : public Scenario {};
 TEST_F(ObjectListTest, LoadingFillsSlotsInOrderUpToTheLast) {
   ClearGameRects();
   for (int i = 0; i < GAME_RECTS; ++i)
-    ASSERT_EQ(AddGameRect(5000 + i, 5000, 1, true), i);
+    ASSERT_EQ(AddGameRect(5000 + i, 5000, TYPE_BLOCK, true), i);
   int uid = GameRects[GAME_RECTS - 1].uid;
-  EXPECT_EQ(AddGameRect(1, 2, 5, true), GAME_RECTS - 1) << "a 701st object";
+  EXPECT_EQ(AddGameRect(1, 2, TYPE_BRICK, true), GAME_RECTS - 1) << "a 701st object";
   EXPECT_EQ(GameRects[GAME_RECTS - 1].uid, uid) << "changes nothing";
-  EXPECT_EQ(GameRects[GAME_RECTS - 1].type, 1);
+  EXPECT_EQ(GameRects[GAME_RECTS - 1].type, TYPE_BLOCK);
   ClearGameRects();
   EXPECT_EQ(rectID, 0);
   for (const gameRect& r : GameRects)
@@ -32,12 +32,12 @@ TEST_F(ObjectListTest, DuringPlayNewObjectsTakeTheFirstFreeSlotUntilTheTableIsFu
   GameRects[1].active = 0;
   EXPECT_EQ(AddGameRectInGame(6000, 6000, TYPE_GUN_FIREBALL, false), 1);
   EXPECT_EQ(GameRects[1].type, TYPE_GUN_FIREBALL);
-  while (AddGameRectInGame(1, 1, 5, true) != -1) {
+  while (AddGameRectInGame(1, 1, TYPE_BLOCK, true) != -1) {
   }
   for (const gameRect& r : GameRects)
     ASSERT_EQ(r.active, 1);
   int uid = UIDCounter;
-  EXPECT_EQ(AddGameRectInGame(1, 1, 5, true), -1);
+  EXPECT_EQ(AddGameRectInGame(1, 1, TYPE_BLOCK, true), -1);
   EXPECT_EQ(UIDCounter, uid) << "nothing was initialised";
   EXPECT_EQ(GameRects[0].type, HERO_TYPE);
 }
@@ -135,7 +135,7 @@ TEST_F(ObjectListTest, AFastHeroBreaksABreakableBlockAndASlowOneDoesNot) {
   for (float speed : {200.0f, 201.0f}) {
     SetUp();
     gameRect& h = Hero(5000, 5000);
-    gameRect& b = GameRects[AddGameRect(5012, 4990, 121, true)];
+    gameRect& b = GameRects[AddGameRect(5012, 4990, TYPE_BREAKABLE_BLOCK, true)];
     h.vx = speed;
     h.Collide(kSub);
     EXPECT_EQ(b.active, speed > 200 ? 0 : 1) << speed;

@@ -16,6 +16,7 @@
 #include "level_data.h"
 #include "object_table.h"
 #include "particles.h"
+#include "plain_types.h"
 #include "recordings.h"
 #include "smoke.h"
 #include "sound_log.h"
@@ -77,7 +78,7 @@ protected:
   gameRect& hero() { return GameRects[0]; }
 
   // A solid, frozen block (a type without defaults of its own) with its top-left at (x, y).
-  gameRect& Block(float x, float y, float w, float h, int type = 59) {
+  gameRect& Block(float x, float y, float w, float h, int type = TYPE_WITHOUT_DEFAULTS) {
     int slot = AddGameRect(0, 0, type, true);
     gameRect& b = GameRects[slot];
     b.x = b.startX = b.pathX = x;

@@ -12,6 +12,7 @@
 #include "game_modes.h"
 #include "object_flags.h"
 #include "object_types.h"
+#include "plain_types.h"
 #include "progress_files.h"
 #include "scenario.h"
 #include "sound_table.h"
@@ -192,7 +193,7 @@ TEST_F(TypeDefaultsTest, EveryListedSizeFlagAndAnimationValue) {
     float w = 0, h = 0;
     ASSERT_EQ(sscanf(e.first.c_str(), "%f x %f", &w, &h), 2) << e.first;
     for (int t : e.second)
-      if (t != 598) {
+      if (t != TYPE_TILT_ZONE) {
         ASSERT_EQ(sizes.count(t), 0u) << "type " << t << " has two sizes";
         sizes[t] = {w, h};
       }
@@ -223,7 +224,7 @@ TEST_F(TypeDefaultsTest, EveryListedSizeFlagAndAnimationValue) {
   auto in = [](const std::vector<int>& v, int t) { return std::find(v.begin(), v.end(), t) != v.end(); };
 
   for (int t = 0; t < OBJECT_TYPES; ++t) {
-    if (t == HERO_TYPE || t == 598) continue;
+    if (t == HERO_TYPE || t == TYPE_TILT_ZONE) continue;
     gameRect& r = Make(t);
     SCOPED_TRACE("type " + std::to_string(t));
     std::pair<float, float> size = sizes.count(t) ? sizes[t] : std::make_pair(100.0f, 100.0f);
@@ -244,13 +245,58 @@ TEST_F(TypeDefaultsTest, EveryListedSizeFlagAndAnimationValue) {
   }
 }
 
+// Tests build these types by name: each name has to be what the defaults make its type.
+TEST_F(TypeDefaultsTest, TheNamedTypesAreWhatTheirNamesSay) {
+  const struct {
+    int type;
+    u8 gameRect::*flag;
+  } flagged[] = {
+      {TYPE_BRICK, &gameRect::brick},
+      {TYPE_FALLING_BLOCK, &gameRect::falling},
+      {TYPE_CIRCULAR_SAW, &gameRect::lethalCircle},
+      {TYPE_SPIKES, &gameRect::lethalBox},
+      {TYPE_LOW_SPIKES, &gameRect::lethalBox},
+      {TYPE_SLIDING_BLOCK, &gameRect::sliding},
+      {TYPE_BREAKABLE_BLOCK, &gameRect::breakable},
+      {TYPE_FIRE_CRAWLER, &gameRect::fire},
+      {TYPE_SAUCER, &gameRect::ufo},
+      {TYPE_TRAP, &gameRect::trap},
+      {TYPE_BUBBLE, &gameRect::bubble},
+      {TYPE_FLAMER, &gameRect::fire},
+      {TYPE_BOLTER, &gameRect::electric},
+      {TYPE_TILT_ZONE, &gameRect::tilt},
+      {TYPE_SHRINK_PORTAL, &gameRect::shrink},
+      {TYPE_GROW_PORTAL, &gameRect::grow},
+      {TYPE_TELEPORTER, &gameRect::teleporter},
+      {TYPE_ICE, &gameRect::ice},
+      {TYPE_CANNON, &gameRect::cannon},
+  };
+  for (const auto& f : flagged)
+    EXPECT_EQ(Make(f.type).*f.flag, 1) << "type " << f.type;
+  EXPECT_EQ(Make(TYPE_FIRE_CRAWLER).lethalCircle, 1);
+  EXPECT_EQ(Make(TYPE_FLAMER).lethalCircle, 1);
+  EXPECT_EQ(Make(TYPE_BOLTER).lethalCircle, 1);
+
+  std::vector<int> without = Types(kWithoutEntry);
+  EXPECT_NE(std::find(without.begin(), without.end(), TYPE_WITHOUT_DEFAULTS), without.end());
+  const int plain[] = {TYPE_BLOCK, TYPE_WITHOUT_DEFAULTS, TYPE_FLOOR_TILE};
+  for (int t : plain) {
+    gameRect& r = Make(t);
+    EXPECT_EQ(r.noCollision, 0) << "type " << t << " is solid";
+    for (const ObjectFlag& f : kObjectFlags)
+      EXPECT_EQ(r.*f.member, 0) << "type " << t << " is plain, yet " << f.name;
+  }
+  EXPECT_EQ(Make(TYPE_FLOOR_TILE).width, 200);
+  EXPECT_EQ(Make(TYPE_FLOOR_TILE).height, 40);
+}
+
 TEST_F(TypeDefaultsTest, TheTiltZoneIsFortyPixelsSquareInsideTheLargeRun) {
-  gameRect& r = Make(598);
+  gameRect& r = Make(TYPE_TILT_ZONE);
   EXPECT_EQ(r.width, 40);
   EXPECT_EQ(r.height, 40);
   EXPECT_EQ(r.tilt, 1);
-  EXPECT_EQ(Make(597).width, 190);
-  EXPECT_EQ(Make(599).width, 190);
+  EXPECT_EQ(Make(TYPE_TILT_ZONE - 1).width, 190);
+  EXPECT_EQ(Make(TYPE_TILT_ZONE + 1).width, 190);
 }
 
 TEST_F(TypeDefaultsTest, TypesWithoutAnEntryKeepTheGeneralDefaults) {
@@ -280,7 +326,7 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
   EXPECT_EQ(Make(TYPE_SAND).custom1, 50);
   EXPECT_EQ(Make(TYPE_CONVEYOR).beltSpeed, 700);
   EXPECT_EQ(Make(TYPE_CONVEYOR).noCollision, 0) << "the conveyor is solid";
-  for (int t : {183, 441, 494})
+  for (int t : {TYPE_GUN, TYPE_BONUS_GUN, TYPE_ROCKET_POD})
     EXPECT_EQ(Make(t).fireInterval, 2) << t;
   EXPECT_EQ(Make(TYPE_ROCKET_GUN).fireInterval, 5);
   EXPECT_EQ(Make(TYPE_LASER_TURRET).fireInterval, 2.5f);
@@ -290,8 +336,8 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
     float lifetime, speed, turnRate, scale;
     int radius;
   };
-  for (Shot s : {Shot{184, 3, 500, 0, 1, 324}, Shot{442, 3, 450, 0, 1, 441}, Shot{495, 3, 450, 0, 1, 5041},
-                 Shot{207, 7, 300, 1, 0.7f, 324}}) {
+  for (Shot s : {Shot{TYPE_GUN_FIREBALL, 3, 500, 0, 1, 324}, Shot{TYPE_BONUS_GUN_BULLET, 3, 450, 0, 1, 441},
+                 Shot{TYPE_POD_ROCKET, 3, 450, 0, 1, 5041}, Shot{TYPE_ROCKET, 7, 300, 1, 0.7f, 324}}) {
     gameRect& r = Make(s.type);
     SCOPED_TRACE(s.type);
     EXPECT_EQ(r.collides, 1);
@@ -302,7 +348,7 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
     EXPECT_FLOAT_EQ(r.scale, s.scale);
     EXPECT_EQ(r.radius, s.radius);
   }
-  for (int t : {195, 467}) {
+  for (int t : {TYPE_MONSTER, TYPE_BONUS_MONSTER}) {
     gameRect& m = Make(t);
     EXPECT_EQ(m.speed, 130);
     EXPECT_FLOAT_EQ(m.turnRate, 0.6f);
@@ -316,22 +362,22 @@ TEST_F(TypeDefaultsTest, SingleBehavioursStartFromTheirValues) {
   EXPECT_EQ(Make(TYPE_MINIGAME_SPIKE).marginY, -4);
   EXPECT_EQ(Make(TYPE_MINIGAME_WATER).marginX, -8);
   // A two-point object spans its points and nothing collides with it.
-  gameRect& span = Make(13);
+  gameRect& span = Make(Types(kDraw2Point).front());
   EXPECT_EQ(span.noCollision, 1);
   EXPECT_EQ(span.layer, 0);
 }
 
 TEST_F(TypeDefaultsTest, InitGivesEveryObjectAFreshUidAndItsStartingPlace) {
-  gameRect& a = Make(5);
+  gameRect& a = Make(TYPE_BLOCK);
   int first = a.uid;
   gameRect& b = GameRects[2];
-  b.Init(2, 5100, 5200, 5, false);
+  b.Init(2, 5100, 5200, TYPE_BLOCK, false);
   EXPECT_EQ(b.uid, first + 1);
   EXPECT_EQ(b.startX, 5100);
   EXPECT_EQ(b.pathY, 5200);
   EXPECT_EQ(b.slowX, 5100);
   EXPECT_EQ(b.shieldY, 5200);
-  EXPECT_EQ(b.baseWidth, 40);
+  EXPECT_EQ(b.baseWidth, 100);
   for (int c : b.color)
     EXPECT_EQ(c, 255);
   EXPECT_EQ(b.mushroomTimer, -1);
@@ -339,7 +385,7 @@ TEST_F(TypeDefaultsTest, InitGivesEveryObjectAFreshUidAndItsStartingPlace) {
   // A level object never becomes a character.
   b.characterId = 0;
   g_characterID = 4;
-  b.Init(2, 5100, 5200, 5, false);
+  b.Init(2, 5100, 5200, TYPE_BLOCK, false);
   EXPECT_EQ(b.characterId, 0);
   EXPECT_EQ(b.runFactor, 0);
 }

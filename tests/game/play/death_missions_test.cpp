@@ -40,8 +40,8 @@ TEST_F(DeathMissions, EachKindOfDeathCountsTowardTheMissionOfItsName) {
     int kind, row;
     int counted, notCounted;
   } cases[] = {
-      {"electric circle", 262, 20, 20, 1, ROW_DEATH_ELECTRIC, MISSION_ELECTROMAN, MISSION_TORCH},
-      {"fire circle", 260, 20, 30, 2, ROW_DEATH_FIRE, MISSION_TORCH, MISSION_ELECTROMAN},
+      {"electric circle", TYPE_BOLTER, 20, 20, 1, ROW_DEATH_ELECTRIC, MISSION_ELECTROMAN, MISSION_TORCH},
+      {"fire circle", TYPE_FLAMER, 20, 30, 2, ROW_DEATH_FIRE, MISSION_TORCH, MISSION_ELECTROMAN},
       {"laser", TYPE_LASER_TURRET, 60, 60, 2, ROW_DEATH_FIRE, MISSION_TORCH, MISSION_ELECTROMAN},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "game_modes.h"
 #include "game_rect.h"
 #include "level_data.h"
+#include "object_types.h"
 #include "recordings.h"
 #include "running_level.h"
 
@@ -34,7 +35,7 @@ void ExpectNoAllocations(long allocations, int death) {
 std::vector<gameRectData> DeadlyStart() {
   std::vector<gameRectData> level;
   Floor(level, 4960, 600);
-  level.push_back(Rec(262, 5106 - 10, kFloorTop - 14 - 10));
+  level.push_back(Rec(TYPE_BOLTER, 5106 - 10, kFloorTop - 14 - 10));
   return level;
 }
 
@@ -99,7 +100,7 @@ TEST_F(RestartAllocations, ALevelFileChangedOnDiskBetweenDeathsIsReadAgain) {
   };
   ASSERT_EQ(count(115), 0);
   // Saved while the hero lies dead, as the editor or a developer would.
-  level.push_back(Rec(115, 5400, kFloorTop - 20));
+  level.push_back(Rec(TYPE_LOW_SPIKES, 5400, kFloorTop - 20));
   WriteLevel(level);
   ASSERT_TRUE(DieAndRestart(2).restarted);
   EXPECT_EQ(count(115), 1) << "the restart plays the file as it is now";

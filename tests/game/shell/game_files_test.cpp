@@ -17,6 +17,7 @@
 #include "game_test_support.h"
 #include "level_file.h"
 #include "object_table.h"
+#include "plain_types.h"
 #include "progress_files.h"
 #include "recordings.h"
 #include "test_levels.h"
@@ -87,7 +88,7 @@ TEST_F(GameFiles, APipeInPlaceOfAProgressFileAGhostOrALevelIsTakenAsMissing) {
   EXPECT_FALSE(options.Stop()) << "the options' read waited on the pipe";
   EXPECT_FALSE(run.Stop()) << "the ghost's read waited on the pipe";
   EXPECT_FALSE(level.Stop()) << "the level's read waited on the pipe";
-  EXPECT_EQ(GameRects[1].type, 106);
+  EXPECT_EQ(GameRects[1].type, TYPE_FLOOR_TILE);
   for (std::string name : {std::string("options.cfg"), ghost, std::string("level1.txt")})
     EXPECT_NE(said.find("data/" + name + " is a named pipe, not a regular file"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
@@ -117,7 +118,7 @@ TEST_F(GameFiles, AGhostOrALevelThatCannotBeReadIsSaidAndTheGhostIsNotSavedOver)
             "sprocklet: " + run + denied +
                 "the ghost is not played, and not saved over while it is there\nsprocklet: data/level2.txt" +
                 denied + "it is not used\n");
-  EXPECT_EQ(GameRects[1].type, 106);
+  EXPECT_EQ(GameRects[1].type, TYPE_FLOOR_TILE);
   ASSERT_EQ(chmod(run.c_str(), 0644), 0);
   EXPECT_EQ(ReadFileBytes(run), TextBytes("the player's run"));
   ResetObjectTable();

@@ -13,6 +13,7 @@
 #include "game_test_support.h"
 #include "level_complete.h"
 #include "level_file.h"
+#include "object_types.h"
 #include "program_run.h"
 #include "running_game.h"
 
@@ -75,7 +76,7 @@ TEST(Messages, TheLevelWriterSaysNothingOnStdout) {
   std::filesystem::create_directories("data");
   ClearGameRects();
   AddGameRect(0, 0, HERO_TYPE, true);
-  GameRects[AddGameRect(5000, 5000, 15, true)].UpdateCoordinates();
+  GameRects[AddGameRect(5000, 5000, TYPE_BRICK, true)].UpdateCoordinates();
   testing::internal::CaptureStdout();
   EXPECT_TRUE(EditorSaveAsText("level9.txt"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -7,6 +7,7 @@
 
 #include "level_format.h"
 #include "level_header.h"
+#include "plain_types.h"
 
 namespace test_levels {
 
@@ -24,7 +25,7 @@ inline gameRectData Rec(int type, float x, float y, int noCollision = 1) {
 // A floor of 200-px tiles with its top at kFloorTop from x over length pixels.
 inline void Floor(std::vector<gameRectData>& level, float x, float length) {
   for (float px = x; px < x + length; px += 200)
-    level.push_back(Rec(106, px, kFloorTop, 0));
+    level.push_back(Rec(TYPE_FLOOR_TILE, px, kFloorTop, 0));
 }
 
 // The file of the records with the hero standing on the floor at startX, before background 7.

@@ -13,6 +13,7 @@
 #include "level_header.h"
 #include "object_list.h"
 #include "object_table.h"
+#include "object_types.h"
 #include "progress_files.h"
 #include "value_editor.h"
 
@@ -88,7 +89,7 @@ void ExpectRows(std::initializer_list<Binding> rows) {
 
 TEST_F(EditorPanels, SetupPanelBindsTheSwitchesHeaderAndEditorSettings) {
   // It replaces the object panel that was open, rows and all.
-  Put(2, 1);
+  Put(2, TYPE_BLOCK);
   lastSelectedObjectID = 2;
   ButtonBringValueEditor();
   ValueList.x = 70;
@@ -126,8 +127,8 @@ TEST_F(EditorPanels, SetupPanelBindsTheSwitchesHeaderAndEditorSettings) {
 }
 
 TEST_F(EditorPanels, EditPanelBindsThePickedObject) {
-  Put(1, 1);
-  Put(5, 1);
+  Put(1, TYPE_BLOCK);
+  Put(5, TYPE_BLOCK);
   GameRects[5].uid = 77;
   currentGUIDBinding = 12;
   lastSelectedObjectID = 5;
@@ -187,7 +188,7 @@ TEST_F(EditorPanels, EditPanelNeedsASlotOfTheTable) {
 // A new type re-creates the object with that type's defaults but keeps tint, rotation, flips and
 // layer.
 TEST_F(EditorPanels, SpriteChangeKeepsTintRotationFlipsAndLayer) {
-  Put(4, 1);
+  Put(4, TYPE_BLOCK);
   gameRect& o = GameRects[4];
   o.color[0] = 200, o.color[1] = 10, o.color[2] = 20, o.color[3] = 30;
   o.rotated = 1, o.flipX = 1, o.flipY = 1, o.layer = 7;
@@ -198,10 +199,10 @@ TEST_F(EditorPanels, SpriteChangeKeepsTintRotationFlipsAndLayer) {
   lastSelectedObjectID = 4;
   ButtonBringValueEditor();
   Drag(6, 44, 44); // "SpriteID 0" at 22 of 0-100
-  ASSERT_EQ(o.type, 22);
+  ASSERT_EQ(o.type, TYPE_WATER);
 
   gameRect fresh;
-  fresh.Init(4, 5200, 5100, 22, true);
+  fresh.Init(4, 5200, 5100, TYPE_WATER, true);
   EXPECT_EQ(o.color[0], 200);
   EXPECT_EQ(o.color[1], 10);
   EXPECT_EQ(o.color[2], 20);
@@ -294,9 +295,9 @@ TEST_F(EditorPanels, ColoursChangeByTypeAndResetOnlyAtTheRowsEnd) {
 TEST_F(EditorPanels, UpdateUIDsOnePass) {
   for (int i = 0; i < GAME_RECTS; i++)
     GameRects[i].uid = 1000 + i;
-  Put(1, 1);
-  Put(2, 1);
-  Put(3, 1);
+  Put(1, TYPE_BLOCK);
+  Put(2, TYPE_BLOCK);
+  Put(3, TYPE_BLOCK);
   GameRects[1].uid = 50;
   GameRects[2].uid = 50;
   GameRects[3].uid = 51;
