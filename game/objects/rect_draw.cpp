@@ -106,18 +106,18 @@ void gameRect::Draw() {
       }
       Surface* s = CharacterSprite(row, TruncToInt(frame));
       if (!s) return;
-      if (inAir || row == 27) {
+      if (inAir || row == ROW_AIR) {
         float angle;
         if (spin > spinFloor)
           angle = spin * spinDirection;
         else
           angle = std::atan2(vy, vx) - (float)M_PI_2;
         if (characterId == 4) angle = std::atan2(vy, vx) - (float)M_PI_2 + g_timef * 16 * (float)dirX;
-        if (row == 10) angle -= (float)M_PI_2;
+        if (row == ROW_IDLE_FIRST) angle -= (float)M_PI_2;
         float squash = std::sqrt(vx * vx + vy * vy) * 0.0006f - 0.2f;
         if (squash > -0.01f) squash = -0.01f;
         if (waterCounter > 0 || sandCounter > 0) squash = -0.03f;
-        if (row == 20 || row == 26) squash = 0;
+        if (row == ROW_EXIT_DOOR || row == ROW_IN_BUBBLE) squash = 0;
         if (drawFlagHero)
           DrawTurned(cx + 1, cy - 3, 0, (float)dirX * scale * heroScale, -scale * heroScale, s);
         else

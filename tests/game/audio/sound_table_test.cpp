@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, SoundtrackCases,
                                            // silence keeps the track number, the clock says "long ago"
                                            TrackCase{TRACK_SILENCE, nullptr, TRACK_THEME, 10000.0f},
                                            // a number without music is silence under its own number
-                                           TrackCase{SoundtrackId(7), nullptr, SoundtrackId(7), 0.0f},
+                                           TrackCase{SoundtrackId(TRACK_BONUS_WORLD_LAST + 1), nullptr,
+                                                     SoundtrackId(TRACK_BONUS_WORLD_LAST + 1), 0.0f},
                                            // a missing file too, and is not retried unless forced
                                            TrackCase{BonusWorldTrack(3), nullptr, BonusWorldTrack(3), 0.0f}));
 

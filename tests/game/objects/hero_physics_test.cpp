@@ -481,7 +481,7 @@ TEST_F(HeroTest, FlyingIntoAWallLandsOnItAndThenHoldsIt) {
     Frames(1);
     if (h.contactSide > -6) rowAtContact = h.animation;
   }
-  EXPECT_EQ(rowAtContact, 8) << "the wall landing";
+  EXPECT_EQ(rowAtContact, ROW_WALL_LANDING);
   EXPECT_EQ(Count(PlayedSounds(), SOUND_STICK_WALL), 1);
   Frames(15); // four frames at 20 fps
   EXPECT_EQ(h.animation, ROW_ON_WALL);

@@ -10,6 +10,7 @@
 #include "image_loaders.h"
 #include "platform_services.h"
 #include "test_application.h"
+#include "xelement.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ public:
     m_bTouched = true;
     m_nTouchX = x;
     m_nTouchY = y;
-    if (type == 1) m_bHeld = true;
-    if (type == 2) m_bHeld = false;
+    if (type == POINTER_DOWN) m_bHeld = true;
+    if (type == POINTER_UP) m_bHeld = false;
     return 1;
   }
 
   int NotifyMultiTouchPointerEvent(int x, int y, int id, int type) override {
     if (id > 0 && id < kFingers) {
-      m_Fingers[id].down = type != 2;
+      m_Fingers[id].down = type != POINTER_UP;
       m_Fingers[id].x = x;
       m_Fingers[id].y = y;
     }
