@@ -220,7 +220,7 @@ struct Sample {
   double frame;   // the whole frame, the driver's finish included
   double process; // every thread of the process, the driver's rasterisers included
   long draws, textures, allocations;
-  long pieces; // of the draws, those that draw a batch again in another scissor rectangle (occlusion.h)
+  long pieces; // of the draws, those that go on with a batch in another scissor rectangle (occlusion.h)
   double opaque, blended; // screens filled with blending off and on
   long copied;            // frames that drew the copy of their first layers (frame_hold.h)
   long changed;           // frames drawn anew only where they changed (changed_area.h)
@@ -417,7 +417,7 @@ void PrintTable(const std::vector<Screen>& screens, double reference) {
 
 // Each screen against the targets: at most 1 ms of update and batching (p99), no allocation of
 // the game's own in any measured frame of a steady screen, no more batches than texture changes + 1
-// (a batch drawn in pieces, each in its scissor rectangle, is one batch).
+// (a batch drawn in pieces, each in its scissor rectangle, is one batch: gl_backend.h's pieceDraws).
 int PrintTargets(const std::vector<Screen>& screens) {
   printf(
       "\ntargets: update+batch p99 <= 1.0 ms; own allocations 0 in a steady screen; batches (draws but for\n"

@@ -16,12 +16,6 @@ const u32 kMostLooks = 256;
 // takes it).
 const double kMargin = 1.0 / 64;
 
-bool SameCut(const PlanStep& a, const PlanStep& b) {
-  if (a.cut != b.cut) return false;
-  return !a.cut ||
-         (a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h);
-}
-
 } // namespace
 
 DrawMerge::DrawMerge() {

@@ -27,6 +27,13 @@ struct PlanStep {
   ScissorRect rect;
 };
 
+// Whether two steps are drawn under the same scissor rectangle, or both without one.
+inline bool SameCut(const PlanStep& a, const PlanStep& b) {
+  if (a.cut != b.cut) return false;
+  return !a.cut ||
+         (a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h);
+}
+
 struct DrawPlan {
   static const size_t kMostJoinedIndices = DrawList::kMostIndices;
 

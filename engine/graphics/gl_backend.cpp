@@ -376,9 +376,13 @@ void ExecutePlan(const DrawList& list) {
     }
   };
   const std::vector<PlanStep>& steps = s_plan.steps;
+  const PlanStep* lastDraw = nullptr; // the draw before, while nothing else came between
   for (size_t i = 0; i < steps.size(); ++i) {
     const PlanStep& s = steps[i];
-    if (s.piece) ++g_GLES_CallCounts.pieceDraws;
+    if (s.piece || (s.kind == PlanStep::Draw && lastDraw && !SameCut(*lastDraw, s) &&
+                    list[lastDraw->command].state == list[s.command].state))
+      ++g_GLES_CallCounts.pieceDraws;
+    lastDraw = s.kind == PlanStep::Draw ? &s : nullptr;
     switch (s.kind) {
     case PlanStep::Draw: {
       const DrawCommand& c = list[s.command];

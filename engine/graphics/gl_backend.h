@@ -26,7 +26,10 @@ struct GLES_CallCounts {
   u32 textureUploads;  // glTexImage2D, glTexSubImage2D and glCompressedTexImage2D
   u32 texturesCreated;
   u32 texturesDeleted;
-  u32 pieceDraws; // of the draws, those beyond a batch's first: a batch drawn in pieces (occlusion.h)
+  // Of the draws, those that go on with the state of the draw just before under another scissor
+  // rectangle or none: a batch drawn in pieces, whose parts the occlusion pass (occlusion.h) cut to
+  // rectangles or drew whole, counts once.
+  u32 pieceDraws;
   u32 stateReads; // glGet*, glIsEnabled, glGetString and glGetError: what GL was asked of its state
   u32 StateChanges() const { return blendFuncs + blendSwitches + texEnvs + textureBinds + textureSwitches; }
 };

@@ -16,6 +16,7 @@
 #include "../graphics/bitmap_test_support.h"
 #include "bitmap_hw.h"
 #include "frame_hold.h"
+#include "gl_backend.h"
 #include "gl_renderer.h"
 #include "gl_required.h"
 #include "gl_scene.h"
@@ -201,6 +202,42 @@ TEST_P(Occlusion, EachCaseGivesThePlainBytes) {
         differ += judged[i][b] != plain[i][b];
       EXPECT_EQ(differ, 0u) << "frame " << i << " (square at " << -8 + 9 * (int)i << ")";
     }
+  }
+}
+
+// The pieces of a batch: a background the pass cuts to rectangles round an opaque cover, then a
+// square beside the cover. A square in the background's state goes on with the background's batch
+// under the scissor changed (the patch hidden under the cover, drawn between them as recorded, is
+// left out); one added rather than drawn opaque is a batch of its own.
+TEST_P(Occlusion, ADrawGoingOnWithTheStateBeforeInOtherRectanglesIsAPiece) {
+  struct Square {
+    const char* name;
+    int blend;
+    u32 batches; // the background and the square, and the cover
+  };
+  for (const Square& c :
+       {Square{"opaque", RENDERER_BLEND_OPAQUE, 2}, Square{"added", RENDERER_BLEND_ADDITIVE, 3}}) {
+    SCOPED_TRACE(c.name);
+    u32 draws = 0, pieces = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+      const GLES_CallCounts before = g_GLES_CallCounts;
+      GLES_Set2DRenderingMode(&game, screen.get());
+      GLES_BeginFrame(true);
+      // A background of another colour each frame, so that no copy stands in for it.
+      Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+      GLES_RenderFilledQuad(0, 0, kW, kH, 40 + frame, 80, 120, 255);
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      GLES_RenderFilledQuad(100, 60, 140, 100, 250, 20, 20, 200);
+      Renderer_SetBlendMode(c.blend);
+      GLES_RenderFilledQuad(8, 8, 40, 40, 255, 255, 255, 255);
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      GLES_RenderFilledQuad(64, 32, 192, 128, 20, 200, 20, 255);
+      screen->DrawToDeviceScreen();
+      draws = g_GLES_CallCounts.drawCalls - before.drawCalls;
+      pieces = g_GLES_CallCounts.pieceDraws - before.pieceDraws;
+    }
+    EXPECT_GT(pieces, 1u) << "the background is cut round the cover";
+    EXPECT_EQ(draws - pieces, c.batches);
   }
 }
 
