@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "inlevel_mode.h"
 #include "level_gen.h"
+#include "object_types.h"
 #include "pack_levels.h"
 #include "pause_panel.h"
 #include "progress_files.h"
@@ -166,7 +167,7 @@ TEST_F(InLevelModeTest, Level46IsPlayedWithCharacter2InPlaceOfCharacter0) {
 TEST_F(InLevelModeTest, AStartPointOfZeroIsReadAsFiveThousand) {
   // A level file whose header leaves the start point at 0.
   levelHeader h = Header(0, 0);
-  WriteFile("level7.txt", RawFile({Record(1, 5000, 5100)}, h));
+  WriteFile("level7.txt", RawFile({Record(TYPE_BLOCK, 5000, 5100)}, h));
   g_finalRelease = 0;
   g_levelSelected = 7;
   mode.InitMode();

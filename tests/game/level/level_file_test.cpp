@@ -6,6 +6,7 @@
 
 #include "level_fixture.h"
 #include "object_types.h"
+#include "plain_types.h"
 #include "spikes.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(LevelTest, ALevelAtTheLargestCountIsWrittenAndReadBackWhole) {
   ClearGameRects();
   AddGameRect(0, 0, HERO_TYPE, false);
   for (int i = 1; i <= LEVEL_MAX_RECORDS; ++i)
-    ASSERT_EQ(AddGameRect(5000 + 10 * i, 5000 + i % 7, 1, true), i);
+    ASSERT_EQ(AddGameRect(5000 + 10 * i, 5000 + i % 7, TYPE_BLOCK, true), i);
   ASSERT_TRUE(EditorSaveAsText("level7.txt"));
   EXPECT_EQ(ReadFile("level7.txt").size(), LevelFileSize(LEVEL_MAX_RECORDS));
 
@@ -389,7 +390,7 @@ TEST_F(LevelTest, AWrongTagGivesTheTypeDefaultsOnly) {
   ASSERT_EQ(Load(RawFile({r}, Header())), 1);
   const gameRect& door = GameRects[1];
   ASSERT_TRUE(door.active);
-  EXPECT_EQ(door.type, 58);
+  EXPECT_EQ(door.type, TYPE_EXIT_DOOR);
   EXPECT_EQ(door.x, 11);
   EXPECT_EQ(door.y, 12);
   EXPECT_EQ(door.layer, 10);
@@ -398,11 +399,11 @@ TEST_F(LevelTest, AWrongTagGivesTheTypeDefaultsOnly) {
 }
 
 TEST_F(LevelTest, TheStartShiftMovesObjectsInPlayOnlyAndBindingsUseShiftedPositions) {
-  gameRectData moved = Record(1, 5000, 5000);
+  gameRectData moved = Record(TYPE_BLOCK, 5000, 5000);
   moved.SetInt(LW_INIT_SHIFT_X, 40);
   moved.SetInt(LW_INIT_SHIFT_Y, -25);
   moved.SetInt(LW_UID, 500);
-  gameRectData bound = Record(1, 5100, 5000);
+  gameRectData bound = Record(TYPE_BLOCK, 5100, 5000);
   bound.SetInt(LW_BIND_UID, 500);
   Bytes file = RawFile({moved, bound}, Header());
 
@@ -434,11 +435,12 @@ TEST_F(LevelTest, BindingTakesTheLastMatchAmongTheLevelsOwnObjects) {
   // An earlier, longer level leaves uid 9 in slot 6.
   std::vector<gameRectData> earlier;
   for (int i = 0; i < 6; ++i)
-    earlier.push_back(Record(1, 5000 + 100 * (float)i, 5000));
+    earlier.push_back(Record(TYPE_BLOCK, 5000 + 100 * (float)i, 5000));
   earlier[5].SetInt(LW_UID, 9);
   ASSERT_EQ(Load(RawFile(earlier, Header())), 1);
 
-  gameRectData a = Record(1, 5000, 5000), b = Record(1, 5200, 5000), bound = Record(1, 5300, 5100);
+  gameRectData a = Record(TYPE_BLOCK, 5000, 5000), b = Record(TYPE_BLOCK, 5200, 5000),
+               bound = Record(TYPE_BLOCK, 5300, 5100);
   a.SetInt(LW_UID, 9);
   b.SetInt(LW_UID, 9);
   bound.SetInt(LW_BIND_UID, 9);
@@ -468,7 +470,7 @@ TEST_F(LevelTest, AnEmptyLevelHoldsTheSlot0PlaceholderAndItsHeader) {
   AddSpikes(5000, 5000, 0);
   ASSERT_EQ(Load(RawFile({}, Header(7000, 6500))), 1);
   EXPECT_EQ(ActiveCount(), 1);
-  EXPECT_EQ(GameRects[0].type, 1);
+  EXPECT_EQ(GameRects[0].type, TYPE_BLOCK);
   EXPECT_EQ(g_levelCurrentData.levelBottom, 0);
   EXPECT_EQ(g_levelCurrentData.levelTop, 100000);
   EXPECT_EQ(g_levelCur.startX, 7000);
@@ -477,9 +479,10 @@ TEST_F(LevelTest, AnEmptyLevelHoldsTheSlot0PlaceholderAndItsHeader) {
 }
 
 TEST_F(LevelTest, TheLevelsExtentComesFromItsObjects) {
-  ASSERT_EQ(
-      Load(RawFile({Record(1, 5000, 5300.7f), Record(1, 5100, 4800.2f), Record(1, 5200, 5000)}, Header())),
-      1);
+  ASSERT_EQ(Load(RawFile({Record(TYPE_BLOCK, 5000, 5300.7f), Record(TYPE_BLOCK, 5100, 4800.2f),
+                          Record(TYPE_BLOCK, 5200, 5000)},
+                         Header())),
+            1);
   EXPECT_EQ(g_levelCurrentData.levelBottom, 5300);
   EXPECT_EQ(g_levelCurrentData.levelTop, 4800);
 }
@@ -488,15 +491,15 @@ TEST_F(LevelTest, TheWriterDropsObjectsOutsideTheFieldAndZeroesLargeShifts) {
   g_currentMode = MODE_LEVEL_EDITOR;
   ClearGameRects();
   AddGameRect(0, 0, HERO_TYPE, false);
-  int left = AddGameRect(0, 5000, 1, true);
+  int left = AddGameRect(0, 5000, TYPE_BLOCK, true);
   GameRects[left].x = 999.9f;
-  int top = AddGameRect(5000, 0, 1, true);
+  int top = AddGameRect(5000, 0, TYPE_BLOCK, true);
   GameRects[top].y = 999.9f;
-  int edge = AddGameRect(1000, 1000, 1, true);
-  int far = AddGameRect(5000, 5000, 1, true);
+  int edge = AddGameRect(1000, 1000, TYPE_BLOCK, true);
+  int far = AddGameRect(5000, 5000, TYPE_BLOCK, true);
   GameRects[far].initShiftX = 301;
   GameRects[far].initShiftY = 0;
-  int near = AddGameRect(5100, 5000, 1, true);
+  int near = AddGameRect(5100, 5000, TYPE_BLOCK, true);
   GameRects[near].initShiftX = 300;
   GameRects[near].initShiftY = -300;
 
@@ -523,7 +526,7 @@ TEST_F(LevelTest, TheWriterDropsObjectsOutsideTheFieldAndZeroesLargeShifts) {
 }
 
 TEST_F(LevelTest, AFailedSaveLeavesWhatIsThereAndSaysWhy) {
-  ASSERT_EQ(Load(RawFile({Record(1, 5000, 5000)}, Header())), 1);
+  ASSERT_EQ(Load(RawFile({Record(TYPE_BLOCK, 5000, 5000)}, Header())), 1);
   // A directory where the file should go: it is not saved over.
   std::filesystem::create_directories(SavePath("level8.txt") + "/inside");
   testing::internal::CaptureStderr();
@@ -535,17 +538,17 @@ TEST_F(LevelTest, AFailedSaveLeavesWhatIsThereAndSaysWhy) {
 
 TEST_F(LevelTest, AReleaseBuildReadsLevelsFromThePacksLevelsDirectory) {
   app.Add("levels\\level12.txt",
-          RawFile({Record(1, 5000, 5000), Record(TYPE_EXIT_DOOR, 5200, 5136)}, Header(5010, 5020)));
+          RawFile({Record(TYPE_BLOCK, 5000, 5000), Record(TYPE_EXIT_DOOR, 5200, 5136)}, Header(5010, 5020)));
   ASSERT_TRUE(app.OpenPack());
   ASSERT_EQ(EditorLoad("level12"), 1);
-  EXPECT_EQ(GameRects[2].type, 58);
+  EXPECT_EQ(GameRects[2].type, TYPE_EXIT_DOOR);
   EXPECT_EQ(g_levelCur.startX, 5010);
   EXPECT_EQ(EditorLoad("level13"), 0);
 }
 
 // A level whose pack entry no longer matches its CRC-32 is said to be damaged, not missing.
 TEST_F(LevelTest, ADamagedLevelInThePackIsCalledDamaged) {
-  app.Add("levels\\level12.txt", RawFile({Record(1, 5000, 5000)}, Header()));
+  app.Add("levels\\level12.txt", RawFile({Record(TYPE_BLOCK, 5000, 5000)}, Header()));
   ASSERT_TRUE(app.OpenPack());
   std::string pack = app.Dir() + "/test.pak";
   Bytes bytes = ReadFileBytes(pack);
@@ -582,12 +585,13 @@ class DamagedFile : public LevelTest, public ::testing::WithParamInterface<Damag
 TEST_P(DamagedFile, LoadsAsTheMendsSayOrChangesNothing) {
   const DamageCase& c = GetParam();
   // The level already in play: three objects and its header.
-  ASSERT_EQ(Load(RawFile({Record(1, 5000, 5000), Record(1, 5100, 5000), Record(1, 5200, 5000)},
+  ASSERT_EQ(Load(RawFile({Record(TYPE_BLOCK, 5000, 5000), Record(TYPE_BLOCK, 5100, 5000),
+                          Record(TYPE_BLOCK, 5200, 5000)},
                          Header(4321, 5000))),
             1);
   std::vector<gameRectData> records;
   for (int i = 0; i < c.records; ++i)
-    records.push_back(Record(1, 5000 + (float)i, 5000));
+    records.push_back(Record(TYPE_BLOCK, 5000 + (float)i, 5000));
   Bytes file = RawFile(records, Header(6000, 6000), c.count);
   if (c.extraBytes < 0)
     file.resize(file.size() - (size_t)(-c.extraBytes));
@@ -609,7 +613,7 @@ TEST_P(DamagedFile, LoadsAsTheMendsSayOrChangesNothing) {
 TEST_F(LevelTest, OneObjectTooManyIsSaidInTheSingular) {
   std::vector<gameRectData> records;
   for (int i = 0; i < 700; ++i)
-    records.push_back(Record(1, 5000 + (float)i, 5000));
+    records.push_back(Record(TYPE_BLOCK, 5000 + (float)i, 5000));
   testing::internal::CaptureStderr();
   ASSERT_EQ(Load(RawFile(records, Header(6000, 6000))), 1);
   std::string err = testing::internal::GetCapturedStderr();
@@ -642,7 +646,7 @@ TEST_F(LevelTest, ANegativeCountIsRefusedThoughTheSizeWouldMatchNothing) {
 
 TEST_F(LevelTest, UnknownTypesKeepTheirSlotButAreNothingInPlay) {
   gameRectData low = Record(-5, 5000, 5000), high = Record(800, 5100, 5000), huge = Record(99999, 5200, 5000);
-  gameRectData after = Record(1, 5300, 5000);
+  gameRectData after = Record(TYPE_BLOCK, 5300, 5000);
   ASSERT_EQ(Load(RawFile({low, high, huge, after}, Header())), 1);
   for (int slot : {1, 2, 3}) {
     const gameRect& o = GameRects[slot];
@@ -652,29 +656,30 @@ TEST_F(LevelTest, UnknownTypesKeepTheirSlotButAreNothingInPlay) {
     EXPECT_FALSE(o.collides);
   }
   EXPECT_EQ(GameRects[3].type, 99999); // written back as it came
-  EXPECT_EQ(GameRects[4].type, 1);
+  EXPECT_EQ(GameRects[4].type, TYPE_BLOCK);
   EXPECT_FALSE(GameRects[4].hidden);
 }
 
 TEST_F(LevelTest, AHeroRecordTakesNoSlotAndLeavesNoGap) {
-  ASSERT_EQ(
-      Load(RawFile({Record(1, 5000, 5000), Record(HERO_TYPE, 5100, 5000), Record(TYPE_EXIT_DOOR, 5200, 5000)},
-                   Header())),
-      1);
+  ASSERT_EQ(Load(RawFile({Record(TYPE_BLOCK, 5000, 5000), Record(HERO_TYPE, 5100, 5000),
+                          Record(TYPE_EXIT_DOOR, 5200, 5000)},
+                         Header())),
+            1);
   EXPECT_EQ(ActiveCount(), 3);
-  EXPECT_EQ(GameRects[2].type, 58);
+  EXPECT_EQ(GameRects[2].type, TYPE_EXIT_DOOR);
   EXPECT_EQ(GameRects[2].slot, 2);
   EXPECT_EQ(GameRects[2].x, 5200);
   EXPECT_FALSE(GameRects[3].active);
 }
 
 TEST_F(LevelTest, NonFiniteCoordinatesTakeDefaultsAndAreReportedOnce) {
-  gameRectData r = Record(1, 5000, 5000), far = Record(1, 5000, 3e38f), held = Record(1, 5200, 5000);
+  gameRectData r = Record(TYPE_BLOCK, 5000, 5000), far = Record(TYPE_BLOCK, 5000, 3e38f),
+               held = Record(TYPE_BLOCK, 5200, 5000);
   r.SetFloat(LW_X, kNaN);
   r.SetFloat(LW_Y, kInf);
   held.SetFloat(LW_CIRCLING_SPEED, 1e30f);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(Load(RawFile({r, Record(1, 5100, 5050), far, held}, Header())), 1);
+  ASSERT_EQ(Load(RawFile({r, Record(TYPE_BLOCK, 5100, 5050), far, held}, Header())), 1);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(GameRects[1].x, 11);
   EXPECT_EQ(GameRects[1].y, 12);
@@ -693,7 +698,7 @@ TEST_F(LevelTest, NonFiniteCoordinatesTakeDefaultsAndAreReportedOnce) {
 // hero standing on such a platform is carried (or not) to places that are numbers, and the exit far
 // away does not take it.
 TEST_F(LevelTest, AHugeFiniteCirclingSpeedLeavesEveryPlaceANumberAndTheLevelUnfinished) {
-  gameRectData pendulum = Record(106, 5000, 5200), circling = Record(106, 5400, 5300);
+  gameRectData pendulum = Record(TYPE_FLOOR_TILE, 5000, 5200), circling = Record(TYPE_FLOOR_TILE, 5400, 5300);
   pendulum.SetInt(LW_NO_COLLISION, 0);
   pendulum.SetFloat(LW_CIRCLING_SPEED, 3e38f);
   pendulum.SetInt(LW_PENDULUM, 1);
@@ -719,7 +724,7 @@ TEST_F(LevelTest, AHugeFiniteCirclingSpeedLeavesEveryPlaceANumberAndTheLevelUnfi
 }
 
 TEST_F(LevelTest, QuickLoadRestoresOnlyAWholeQuickSave) {
-  ASSERT_EQ(Load(RawFile({Record(1, 5000, 5000)}, Header())), 1);
+  ASSERT_EQ(Load(RawFile({Record(TYPE_BLOCK, 5000, 5000)}, Header())), 1);
   GameRects[1].x = 1234;
   g_levelCurrentData.levelTime = 7.5f;
   QSave();
