@@ -120,7 +120,7 @@ protected:
     MAXX = 480;
     MAXY = 320;
     ClearSmoke();
-    AddGameRect(0, 0, 1, true); // slot 0, drawn with nothing behind it
+    AddGameRect(0, 0, kFirstBareType, true); // slot 0, drawn with nothing behind it
     GameRects[0].hidden = 1;
     GameRects[0].layer = 0;
   }
@@ -154,7 +154,10 @@ protected:
   Display* keepDisplay = nullptr;
   TriangleCapture capture;
   Surface* smokeSprite = nullptr;
-  int nextType = 1; // types 1-5 have no extras of their own
+  // Types 1-5 have no extras of their own (no second sprite, smoke or glow): the fixture's objects
+  // take them in turn, each with a fake sprite of its own.
+  static const int kFirstBareType = 1;
+  int nextType = kFirstBareType;
 };
 
 TEST_F(DrawOrderTest, LayersDrawBackToFrontAndEqualLayersInSlotOrder) {
@@ -169,7 +172,7 @@ TEST_F(DrawOrderTest, TheListIsRebuiltOnEveryNinthRequest) {
   Object(10);
   ForceResortGlobalObjects();
   EXPECT_EQ(globalObjectsCount, 2);
-  int late = AddGameRectInGame(5000, 5000, 1, true);
+  int late = AddGameRectInGame(5000, 5000, kFirstBareType, true);
   for (int i = 0; i < 8; ++i)
     ResortGlobalObjects();
   EXPECT_EQ(globalObjectsCount, 2);
