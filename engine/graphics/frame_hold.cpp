@@ -98,6 +98,7 @@ bool FrameHold::JudgeFrame(uint64_t recorded) {
   } else {
     m_Kept.valid = m_Occlusion.Judge(*m_Context, m_Judge.data(), m_Judge.size());
     if (!m_Kept.valid) return false;
+    g_FrameHoldCounts.drawsJudged += m_Occlusion.DrawsJudged();
     m_Kept.hash = recorded;
     m_Kept.indices.assign(indices, indices + m_List->IndexCount());
     m_Kept.draws.assign(m_Judge.begin(), m_Judge.end());

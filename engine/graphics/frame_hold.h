@@ -36,11 +36,13 @@
 
 // How many frames drew the copy in place of their first commands, and how many copies were made;
 // how many frames showed a copy of a whole frame around the part where they differ from it
-// (changed_area.h); how many triangles the occlusion pass left out (occlusion.h).
+// (changed_area.h); how many triangles the occlusion pass left out (occlusion.h), and how many
+// draws it judged rather than took the judgement of a draw of the frame before.
 struct FrameHoldCounts {
   u32 copiesDrawn, copiesMade;
   u32 changedAreas;
   u32 trianglesLeftOut;
+  u32 drawsJudged;
 };
 extern FrameHoldCounts g_FrameHoldCounts;
 

@@ -418,12 +418,12 @@ void Occlusion::JudgePolygon(const OcclusionDraw& d, Polygon& p) {
             const int bit = (a - vx0) & 63, n = b - a + 1;
             const u32 at = (u32)((size_t)(y - vy0) * m_Words + word);
             const uint64_t mask = (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
-            m_Bits[at] |= mask;
+            SetBits(at, mask);
             m_BitsSet.push_back({at, mask});
           }
           if (!CellHidden(i, j)) continue;
         }
-        m_Hidden[cell] = 1;
+        HideCell((u32)cell);
         m_HiddenBy[cell] = m_Draw;
         m_Cells.push_back((u32)cell);
       }
@@ -594,14 +594,38 @@ void Occlusion::Replay(OcclusionDraw& d, const Record& r) {
   }
   for (u32 i = r.firstCell; i < r.firstCell + r.cells; ++i) {
     const u32 cell = m_LastCells[i];
-    m_Hidden[cell] = 1;
+    HideCell(cell);
     m_HiddenBy[cell] = m_Draw;
     m_Cells.push_back(cell);
   }
   for (u32 i = r.firstBit; i < r.firstBit + r.bits; ++i) {
-    m_Bits[m_LastBitsSet[i].word] |= m_LastBitsSet[i].mask;
+    SetBits(m_LastBitsSet[i].word, m_LastBitsSet[i].mask);
     m_BitsSet.push_back(m_LastBitsSet[i]);
   }
+}
+
+void Occlusion::SetBits(u32 word, uint64_t mask) {
+  const uint64_t was = m_Bits[word], now = was | mask;
+  if (now == was) return;
+  m_Bits[word] = now;
+  const uint64_t key = MixWord(0x6A09E667F3BCC909ull, word);
+  m_Screen ^= MixWord(key, was) ^ MixWord(key, now);
+}
+
+void Occlusion::HideCell(u32 cell) {
+  if (m_Hidden[cell]) return;
+  m_Hidden[cell] = 1;
+  m_Screen ^= MixWord(0xBB67AE8584CAA73Bull, cell);
+}
+
+const Occlusion::Record* Occlusion::JudgedAlike(const OcclusionDraw& d, uint64_t screen) const {
+  auto at = std::lower_bound(m_LastOrdered.begin(), m_LastOrdered.end(), d.hash,
+                             [](const Ordered& o, uint64_t hash) { return o.hash < hash; });
+  for (; at != m_LastOrdered.end() && at->hash == d.hash; ++at) {
+    const Record& r = m_LastRecords[at->draw];
+    if (r.steady == d.steady && r.screen == screen) return &r;
+  }
+  return nullptr;
 }
 
 void Occlusion::Remember(const OcclusionDraw& d, Record& r) {
@@ -619,12 +643,14 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
   m_LastRuns.swap(m_Runs);
   m_LastRects.swap(m_Rects);
   m_LastRecords.swap(m_Records);
+  m_LastOrdered.swap(m_Ordered);
   m_LastKept.swap(m_Kept);
   m_LastCells.swap(m_Cells);
   m_LastBitsSet.swap(m_BitsSet);
   m_Runs.clear();
   m_Rects.clear();
   m_Records.clear();
+  m_Ordered.clear();
   m_Kept.clear();
   m_Cells.clear();
   m_BitsSet.clear();
@@ -639,8 +665,10 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
   m_LastValid = false;
   if (!ReadState(context)) return false;
   const bool cullNow[4] = {m_Cull, m_CullFront, m_FrontCCW, m_CullBoth};
-  const bool alike = lastValid && before == m_Map && !memcmp(view, m_View, sizeof view) &&
-                     !memcmp(cull, cullNow, sizeof cull) && m_LastRecords.size() == count;
+  const bool sameContext = lastValid && before == m_Map && !memcmp(view, m_View, sizeof view) &&
+                           !memcmp(cull, cullNow, sizeof cull);
+  const bool alike = sameContext && m_LastRecords.size() == count;
+  if (!sameContext) m_LastOrdered.clear();
   m_Across = (m_View[2] + m_Cell - 1) / m_Cell;
   m_Down = (m_View[3] + m_Cell - 1) / m_Cell;
   if (m_Hidden.capacity() < (size_t)kMostCells) {
@@ -666,6 +694,8 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
       v->reserve(8192);
     for (auto* v : {&m_Records, &m_LastRecords})
       v->reserve(DrawList::kMostCommands);
+    for (auto* v : {&m_Ordered, &m_LastOrdered})
+      v->reserve(DrawList::kMostCommands);
     for (auto* v : {&m_Kept, &m_LastKept})
       v->reserve(DrawList::kMostIndices);
     for (auto* v : {&m_Cells, &m_LastCells})
@@ -682,6 +712,8 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
     for (int y = 0; y < m_View[3]; ++y)
       m_Bits[(size_t)y * m_Words + m_Words - 1] = ~0ull << (m_View[2] & 63);
   m_Records.resize(count);
+  m_Screen = 0;
+  m_DrawsJudged = 0;
   // Whether the screen is hidden as it was at the same point of the last frame judged.
   bool same = alike;
   for (size_t k = count; k-- > 0;) {
@@ -690,18 +722,32 @@ bool Occlusion::Judge(const DrawContext& context, OcclusionDraw* draws, size_t c
     Record& r = m_Records[k];
     r.hash = d.hash;
     r.steady = d.steady;
+    r.screen = m_Screen;
     r.firstCell = (u32)m_Cells.size();
     r.firstBit = (u32)m_BitsSet.size();
     const Record* last = alike ? &m_LastRecords[k] : nullptr;
     if (same && last->hash == d.hash && last->steady == d.steady) {
       Replay(d, *last);
     } else {
-      JudgeDraw(d);
+      // Its pieces only while they fit the room made, as judging it would leave them.
+      const Record* judged = JudgedAlike(d, m_Screen);
+      u32 rects = 0;
+      for (u32 i = 0; judged && i < judged->runs; ++i)
+        rects += m_LastRuns[judged->firstRun + i].rects;
+      if (judged && m_Rects.size() + rects + kMostPieces <= m_Rects.capacity()) {
+        Replay(d, *judged);
+      } else {
+        JudgeDraw(d);
+        ++m_DrawsJudged;
+      }
       same = same && last->cells + last->bits == 0 && m_Cells.size() == r.firstCell &&
              m_BitsSet.size() == r.firstBit;
     }
     Remember(d, r);
+    m_Ordered.push_back({d.hash, (u32)k});
   }
+  std::sort(m_Ordered.begin(), m_Ordered.end(),
+            [](const Ordered& a, const Ordered& b) { return a.hash < b.hash; });
   m_Independent = !memchr(m_Hidden.data(), 0, m_Hidden.size());
   m_JudgedRects = m_Rects.size();
   m_LastValid = true;

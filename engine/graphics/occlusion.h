@@ -76,6 +76,11 @@ public:
   // remembered with what it left of itself and what it hid; going from the last draw, while the
   // screen is hidden as it was then at the same point, a draw that came the same is not judged
   // again but takes that, and a draw that hides nothing then or now leaves the screen hidden alike.
+  // Elsewhere, a draw that came as one of that frame's did (anywhere in it, with the same
+  // steadiness) over a screen hidden exactly as it was when that one was judged takes that one's
+  // judgement too: what a draw leaves and hides follows from the draw and the hidden pixels alone.
+  // So a frame that gained or lost a draw, or whose later draws moved without hiding anything,
+  // judges again only what changed.
   bool Judge(const DrawContext& context, OcclusionDraw* draws, size_t count);
   // Whether the context is as the last Judge found it, and makes ready to use that Judge's runs
   // and rectangles again (for a frame whose draws are those judged then).
@@ -101,6 +106,8 @@ public:
   u32 CopyRects() const { return m_CopyCount; }
   // Nothing of the copy is seen: later draws hide all of the screen.
   bool CopyHidden() const { return m_CopyHidden; }
+  // After Judge: how many draws it judged, rather than taking a judgement of the frame before.
+  u32 DrawsJudged() const { return m_DrawsJudged; }
 
   struct Corner {
     double x, y;
@@ -129,6 +136,7 @@ private:
   struct Record {
     uint64_t hash;
     bool steady;
+    uint64_t screen; // the print of the hidden pixels and cells it was judged over (m_Screen)
     u32 count, firstKept;
     u32 firstRun, runs;
     u32 firstCell, cells;
@@ -138,6 +146,16 @@ private:
     u32 word;
     uint64_t mask;
   };
+  // Of the last Judge's draws sorted by hash: the draw that came as `d` and was judged over a
+  // screen of the print `screen`, or null.
+  struct Ordered {
+    uint64_t hash;
+    u32 draw;
+  };
+  const Record* JudgedAlike(const OcclusionDraw& d, uint64_t screen) const;
+  // The hidden pixels and cells changed, with the print of the screen kept.
+  void SetBits(u32 word, uint64_t mask);
+  void HideCell(u32 cell);
   bool ReadState(const DrawContext& context);
   void Replay(OcclusionDraw& d, const Record& r);
   void Remember(const OcclusionDraw& d, Record& r);
@@ -176,6 +194,11 @@ private:
   std::vector<CellRect> m_CellRects, m_Holes;
   // The draws of this Judge and of the one before, and what they kept and hid.
   std::vector<Record> m_Records, m_LastRecords;
+  std::vector<Ordered> m_Ordered, m_LastOrdered;
+  // A print of the hidden pixels and cells (m_Bits, m_Hidden) as they stand: a hash of each word
+  // and cell that differs from the screen the frame starts with, combined so that it depends on
+  // what is hidden and not on the order it was hidden in.
+  uint64_t m_Screen = 0;
   std::vector<GLushort> m_Kept, m_LastKept;
   std::vector<u32> m_Cells, m_LastCells;
   std::vector<BitSet> m_BitsSet, m_LastBitsSet;
@@ -185,4 +208,5 @@ private:
   u32 m_CopyFirst = 0, m_CopyCount = 0;
   size_t m_JudgedRects = 0; // the rectangles of the draws, those of the copy after them
   bool m_CopyHidden = false, m_Independent = false;
+  u32 m_DrawsJudged = 0;
 };

@@ -307,6 +307,54 @@ TEST_P(Occlusion, ACoverClippedInDepthHidesOnlyWhatItDraws) {
   }
 }
 
+// Judgements taken from the frame before: a panel under an opaque cover, the pass cutting it round
+// the cover. A frame that gains a draw is not the frame before draw for draw, yet the panel and the
+// cover come as they came, over a screen hidden as it was then, and take that frame's judgement:
+// only the new draw is judged. Once the cover is gone, the panel comes the same over a screen hidden
+// otherwise and must be judged again, or it would stay cut round a cover no longer there.
+TEST_P(Occlusion, AJudgementIsTakenOnlyOverAScreenHiddenAlike) {
+  struct Frame {
+    bool corner, cover;
+  };
+  const Frame kFrames[] = {{false, true}, {false, true}, {true, true}, {true, false}, {true, false}};
+  auto draw = [&](u32* judged) {
+    std::vector<std::vector<uint8_t>> out;
+    for (const Frame& f : kFrames) {
+      const u32 before = g_FrameHoldCounts.drawsJudged;
+      GLES_Set2DRenderingMode(&game, screen.get());
+      GLES_BeginFrame(true);
+      Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+      GLES_RenderFilledQuad(0, 0, kW, kH, 40, 80, 120, 255);
+      if (f.corner) {
+        Renderer_SetBlendMode(RENDERER_BLEND_ADDITIVE);
+        GLES_RenderFilledQuad(0, 0, 16, 16, 90, 90, 90, 255);
+      }
+      Renderer_SetBlendMode(RENDERER_BLEND_NORMAL);
+      GLES_RenderFilledQuad(32, 0, 224, 128, 230, 200, 30, 255);
+      if (f.cover) {
+        Renderer_SetBlendMode(RENDERER_BLEND_OPAQUE);
+        GLES_RenderFilledQuad(96, 32, 160, 96, 20, 200, 20, 255);
+      }
+      screen->DrawToDeviceScreen();
+      out.push_back(gl.ReadRGBA());
+      if (judged) judged[out.size() - 1] = g_FrameHoldCounts.drawsJudged - before;
+    }
+    return out;
+  };
+  u32 judged[5] = {};
+  const u32 piecesBefore = g_GLES_CallCounts.pieceDraws;
+  const auto passed = draw(judged);
+  EXPECT_GT(g_GLES_CallCounts.pieceDraws, piecesBefore) << "the panel is cut round the cover";
+  EXPECT_EQ(judged[2], 1u) << "the draw gained alone is judged";
+  EXPECT_GE(judged[3], 1u) << "the panel is judged again without the cover";
+  SetPlainDraw(true);
+  const auto plain = draw(nullptr);
+  SetPlainDraw(false);
+  ASSERT_EQ(passed.size(), plain.size());
+  for (size_t i = 0; i < passed.size(); ++i)
+    EXPECT_TRUE(passed[i] == plain[i]) << "frame " << i;
+}
+
 // A quad whose only pixels in a cell are its first column, the column's centres less than the
 // snapping margin inside its edge: the tablet's logical 546 x 320 screen on a 1024 x 600 display,
 // the quad's left edge at logical 17403/256 (window 127.4945), a panel over all the rest of it. The
