@@ -30,6 +30,23 @@ namespace {
 // below place them.
 const int kW = 256, kH = 160;
 
+using FrameBytes = std::vector<std::vector<uint8_t>>;
+
+// The same frames drawn again plainly, without the speed-ups.
+template <class Draw> FrameBytes DrawnPlainly(Draw draw) {
+  SetPlainDraw(true);
+  FrameBytes plain = draw();
+  SetPlainDraw(false);
+  return plain;
+}
+
+// Frame by frame, the frames drawn with the speed-ups hold the plain bytes.
+void ExpectAsPlain(const FrameBytes& drawn, const FrameBytes& plain) {
+  ASSERT_EQ(drawn.size(), plain.size());
+  for (size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(drawn[i] == plain[i]) << "frame " << i;
+}
+
 // How the picture over the moving square is drawn in a case.
 struct Case {
   const char* name;
@@ -192,9 +209,7 @@ TEST_P(Occlusion, EachCaseGivesThePlainBytes) {
     if (c.picture == 'r' || c.picture == 'h') {
       EXPECT_GT(pieces, 0u) << "the clear parts are left out by scissored pieces";
     }
-    SetPlainDraw(true);
-    const auto plain = Walk(c);
-    SetPlainDraw(false);
+    const auto plain = DrawnPlainly([&] { return Walk(c); });
     ASSERT_EQ(judged.size(), plain.size());
     for (size_t i = 0; i < judged.size(); ++i) {
       size_t differ = 0;
@@ -298,12 +313,7 @@ TEST_P(Occlusion, ACoverClippedInDepthHidesOnlyWhatItDraws) {
     if (c.hides) {
       EXPECT_GT(leftOut, 0u) << "the square under the cover is left out";
     }
-    SetPlainDraw(true);
-    const auto plain = frames(c);
-    SetPlainDraw(false);
-    ASSERT_EQ(judged.size(), plain.size());
-    for (size_t i = 0; i < judged.size(); ++i)
-      EXPECT_TRUE(judged[i] == plain[i]) << "frame " << i;
+    ExpectAsPlain(judged, DrawnPlainly([&] { return frames(c); }));
   }
 }
 
@@ -347,12 +357,7 @@ TEST_P(Occlusion, AJudgementIsTakenOnlyOverAScreenHiddenAlike) {
   EXPECT_GT(g_GLES_CallCounts.pieceDraws, piecesBefore) << "the panel is cut round the cover";
   EXPECT_EQ(judged[2], 1u) << "the draw gained alone is judged";
   EXPECT_GE(judged[3], 1u) << "the panel is judged again without the cover";
-  SetPlainDraw(true);
-  const auto plain = draw(nullptr);
-  SetPlainDraw(false);
-  ASSERT_EQ(passed.size(), plain.size());
-  for (size_t i = 0; i < passed.size(); ++i)
-    EXPECT_TRUE(passed[i] == plain[i]) << "frame " << i;
+  ExpectAsPlain(passed, DrawnPlainly([&] { return draw(nullptr); }));
 }
 
 // A quad whose only pixels in a cell are its first column, the column's centres less than the
@@ -408,9 +413,7 @@ protected:
 
 TEST_P(OcclusionEdge, AColumnJustInsideAnEdgeIsKept) {
   const auto judged = Frames();
-  SetPlainDraw(true);
-  const auto plain = Frames();
-  SetPlainDraw(false);
+  const auto plain = DrawnPlainly([&] { return Frames(); });
   ASSERT_EQ(judged.size(), plain.size());
   // Column 127 of a row the quad crosses holds the quad's colour, not the background's.
   const size_t at = ((size_t)300 * 1024 + 127) * 4;
