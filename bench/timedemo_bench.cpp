@@ -1,5 +1,5 @@
 // The timedemo: a run through the busiest generated level of the sample pack is recorded once with
-// the game's own recorder (leaning right and jumping), then replayed as the level's demo headless on
+// the game's own recorder (its route, leaning and jumping as the route does), then replayed as the level's demo headless on
 // Mesa as fast as it goes, and each replayed frame's CPU time, draw calls, texture changes and heap
 // allocations are printed as p50 and p99 against the frame targets.
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,8 +28,15 @@
 #include "platform_services.h"
 #include "progress_files.h"
 #include "recordings.h"
+#include "route.h"
+#include "route_files.h"
 
 namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // The generated level with the most objects.
 int BusiestLevel(int* objects) {
@@ -60,7 +69,7 @@ struct Frame {
 } // namespace
 
 int main(int argc, char** argv) {
-  int recordFrames = 1500, level = -1;
+  int recordFrames = 3600, level = -1; // a minute: the level clock stops there
   bool requireTargets = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -95,7 +104,14 @@ int main(int argc, char** argv) {
   if (level < 0) level = BusiestLevel(&objects);
   std::unique_ptr<CXGameplayWindow> window(StartLevelWindow(&game, level, "timedemo"));
   if (!window) return 1;
-  bool finished = RecordLevelRun(*window, recordFrames);
+  // The run the build keeps beside the level reaches its door; a level without one is run by a
+  // steady rhythm.
+  levelgen::Route route;
+  std::string why;
+  const std::string routeFile = std::string(SAMPLEPACK_ROUTES) + "/" + levelgen::RouteFileName(level);
+  const bool routed = levelgen::RouteOfJournal(ReadWhole(routeFile), level, &route, &why);
+  bool finished =
+      routed ? RecordRouteRun(*window, route, recordFrames) : RecordLevelRun(*window, recordFrames);
 
   // The replay: the level again from its start, the hero driven by the recorded run.
   SwitchMode(MODE_PLAY);

@@ -15,6 +15,7 @@
 #include "platform_services.h"
 #include "progress_files.h"
 #include "recordings.h"
+#include "route.h"
 
 CXGameplayWindow* StartLevelWindow(CGameBase* game, int level, const char* who) {
   g_finalRelease = 1;
@@ -77,6 +78,22 @@ bool RecordLevelRun(CXGameplayWindow& window, int frames) {
     if (GameRects[0].levelFinished) break;
   }
   bool finished = GameRects[0].levelFinished != 0;
+  if (!finished) SaveRecording(); // a finished run has saved itself as the level's ghost
+  return finished;
+}
+
+bool RecordRouteRun(CXGameplayWindow& window, const levelgen::Route& route, int frames) {
+  SwitchMode(MODE_PLAY);
+  const int end = std::min(frames, route.frames + 120);
+  for (int f = 0; f < end && !GameRects[0].levelFinished; ++f) {
+    const levelgen::Controls c = route.At(f);
+    Steer(window, levelgen::TiltOf(c.lean));
+    myPoint at = kTap;
+    if (c.down) GameModes[MODE_PLAY]->StylusDown(&at, 1);
+    if (c.up) GameModes[MODE_PLAY]->StylusUp(&at, 1);
+    Frame(window);
+  }
+  const bool finished = GameRects[0].levelFinished != 0;
   if (!finished) SaveRecording(); // a finished run has saved itself as the level's ghost
   return finished;
 }
