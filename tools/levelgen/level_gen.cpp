@@ -384,14 +384,14 @@ std::vector<Planned> Plan(const Plot& p, const Kit& kit, Random& rnd) {
   if (CanBuild(kit, Kind::Drop))
     for (int i = 0; i < drops; ++i)
       plan.insert(plan.begin() + (int)((i + 1) * plan.size() / (drops + 1)), {Kind::Drop, d});
+  // A monster that wakes chases the hero to the door: nothing after it may make him wait.
+  std::stable_partition(plan.begin(), plan.end(), [](const Planned& s) { return s.kind != Kind::Monster; });
   return plan;
 }
 // The scenery: the world's pass-through things standing on the open floors, behind the hero and a
 // little faded into the background, so that nobody takes them for something to stand on; a few of
 // them chosen for each level, one every 60 to 180 px, kept clear of what the level's objects are
 // (a hazard, a pickup, the door, anything that moves) so that nothing hides them.
-const int kSceneryLayer = 2;
-const int kSceneryAlpha = 170, kSceneryShade = 220;
 void Dress(Ctx& c) {
   const std::vector<int>& all = c.k.dressing;
   if (all.empty()) return;
@@ -422,11 +422,7 @@ void Dress(Ctx& c) {
         clear =
             clear && (x + t.width < m.left || x > m.right || f.top < m.top || f.top - t.height > m.bottom);
       if (!clear) continue;
-      int i = c.b.Add(t.type, (float)x, (float)(f.top - t.height));
-      c.b[i].SetInt(LW_LAYER, kSceneryLayer);
-      for (int w : {LW_COLOR_R, LW_COLOR_G, LW_COLOR_B})
-        c.b[i].SetInt(w, kSceneryShade);
-      c.b[i].SetInt(LW_COLOR_A, kSceneryAlpha);
+      AsScenery(c.b, c.b.Add(t.type, (float)x, (float)(f.top - t.height)));
       x += t.width;
     }
 }
@@ -685,6 +681,7 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   Builder b;
   const int start = 5000;
   Ctx c{b, kit, rnd, start, 5200, 0, 0, SpriteSetOf(number), {}, {}};
+  c.number = number;
 
   Level level;
   level.secret = Start(b, kit, start, c.top, SecretIndexOf(number));

@@ -285,6 +285,14 @@ void Builder::Circle(int i, float speed, float radius, float phase, float pendul
   }
 }
 
+void AsScenery(Builder& b, int i) {
+  const int kSceneryLayer = 2, kSceneryAlpha = 170, kSceneryShade = 220;
+  b[i].SetInt(LW_LAYER, kSceneryLayer);
+  for (int w : {LW_COLOR_R, LW_COLOR_G, LW_COLOR_B})
+    b[i].SetInt(w, kSceneryShade);
+  b[i].SetInt(LW_COLOR_A, kSceneryAlpha);
+}
+
 // A run of tiles with its top at top, from x over at least length pixels; the x after it.
 int Floor(Builder& b, const TypeInfo& floor, int x, int top, int length) {
   int end = x + length;

@@ -116,6 +116,9 @@ void Fill(Builder& b, const TypeInfo& t, int left, int top, int right, int botto
 // Whole blocks of a length.
 int Blocks(const TypeInfo& t, int length);
 
+// Makes a pass-through decoration scenery: behind the hero, a little faded into the background.
+void AsScenery(Builder& b, int i);
+
 // A board that teaches (samplepack::kTutorialBoards), standing on a floor whose top is 'top', its
 // picture (drawn centred on its object's box, which may be larger) centred on x and resting on the
 // floor, behind the hero.

@@ -176,7 +176,10 @@ void Drop(Ctx& c, float h) {
   Mark(c, Kind::Drop, from);
 }
 
-// A platform going to and fro over a wide gap: waited for, ridden, left at the far side.
+// A platform over a wide gap, ridden across. The ferries of the levels move in turn in each of the
+// ways a path can: to and fro (waited for), set off by the hero stepping onto it, to and fro with a
+// lamp riding on it, or round a circle that dips into the pit. The menus' levels keep the first,
+// for their demos.
 void Ferry(Ctx& c, float h) {
   const int from = c.x;
   Run(c, 80);
@@ -185,12 +188,46 @@ void Ferry(Ctx& c, float h) {
             width = std::max(length + 180, Lerp(290, 420, h));
   const int at = c.x, travel = width - length - 48;
   const float speed = (float)std::max(45, Lerp(60, 130, h)), pause = 0.8f - 0.4f * Clamp01(h);
-  Gap(c, width);
-  for (int x = 0; x < length; x += p.width) {
-    const int i = c.b.Add(p.type, (float)(at + 24 + x), (float)c.top);
-    c.b.Legs(i, 0, 1, travel / speed, speed, pause);
+  const bool demo = c.number == 0 || c.number == 19;
+  const int form = demo ? 0 : (c.number + c.ferries++) % 4;
+  if (form == 3) {
+    // Round a circle whose sides are level with the floors: boarded at the near side, it dips
+    // into the pit (its bed lower by the dip) and comes up at the far side.
+    const int radius = std::max(80, (width - length - 8) / 2);
+    const float turn = (float)std::max(14, Lerp(16, 26, h)); // 0.05 x turn radians a second
+    const int centre = at + 4 + radius;
+    SpikesOn(c, from + 60, 2 * radius + length + 48, c.top + radius + 40 + Spike(c).height);
+    for (int x = 0; x < length; x += p.width) {
+      const int i = c.b.Add(p.type, (float)(centre + x), (float)c.top);
+      // Its first place the near side: the angle starts at three quarters of a turn.
+      c.b.Circle(i, turn, (float)radius, (float)(3 * M_PI / 2));
+    }
+    c.x = at + 4 + 2 * radius + length + 4;
+    c.wait += (float)(2 * M_PI) / (0.05f * turn);
+  } else {
+    Gap(c, width);
+    int first = -1;
+    for (int x = 0; x < length; x += p.width) {
+      const int i = c.b.Add(p.type, (float)(at + 24 + x), (float)c.top);
+      c.b.Legs(i, 0, 1, travel / speed, speed, pause);
+      if (form == 1) {
+        // Set off once the hero's middle is over its first tile: every tile at once, each reaching
+        // back to there.
+        c.b[i].SetInt(LW_TRIGGER, 1);
+        c.b[i].SetInt(LW_TRIGGER_DISTANCE_X, p.width / 2 + x);
+        c.b[i].SetInt(LW_TRIGGER_DISTANCE_Y, 48);
+      }
+      if (first < 0) first = i;
+    }
+    if (form == 2 && !c.k.dressing.empty()) {
+      // A lamp bound to the platform's first tile rides with it.
+      const TypeInfo lamp = InfoOf(c.k.dressing[c.rnd.Below((int)c.k.dressing.size())]);
+      const int i = c.b.Add(lamp.type, (float)(at + 24 + length / 2 - lamp.width / 2), (float)(c.top - lamp.height));
+      AsScenery(c.b, i);
+      c.b[i].SetInt(LW_BIND_UID, c.b[first].Int(LW_UID));
+    }
+    c.wait += form == 1 ? 0 : 2 * (travel / speed + pause);
   }
-  c.wait += 2 * (travel / speed + pause);
   Run(c, 200);
   Mark(c, Kind::Ferry, from);
 }
@@ -216,7 +253,8 @@ void Elevator(Ctx& c, float h) {
 }
 
 // A hazard going up and down across the run: under it while it is up, or over it while it is down.
-// Eased, it moves slower and rests longer up.
+// Eased, it moves slower and rests longer. Every third of the levels' gates only falls, rests at the
+// bottom and is put back at its top at once: passed under while it is high.
 void Gate(Ctx& c, float h) {
   const int from = c.x;
   Run(c, 160);
@@ -225,9 +263,11 @@ void Gate(Ctx& c, float h) {
   const TypeInfo t = InfoOf(type);
   const int low = c.top - 12 - t.height / 2, high = c.top - 190 - t.height / 2;
   const float speed = (float)std::max(70, Lerp(110, 220, h)), pause = 0.5f + 0.5f * std::max(0.0f, -h);
-  const int i = c.b.Add(type, (float)c.x, (float)low);
-  c.b.Legs(i, 1, -1, (float)(low - high) / speed, speed, pause);
-  c.wait += 2 * ((float)(low - high) / speed + pause);
+  const bool falls = c.number != 0 && c.number != 19 && (c.number + c.gates++) % 3 == 2;
+  const int i = c.b.Add(type, (float)c.x, (float)(falls ? high : low));
+  c.b.Legs(i, 1, falls ? 1 : -1, (float)(low - high) / speed, speed, pause);
+  if (falls) c.b[i].SetInt(LW_MOVE_Y_RESPAWN, 1);
+  c.wait += (falls ? 1 : 2) * ((float)(low - high) / speed + pause);
   Run(c, 240);
   Mark(c, Kind::Gate, from);
 }
@@ -276,13 +316,14 @@ void Traps(Ctx& c, float h, int type) {
   Mark(c, Kind::Traps, from);
 }
 
-// A monster asleep at the bottom of a deep pit across the run, too deep to wake for a hero who
-// jumps over: one who drops in wakes it, and it has him.
+// A monster asleep at the bottom of a pit across the run, near enough under the way over it to wake
+// as the hero jumps across: it gives chase, flying slower than he runs, and has one who drops in or
+// stops. It comes last before the level's end, so that nothing after it makes him wait.
 void Monster(Ctx& c, float h, int type) {
   const int from = c.x;
   const TypeInfo t = InfoOf(type);
   Run(c, 100);
-  const int width = Lerp(110, 170, h), depth = 300, at = c.x;
+  const int width = Lerp(110, 170, h), depth = 160, at = c.x;
   const TypeInfo& k = c.k.block;
   Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, c.top + depth);
   Fill(c.b, k, at + width, c.top, at + width + k.width, c.top + depth);
@@ -375,21 +416,21 @@ void Bricks(Ctx& c, int type) {
   Mark(c, Kind::Bricks, from);
 }
 
-// A bubble at the foot of a wall too high to climb in one go: it takes the hero up, and he jumps
-// out onto the ledge at its top.
+// A bubble at the foot of a wall higher than a jump: it takes the hero up and drifts him over the
+// ledge at its top, where he jumps out of it.
 void Bubble(Ctx& c, float h, int type) {
   const int from = c.x;
   const TypeInfo t = InfoOf(type);
   Run(c, 360);
   const TypeInfo& k = c.k.block;
-  // Too high for two jumps, and a lip over its top keeps a climber off it: the bubble is the way up.
-  const int height = Lerp(240, 280, Clamp01(h)) / k.height * k.height;
-  // On the floor, where the hero runs into it, far enough from the wall that it rises clear of the
-  // lip as it drifts with his lean; he jumps out of it once over the ledge.
-  const int i = c.b.Add(type, (float)(c.x - 260), (float)(c.top - t.height));
-  c.b[i].SetFloat(LW_CUSTOM1, 240);
+  // Nothing hangs over the wall's top: a rider held under an overhang could only wait there, and a
+  // burst bubble does not come back. It rises briskly and drifts on by itself, so a rider who only
+  // leans the way on is carried over the ledge.
+  const int height = std::max(120, Lerp(160, 280, h)) / k.height * k.height;
+  const int i = c.b.Add(type, (float)(c.x - 200), (float)(c.top - t.height));
+  c.b[i].SetFloat(LW_CUSTOM1, 400);
+  c.b[i].SetFloat(LW_CUSTOM2, 90);
   Fill(c.b, k, c.x, c.top - height, c.x + k.width, c.top + 40);
-  Fill(c.b, k, c.x - 3 * k.width, c.top - height, c.x, c.top - height + k.height);
   c.x += k.width;
   c.top -= height;
   Run(c, 200);
@@ -411,6 +452,9 @@ void Teleporter(Ctx& c, float h, int type) {
   const int out = c.b.Add(type, (float)(at + width + 100), PortalY(c, type));
   c.b[in].SetFloat(LW_CUSTOM1, 1);
   c.b[out].SetFloat(LW_CUSTOM1, -1);
+  // Both glow.
+  c.b[in].SetFloat(LW_CUSTOM3, 150);
+  c.b[out].SetFloat(LW_CUSTOM3, 150);
   Gap(c, width);
   Run(c, 240);
   Mark(c, Kind::Teleporter, from);

@@ -14,11 +14,12 @@ namespace {
 const char kUsage[] =
     "usage: levelgen --out DIR [--routes SRC]\n"
     "       levelgen --routes SRC --routes-out DIR\n"
-    "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N]\n"
+    "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N] [--keep-slack]\n"
     "       levelgen --sections [--levels FIRST[:LAST]]\n"
     "Writes a level file for every level number the game reaches into DIR (eased where the routes\n"
     "kept in SRC say); or plays each level's route kept in SRC on the level and copies it into DIR;\n"
-    "or finds the routes anew by search over the game's simulation and writes them into SRC; or\n"
+    "or finds the routes anew by search over the game's simulation and writes them into SRC (from\n"
+    "the easing each route kept there says, with --keep-slack); or\n"
     "lists each level's sections in order.\n";
 
 } // namespace
@@ -26,7 +27,7 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   std::string out, routes, routesOut, search;
   int first = 0, last = 250, jobs = 1, beam = 0;
-  bool sections = false;
+  bool sections = false, keepSlack = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool more = i + 1 < argc;
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
       routesOut = argv[++i];
     } else if (arg == "--search" && more) {
       search = argv[++i];
+    } else if (arg == "--keep-slack") {
+      keepSlack = true;
     } else if (arg == "--sections") {
       sections = true;
     } else if (arg == "--levels" && more) {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     for (int n : levelgen::RouteLevels())
       if (n >= first && n <= last) levels.push_back(n);
-    std::string error = levelgen::SearchRoutes(levels, search, jobs, beam);
+    std::string error = levelgen::SearchRoutes(levels, search, jobs, beam, keepSlack);
     if (!error.empty()) {
       fprintf(stderr, "levelgen: %s\n", error.c_str());
       return 1;

@@ -128,6 +128,7 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       eased += " (no route: " + why + ", at x " + std::to_string((int)sim.Hero().x) + ")";
     } else {
       DropNeedlessTaps(sim, &route);
+      LeanOnWhereItMay(sim, &route);
       CentreTaps(sim, &route, 2 * asked + 2);
       windows = MeasureWindows(sim, route, 12);
       // A press centred moves the frames the next may come at: centred again while that widens a
@@ -347,7 +348,8 @@ std::string CheckRoutes(const std::string& routes, const std::string& out) {
   return "";
 }
 
-std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam) {
+std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam,
+                         bool keepSlack) {
   std::error_code ec;
   std::filesystem::create_directories(routes, ec);
   if (ec) return "cannot create " + routes + ": " + ec.message();
@@ -364,7 +366,7 @@ std::string SearchRoutes(const std::vector<int>& levels, const std::string& rout
     }
     int failed = 0;
     for (size_t i = j; i < levels.size(); i += jobs) {
-      std::string why = SearchOne(levels[i], routes, beam, true, {});
+      std::string why = SearchOne(levels[i], routes, beam, true, keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());
       if (why.empty() && IsSecretLevel(levels[i])) why = SearchSecret(levels[i], routes, beam);
       if (!why.empty()) {
         fprintf(stderr, "levelgen: %s\n", why.c_str());

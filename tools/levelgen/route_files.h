@@ -46,7 +46,9 @@ std::string CheckSecretRoute(int level, const std::string& routes, Route* route 
 std::string CheckRoutes(const std::string& routes, const std::string& out);
 // Finds the route of each level anew (search, needless jumps dropped, presses centred in their
 // windows), and its secret route, and writes them into 'routes' with their figures, 'jobs' levels at once,
-// each search keeping 'beam' states a step (0: the usual); "" or what failed.
-std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam = 0);
+// each search keeping 'beam' states a step (0: the usual) and, with 'keepSlack', starting from the
+// easing of each level's route kept there; "" or what failed.
+std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam = 0,
+                         bool keepSlack = false);
 
 } // namespace levelgen

@@ -482,6 +482,31 @@ void DropNeedlessTaps(Sim& sim, Route* route) {
   }
 }
 
+void LeanOnWhereItMay(Sim& sim, Route* route) {
+  auto narrowest = [&](const Route& r) {
+    int n = 1 << 30;
+    for (const Window& w : MeasureWindows(sim, r, 12))
+      n = std::min(n, w.Narrowest());
+    return n;
+  };
+  int before = -1;
+  for (int i = (int)route->leans.size() - 1; i >= 1; --i) {
+    if (route->leans[i].lean == Lean::Right || route->leans[i - 1].lean != Lean::Right) continue;
+    Route on = *route;
+    on.leans.erase(on.leans.begin() + i);
+    // The lean after it, right again, merges into the one before.
+    if (i < (int)on.leans.size() && on.leans[i].lean == Lean::Right) on.leans.erase(on.leans.begin() + i);
+    RouteTrial trial(sim, on);
+    if (!trial.Finishes()) continue;
+    on.frames = trial.Result().frames;
+    // Only where it leaves a person's timing as much room as the route did.
+    if (before < 0) before = narrowest(*route);
+    const int after = narrowest(on);
+    if (after < before) continue;
+    *route = on, before = after;
+  }
+}
+
 void CentreTaps(Sim& sim, Route* route, int most) {
   // Twice over: a press moved shifts the room the ones after it have.
   for (size_t i = 0; i < 2 * route->taps.size(); ++i) {

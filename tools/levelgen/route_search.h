@@ -102,6 +102,10 @@ private:
 std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
 // Leaves out each jump the route finishes without, latest first.
 void DropNeedlessTaps(Sim& sim, Route* route);
+// Leans the way on (right) wherever the route turns back or stands and the level is finished all
+// the same: where it only lines up with the door, say. A player pressing the way the level goes is
+// then led as the route is.
+void LeanOnWhereItMay(Sim& sim, Route* route);
 // Moves each press of the route, in turn, to the middle of the frames it may come at, so that a
 // person's timing has as much room either side as the level gives. The route still finishes.
 void CentreTaps(Sim& sim, Route* route, int most);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 #include "level_format.h"
 #include "level_parts.h"
@@ -142,12 +141,6 @@ Still LongestStill(levelgen::Sim& sim, const Rhythm& r,
   return longest;
 }
 
-// The levels that still hold a trap for such a player, not mended yet (most of the second world's, a
-// level of the third world and one between the sets): each must still hold it, so that the list only
-// ever shrinks as they are mended.
-const std::set<int> kStillTrapping = {54, 56, 58, 59, 61, 62, 63, 64, 67, 69,
-                                      74, 76, 78, 82, 83, 84, 89, 91, 101};
-
 class StandStill : public testing::TestWithParam<LevelSet> {};
 
 TEST_P(StandStill, NoPlaceHoldsAHeroWhoPressesTheWayOn) {
@@ -184,12 +177,8 @@ TEST_P(StandStill, NoPlaceHoldsAHeroWhoPressesTheWayOn) {
       if (s.frames > worst.frames) worst = s;
     }
     places.push_back({level, worst});
-    if (kStillTrapping.count(level)) {
-      EXPECT_GT(worst.frames, 180) << "level " << level << " no longer traps: take it off the list";
-    } else {
-      EXPECT_LE(worst.frames, 180) << "level " << level << " holds a hero still at (" << worst.x << ", "
-                                   << worst.y << ") for " << worst.frames << " frames";
-    }
+    EXPECT_LE(worst.frames, 180) << "level " << level << " holds a hero still at (" << worst.x << ", " << worst.y
+                                 << ") for " << worst.frames << " frames";
   }
   std::sort(places.begin(), places.end(), [](const std::pair<int, Still>& a, const std::pair<int, Still>& b) {
     return a.second.frames > b.second.frames;
