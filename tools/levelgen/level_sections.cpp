@@ -220,8 +220,13 @@ void Ferry(Ctx& c, float h) {
       if (first < 0) first = i;
     }
     if (form == 2 && !c.k.dressing.empty()) {
-      // A lamp bound to the platform's first tile rides with it.
-      const TypeInfo lamp = InfoOf(c.k.dressing[c.rnd.Below((int)c.k.dressing.size())]);
+      // A small thing of the scenery (a tuft, a lamp) bound to the platform's first tile rides with
+      // it; nothing as tall as a wall, which would seem to stand in the way.
+      std::vector<int> small;
+      for (int type : c.k.dressing)
+        if (InfoOf(type).height <= 48) small.push_back(type);
+      if (small.empty()) small = c.k.dressing;
+      const TypeInfo lamp = InfoOf(small[c.rnd.Below((int)small.size())]);
       const int i = c.b.Add(lamp.type, (float)(at + 24 + length / 2 - lamp.width / 2), (float)(c.top - lamp.height));
       AsScenery(c.b, i);
       c.b[i].SetInt(LW_BIND_UID, c.b[first].Int(LW_UID));
