@@ -1,14 +1,12 @@
 // The timedemo: a run through the busiest generated level of the sample pack is recorded once with
-// the game's own recorder (its route, leaning and jumping as the route does), then replayed as the level's demo headless on
-// Mesa as fast as it goes, and each replayed frame's CPU time, draw calls, texture changes and heap
-// allocations are printed as p50 and p99 against the frame targets.
+// the game's own recorder (its route, leaning and jumping as the route does), then replayed as the level's
+// demo headless on Mesa as fast as it goes, and each replayed frame's CPU time, draw calls, texture changes
+// and heap allocations are printed as p50 and p99 against the frame targets.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,11 +30,6 @@
 #include "route_files.h"
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The generated level with the most objects.
 int BusiestLevel(int* objects) {
@@ -107,9 +100,10 @@ int main(int argc, char** argv) {
   // The run the build keeps beside the level reaches its door; a level without one is run by a
   // steady rhythm.
   levelgen::Route route;
-  std::string why;
-  const std::string routeFile = std::string(SAMPLEPACK_ROUTES) + "/" + levelgen::RouteFileName(level);
-  const bool routed = levelgen::RouteOfJournal(ReadWhole(routeFile), level, &route, &why);
+  std::string journal, why;
+  const bool routed =
+      levelgen::ReadText(std::string(SAMPLEPACK_ROUTES) + "/" + levelgen::RouteFileName(level), &journal) &&
+      levelgen::RouteOfJournal(journal, level, &route, &why);
   bool finished =
       routed ? RecordRouteRun(*window, route, recordFrames) : RecordLevelRun(*window, recordFrames);
 

@@ -1,6 +1,6 @@
 // Runs through a level played with the game's own physics and recorder, as a player would: the hero
-// leans with the tilt and jumps with steady taps, or as the level's route does. The timedemo replays a run to the exit door;
-// demorec writes the pack's demo runs, which stay clear of the door.
+// leans with the tilt and jumps with steady taps, or as the level's route does. The timedemo replays a run to
+// the exit door; demorec writes the pack's demo runs, which stay clear of the door.
 #pragma once
 
 class CGameBase;

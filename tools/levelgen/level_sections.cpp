@@ -227,7 +227,8 @@ void Ferry(Ctx& c, float h) {
         if (InfoOf(type).height <= 48) small.push_back(type);
       if (small.empty()) small = c.k.dressing;
       const TypeInfo lamp = InfoOf(small[c.rnd.Below((int)small.size())]);
-      const int i = c.b.Add(lamp.type, (float)(at + 24 + length / 2 - lamp.width / 2), (float)(c.top - lamp.height));
+      const int i =
+          c.b.Add(lamp.type, (float)(at + 24 + length / 2 - lamp.width / 2), (float)(c.top - lamp.height));
       AsScenery(c.b, i);
       c.b[i].SetInt(LW_BIND_UID, c.b[first].Int(LW_UID));
     }

@@ -66,7 +66,7 @@ struct Ctx {
   };
   std::vector<Stretch> floors;
   std::vector<Mark> marks;
-  int number = 0;  // the level's number
+  int number = 0; // the level's number
   // The ferries and gates laid so far: each takes the next of their ways.
   int ferries = 0, gates = 0;
 };

@@ -32,15 +32,6 @@ std::string Label(int level) {
   return std::string(id) == "0-0" ? "between the sets" : id;
 }
 
-bool ReadText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
-
 bool WriteText(const std::string& path, const std::string& text) {
   return WriteFileAtomically(path.c_str(), text.data(), text.size());
 }
@@ -76,14 +67,6 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
-// The narrowest of a route's windows (99 for a route of no jump).
-int NarrowestOf(const std::vector<Window>& windows) {
-  int n = 99;
-  for (const Window& w : windows)
-    n = std::min(n, w.Narrowest());
-  return n;
-}
-
 // Finds, trims and centres the route of one level and writes it into 'routes'; "" or why not.
 // With 'loosen', a section no route passes, or passes only with a jump whose window is narrower than
 // the search seeks for the level (WindowSought), is eased a step (its slack) and the search made
@@ -113,8 +96,8 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
     bool way = FindRoute(sim, OptionsFor(level, beam), &route, &why);
     if (!way && found && easedFrom >= 0) {
       std::string whyOn;
-      way = FindRouteFrom(sim, OptionsFor(level, beam), foundRoute,
-                          (float)made.sections[easedFrom].from - 60, &route, &whyOn);
+      way = FindRouteFrom(sim, OptionsFor(level, beam), foundRoute, (float)made.sections[easedFrom].from - 60,
+                          &route, &whyOn);
       if (!way) why += "; on from the way kept: " + whyOn;
     }
     if (!way) {
@@ -231,6 +214,15 @@ bool IsSecretLevel(int level) {
 }
 
 } // namespace
+
+bool ReadText(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
 
 bool HasRoute(int level) { return level >= 1 && level <= 250; }
 
@@ -366,7 +358,8 @@ std::string SearchRoutes(const std::vector<int>& levels, const std::string& rout
     }
     int failed = 0;
     for (size_t i = j; i < levels.size(); i += jobs) {
-      std::string why = SearchOne(levels[i], routes, beam, true, keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());
+      std::string why = SearchOne(levels[i], routes, beam, true,
+                                  keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());
       if (why.empty() && IsSecretLevel(levels[i])) why = SearchSecret(levels[i], routes, beam);
       if (!why.empty()) {
         fprintf(stderr, "levelgen: %s\n", why.c_str());

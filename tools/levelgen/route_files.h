@@ -42,6 +42,8 @@ std::string CheckRoute(int level, const std::string& routes, Route* route = null
 // Plays the secret route kept in 'routes' on the level; "" when it takes the item and finishes
 // without a death, else why not.
 std::string CheckSecretRoute(int level, const std::string& routes, Route* route = nullptr);
+// Reads a whole file into 'text'; false when it cannot be opened.
+bool ReadText(const std::string& path, std::string* text);
 // Checks every level's route, and every secret route, and copies them into 'out'; "" or what failed.
 std::string CheckRoutes(const std::string& routes, const std::string& out);
 // Finds the route of each level anew (search, needless jumps dropped, presses centred in their

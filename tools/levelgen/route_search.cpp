@@ -482,13 +482,14 @@ void DropNeedlessTaps(Sim& sim, Route* route) {
   }
 }
 
+int NarrowestOf(const std::vector<Window>& windows) {
+  int n = 99;
+  for (const Window& w : windows)
+    n = std::min(n, w.Narrowest());
+  return n;
+}
+
 void LeanOnWhereItMay(Sim& sim, Route* route) {
-  auto narrowest = [&](const Route& r) {
-    int n = 1 << 30;
-    for (const Window& w : MeasureWindows(sim, r, 12))
-      n = std::min(n, w.Narrowest());
-    return n;
-  };
   int before = -1;
   for (int i = (int)route->leans.size() - 1; i >= 1; --i) {
     if (route->leans[i].lean == Lean::Right || route->leans[i - 1].lean != Lean::Right) continue;
@@ -500,8 +501,8 @@ void LeanOnWhereItMay(Sim& sim, Route* route) {
     if (!trial.Finishes()) continue;
     on.frames = trial.Result().frames;
     // Only where it leaves a person's timing as much room as the route did.
-    if (before < 0) before = narrowest(*route);
-    const int after = narrowest(on);
+    if (before < 0) before = NarrowestOf(MeasureWindows(sim, *route, 12));
+    const int after = NarrowestOf(MeasureWindows(sim, on, 12));
     if (after < before) continue;
     *route = on, before = after;
   }

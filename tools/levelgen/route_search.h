@@ -100,6 +100,8 @@ private:
 
 // The windows of every jump of a route.
 std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
+// The narrowest of a route's windows (99 for a route of no jump).
+int NarrowestOf(const std::vector<Window>& windows);
 // Leaves out each jump the route finishes without, latest first.
 void DropNeedlessTaps(Sim& sim, Route* route);
 // Leans the way on (right) wherever the route turns back or stands and the level is finished all

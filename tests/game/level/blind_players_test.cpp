@@ -177,8 +177,8 @@ TEST_P(StandStill, NoPlaceHoldsAHeroWhoPressesTheWayOn) {
       if (s.frames > worst.frames) worst = s;
     }
     places.push_back({level, worst});
-    EXPECT_LE(worst.frames, 180) << "level " << level << " holds a hero still at (" << worst.x << ", " << worst.y
-                                 << ") for " << worst.frames << " frames";
+    EXPECT_LE(worst.frames, 180) << "level " << level << " holds a hero still at (" << worst.x << ", "
+                                 << worst.y << ") for " << worst.frames << " frames";
   }
   std::sort(places.begin(), places.end(), [](const std::pair<int, Still>& a, const std::pair<int, Still>& b) {
     return a.second.frames > b.second.frames;

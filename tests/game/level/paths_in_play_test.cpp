@@ -16,17 +16,7 @@
 
 namespace {
 
-enum Way {
-  kLegsRidden,
-  kSetOff,
-  kPutBack,
-  kBound,
-  kCarriedRound,
-  kPendulum,
-  kChasing,
-  kGlowing,
-  kWays
-};
+enum Way { kLegsRidden, kSetOff, kPutBack, kBound, kCarriedRound, kPendulum, kChasing, kGlowing, kWays };
 const char* const kWayNames[kWays] = {"legs to and fro, ridden",
                                       "set off by the hero",
                                       "put back at its start",
@@ -59,10 +49,12 @@ void Note(const levelgen::Sim& sim, int level, const Places& before, std::set<in
     const bool moved = dx != 0 || dy != 0;
     const bool ridden = o.touchCounter > -2 && !hero.dead; // the hero stood on it this frame
     const bool legs = m.moveXTime > 0.01f || m.moveYTime > 0.01f;
-    if (legs && !m.trigger && !m.moveXRespawn && !m.moveYRespawn && moved && ridden) met[kLegsRidden].insert(level);
+    if (legs && !m.trigger && !m.moveXRespawn && !m.moveYRespawn && moved && ridden)
+      met[kLegsRidden].insert(level);
     if (m.trigger && m.triggered && moved && ridden) met[kSetOff].insert(level);
     // Put back: a single frame's step longer than any leg's speed makes in one.
-    if ((m.moveXRespawn || m.moveYRespawn) && (std::fabs(dx) > 40 || std::fabs(dy) > 40)) met[kPutBack].insert(level);
+    if ((m.moveXRespawn || m.moveYRespawn) && (std::fabs(dx) > 40 || std::fabs(dy) > 40))
+      met[kPutBack].insert(level);
     if (o.bindSlot != 0 && moved) met[kBound].insert(level);
     if (m.circlingSpeed > 0 && !m.pendulum && moved && ridden) met[kCarriedRound].insert(level);
     if (m.circlingSpeed > 0 && m.pendulum && moved) met[kPendulum].insert(level);
