@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -309,7 +310,7 @@ std::vector<Kind> Ideas(int world, const Kit& kit) {
 // in its set (0 the first) and the set's size; a hardcore level is planned as its casual twin.
 struct Plot {
   int world = -1, index = 0, count = 1;
-  bool hardcore = false;
+  bool hardcore = false, between = false;
   int seed = 0; // the level whose plan it is (a hardcore level's casual twin)
   float along() const { return count > 1 ? (float)index / (float)(count - 1) : 0.5f; }
 };
@@ -322,6 +323,7 @@ Plot PlotOf(int level) {
     const int set = SpriteSetOf(level);
     p.world = set == 1 ? 2 : set == 2 ? 3 : set == 8 ? 10 : set == 3 ? 0 : 1;
     p.index = 1, p.count = 3;
+    p.between = true;
     return p;
   }
   p.world = place.set / 2;
@@ -332,9 +334,14 @@ Plot PlotOf(int level) {
   return p;
 }
 
+// A stretch a player who does not look cannot pass: a roof of spikes, a platform to wait for, a
+// hazard to let by.
+bool Stops(Kind k) { return k == Kind::Tunnel || k == Kind::Ferry || k == Kind::Elevator || k == Kind::Gate; }
+
 struct Planned {
   Kind kind;
   float hard;
+  bool own = false; // the level's new idea, or the stretch that stops a player who does not look
 };
 
 // A level's sections. A casual level brings in one new idea of its world (the next in turn) and
@@ -348,38 +355,56 @@ std::vector<Planned> Plan(const Plot& p, const Kit& kit, Random& rnd) {
   if (ideas.empty()) return plan;
   const float d = p.world >= 10 ? 0.35f + 0.5f * p.along() : p.along();
   const int known = std::min((int)ideas.size(), p.index + 1);
-  const Kind fresh = ideas[p.index % ideas.size()];
+  // The new idea is the next in turn; once the world's ideas come round again, the next the level
+  // before lacks, so that every level brings something the one before it did not.
+  Kind fresh = ideas[p.index % ideas.size()];
+  if (p.index > 0 && !p.between) {
+    Plot before = p;
+    before.index--;
+    before.seed--;
+    Random again(before.seed);
+    const std::vector<Planned> was = Plan(before, kit, again);
+    for (size_t i = 0; i < ideas.size(); ++i) {
+      fresh = ideas[(p.index + i) % ideas.size()];
+      if (std::none_of(was.begin(), was.end(), [&](const Planned& s) { return s.kind == fresh; })) break;
+    }
+  }
   const int count = 3 + (int)std::lround(5 * d) + (p.world >= 10 ? 1 : 0);
-  plan.push_back({fresh, 0.5f * d});
+  plan.push_back({fresh, 0.5f * d, true});
   while ((int)plan.size() < count)
     plan.push_back({ideas[rnd.Below(known)], std::min(1.0f, d * (0.7f + 0.1f * rnd.Below(5)))});
   // A fixed shuffle, the new idea kept among the first half.
   for (int i = (int)plan.size() - 1; i > 0; --i)
     std::swap(plan[i], plan[rnd.Below(i + 1)]);
-  const bool stops = [&] {
-    for (const Planned& s : plan)
-      if (s.kind == Kind::Tunnel || s.kind == Kind::Ferry || s.kind == Kind::Elevator || s.kind == Kind::Gate)
-        return true;
-    return false;
-  }();
-  if (!stops && (d >= 0.5f || p.hardcore || p.world >= 10))
+  const bool stops = std::any_of(plan.begin(), plan.end(), [](const Planned& s) { return Stops(s.kind); });
+  if (!stops && (d >= 0.5f || p.hardcore || p.world >= 10)) {
+    // A roof of spikes, a platform to wait for or a hazard to let by, in turn from level to level of
+    // a set; between the sets, where the next-level step passes, always the roof.
+    std::vector<Kind> can;
     for (Kind k : {Kind::Tunnel, Kind::Ferry, Kind::Gate})
-      if (CanBuild(kit, k)) {
-        plan.insert(plan.begin() + plan.size() / 2, {k, d});
-        break;
-      }
+      if (CanBuild(kit, k)) can.push_back(k);
+    if (!can.empty())
+      plan.insert(plan.begin() + plan.size() / 2,
+                  {can[p.between ? 0 : (p.seed + p.index) % can.size()], d, true});
+  }
   // Now and then a section that only shows or slows, where the world has one.
   for (Kind k : BehaviourKinds())
     if (Restful(k) && CanBuild(kit, k) && rnd.Below(3) == 0)
       plan.insert(plan.begin() + rnd.Below((int)plan.size() + 1), {k, 0});
   if (p.hardcore) {
+    // The hardcore twin opens with another section than its casual twin.
+    for (size_t i = 1; i < plan.size(); ++i)
+      if (plan[i].kind != plan[0].kind && !Restful(plan[i].kind)) {
+        std::swap(plan[0], plan[i]);
+        break;
+      }
     for (Planned& s : plan)
       s.hard = std::min(1.3f, s.hard + 0.4f);
     for (int i = 0; i < 2; ++i)
       plan.push_back({ideas[rnd.Below(known)], 1.0f + 0.1f * rnd.Below(3)});
   }
-  // Cliffs down out of sight, more of them along a set (one more in a hardcore level): where a first
-  // look cannot show the landing, a player learns it by falling once.
+  // Cliffs down out of sight, more of them along a set (one more in a hardcore level), each with a
+  // gate to pass further on, in sight once the hero is down.
   const int drops = (int)std::lround(3 * d) + (p.hardcore ? 1 : 0);
   if (CanBuild(kit, Kind::Drop))
     for (int i = 0; i < drops; ++i)
@@ -673,7 +698,14 @@ std::optional<samplepack::Lesson> BoardLessonOf(int sectionKind) {
   return sectionKind < 0 ? BoardLesson((Lesson)(-1 - sectionKind)) : std::nullopt;
 }
 
-Level MakeLevel(int number, const std::vector<int>& slack) {
+namespace {
+
+// The level built from its plan without the plan's sections 'givenUp' marks; '*runTime' the seconds a
+// run at full speed takes from the start to the door, with the waits the level asks for, and
+// '*planned' (where given) the whole plan.
+Level Compose(int number, const std::vector<int>& slack, const std::vector<bool>& givenUp, float* runTime,
+              std::vector<Planned>* planned = nullptr) {
+  *runTime = 0;
   if (number == 20) return MiniGameCourse();
   const Kit kit = KitOf(number);
   const Plot plot = PlotOf(number);
@@ -716,7 +748,11 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
       level.sections.push_back({-1 - (int)lessons[i], c.marks.back().from, c.marks.back().to});
     }
   } else if (number != 0) {
-    const std::vector<Planned> plan = Plan(plot, kit, rnd);
+    std::vector<Planned> plan;
+    const std::vector<Planned> whole = Plan(plot, kit, rnd);
+    if (planned) *planned = whole;
+    for (size_t i = 0; i < whole.size(); ++i)
+      if (i >= givenUp.size() || !givenUp[i]) plan.push_back(whole[i]);
     for (size_t i = 0; i < plan.size(); ++i) {
       if (b.records.size() > 540) break;
       // Each step of slack a quarter less hard; past the last step the section gives way to plain
@@ -777,6 +813,7 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   // asks for (the start's half second, the end room's steps and the door's second counted); the
   // others for less.
   const float run = (float)(doorX - start) / 350.0f + 2.4f + c.wait;
+  *runTime = run;
   const float slackTime = plot.hardcore || plot.world >= 10 ? 0.6f : 1.0f;
   h.rankTime4 = std::min(50.0f, run + 0.3f);
   h.rankTime3 = std::min(55.0f, run + 3.0f * slackTime + 1);
@@ -792,6 +829,54 @@ Level MakeLevel(int number, const std::vector<int>& slack) {
   }
   h.ipadZoom = 1.0f;
   return level;
+}
+
+} // namespace
+
+// A death sends the hero back to the start, so a level is kept short enough to try again: a run at
+// full speed takes at most 29 s in a casual set and 43.5 s in a hardcore set or a bonus world, so
+// that a route, with its waits, stays within 30 and 45 s. A level whose plan runs longer gives up
+// sections in turn, the last first, each time built anew: a kind it holds twice; then its cliffs;
+// then the ideas earlier levels brought in; then the sections that only show or slow; then stretches
+// that stop a player who does not look, while another stays. Never its own new idea or a monster. Which
+// it gives up is chosen on the level as planned, uneased, so that every easing of a route's search
+// eases the same sections.
+Level MakeLevel(int number, const std::vector<int>& slack) {
+  const Plot plot = PlotOf(number);
+  std::vector<bool> givenUp;
+  if (number != 0 && number != 20 && plot.world >= 1) {
+    const float most = plot.hardcore || plot.world >= 10 ? 43.5f : 29.0f;
+    std::vector<Planned> plan;
+    float run = 0;
+    Compose(number, {}, givenUp, &run, &plan);
+    givenUp.assign(plan.size(), false);
+    // Whether another section still planned is of kind 'k' (or, for a stop, of any stopping kind).
+    const auto another = [&](size_t i, bool anyStop) {
+      for (size_t j = 0; j < plan.size(); ++j)
+        if (j != i && !givenUp[j] && (anyStop ? Stops(plan[j].kind) : plan[j].kind == plan[i].kind))
+          return true;
+      return false;
+    };
+    const std::function<bool(size_t)> turns[] = {
+        [&](size_t i) { return another(i, false); },
+        [&](size_t i) { return plan[i].kind == Kind::Drop; },
+        [&](size_t i) { return !Restful(plan[i].kind) && !Stops(plan[i].kind); },
+        [&](size_t i) { return Restful(plan[i].kind); },
+        [&](size_t i) { return Stops(plan[i].kind) && another(i, true); },
+    };
+    const auto next = [&]() -> int {
+      for (const auto& turn : turns)
+        for (size_t i = plan.size(); i-- > 0;)
+          if (!givenUp[i] && !plan[i].own && plan[i].kind != Kind::Monster && turn(i)) return (int)i;
+      return -1;
+    };
+    for (int i = next(); run > most && i >= 0; i = next()) {
+      givenUp[i] = true;
+      Compose(number, {}, givenUp, &run);
+    }
+  }
+  float run = 0;
+  return Compose(number, slack, givenUp, &run);
 }
 
 std::string WriteLevels(const std::string& dir, const std::function<std::vector<int>(int)>& slack) {

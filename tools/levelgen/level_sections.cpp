@@ -161,18 +161,21 @@ void Climb(Ctx& c, float h) {
   Mark(c, Kind::Climb, from);
 }
 
-// A cliff down to a floor far below, whose first stretch is spikes: a hero who runs off it lands on
-// them; one who lets himself drop lands at its foot, or one who jumps far, past them.
+void Blade(Ctx& c, float h);
+
+// A cliff down to a floor far below, out of sight from its top. Nothing lies where a hero comes
+// down, however he left the cliff; further on, in sight once he is down, the world's gate goes up
+// and down across the run.
 void Drop(Ctx& c, float h) {
   const int from = c.x;
   Run(c, 120);
   const int cliff = c.x, depth = (Lerp(160, 240, h) + 39) / 40 * 40;
   c.top += depth;
   c.x = cliff - 120;
-  Run(c, 120 + 40);
-  SpikesOn(c, cliff + 40, Lerp(120, 200, h), c.top);
-  c.x = cliff + 40;
-  Run(c, Lerp(120, 200, h) + 200);
+  // Nothing lies where he comes down, however far he jumped off: he could not see it from above.
+  Run(c, 120 + 600);
+  Blade(c, h);
+  Run(c, 240);
   Mark(c, Kind::Drop, from);
 }
 
@@ -196,7 +199,13 @@ void Ferry(Ctx& c, float h) {
     const int radius = std::max(80, (width - length - 8) / 2);
     const float turn = (float)std::max(14, Lerp(16, 26, h)); // 0.05 x turn radians a second
     const int centre = at + 4 + radius;
-    SpikesOn(c, from + 60, 2 * radius + length + 48, c.top + radius + 40 + Spike(c).height);
+    const int bed = c.top + radius + 40 + Spike(c).height;
+    SpikesOn(c, from + 60, 2 * radius + length + 48, bed);
+    // The pit's walls down to the bed: nobody who rides the dip clings under a floor and crawls on.
+    const TypeInfo& k = c.k.block;
+    const int far = at + 4 + 2 * radius + length + 4;
+    Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, bed);
+    Fill(c.b, k, far, c.top + c.k.floor.height, far + k.width, bed);
     for (int x = 0; x < length; x += p.width) {
       const int i = c.b.Add(p.type, (float)(centre + x), (float)c.top);
       // Its first place the near side: the angle starts at three quarters of a turn.
@@ -251,19 +260,20 @@ void Elevator(Ctx& c, float h) {
   for (int x = 0; x < length; x += p.width)
     c.b.Legs(c.b.Add(p.type, (float)(at + 4 + x), (float)c.top), 1, -1, rise / speed, speed, pause);
   c.wait += 2 * (rise / speed + pause);
-  // The ledge: a floor hung in the air, from just past the platform's top stop.
+  // The ledge: a floor from just past the platform's top stop, on a wall down to the bed, so that
+  // nobody who jumps off the platform early clings under it and crawls on beneath it.
+  const int bed = c.top + 40 + Spike(c).height;
   c.top -= rise;
   c.x = at + 4 + length + 4;
+  Fill(c.b, c.k.block, c.x, c.top + c.k.floor.height, c.x + c.k.block.width, bed);
   Run(c, 240);
   Mark(c, Kind::Elevator, from);
 }
 
-// A hazard going up and down across the run: under it while it is up, or over it while it is down.
-// Eased, it moves slower and rests longer. Every third of the levels' gates only falls, rests at the
-// bottom and is put back at its top at once: passed under while it is high.
-void Gate(Ctx& c, float h) {
-  const int from = c.x;
-  Run(c, 160);
+// A hazard at x going up and down across the run: under it while it is up, or over it while it is
+// down. Eased, it moves slower and rests longer. Every third of the levels' gates only falls, rests at
+// the bottom and is put back at its top at once: passed under while it is high.
+void Blade(Ctx& c, float h) {
   // Any of the world's moving hazards: blades, fire, electricity.
   const int type = !c.k.saws.empty() ? c.k.saws[c.rnd.Below((int)c.k.saws.size())] : c.k.spike;
   const TypeInfo t = InfoOf(type);
@@ -274,6 +284,12 @@ void Gate(Ctx& c, float h) {
   c.b.Legs(i, 1, falls ? 1 : -1, (float)(low - high) / speed, speed, pause);
   if (falls) c.b[i].SetInt(LW_MOVE_Y_RESPAWN, 1);
   c.wait += (falls ? 1 : 2) * ((float)(low - high) / speed + pause);
+}
+
+void Gate(Ctx& c, float h) {
+  const int from = c.x;
+  Run(c, 160);
+  Blade(c, h);
   Run(c, 240);
   Mark(c, Kind::Gate, from);
 }

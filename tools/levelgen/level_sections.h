@@ -18,7 +18,7 @@ enum class Kind {
   Tunnel,   // a low roof lined with spikes: no jumping under it
   Steps,    // steps up with spikes on their treads
   Climb,    // a wall up to a ledge, climbed jump by jump off the wall
-  Drop,     // a cliff down to a floor far below, spikes where a runner lands
+  Drop,     // a cliff down to a floor far below, and further on a gate across the run
   Ferry,    // a platform going to and fro over a wide gap of spikes: waited for
   Elevator, // a platform going up and down to a ledge higher than a jump
   Gate,     // a hazard going up and down across the run: passed when it is up

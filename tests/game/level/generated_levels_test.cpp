@@ -208,14 +208,19 @@ TEST(TutorialBoards, TheLaserBoardStandsBeforeEachLaserTurret) {
   int turrets = 0;
   for (int n : levelgen::LevelNumbers()) {
     if (n == 20 || levelgen::SpriteSetOf(n) != board->set) continue;
-    const levelgen::Level made = levelgen::MakeLevel(n, levelgen::SlackIn(routes, n));
-    for (const levelgen::SectionAt& s : made.sections)
+    const std::vector<int> slack = levelgen::SlackIn(routes, n);
+    const levelgen::Level made = levelgen::MakeLevel(n, slack);
+    for (size_t i = 0; i < made.sections.size(); ++i) {
+      const levelgen::SectionAt& s = made.sections[i];
+      // A section eased past its last step is plain floor: no turret stands there.
+      if (i < slack.size() && slack[i] > levelgen::kMostEase) continue;
       if (s.kind == (int)levelgen::Kind::Laser) {
         ++turrets;
         EXPECT_TRUE(
             BoardStandsBetween(made, samplepack::Lesson::LaserWay, (float)s.from - 250, (float)s.from + 80))
             << "level " << n << ": no board before the turret from x " << s.from;
       }
+    }
   }
   EXPECT_GT(turrets, 0);
   printf("laser turrets, each with its board before it: %d\n", turrets);

@@ -3,9 +3,9 @@
 // or hazard), but he sees only what the screen shows, and he can act on what comes into view 12
 // frames later. A jump whose gap (150 px ahead of its start) or whose landing's depth he has not seen
 // in time he does not make the first time he comes there (he runs on, or drops, and dies), and he
-// remembers it from then on. His presses are
-// a person's, a few frames early or late each time; where a jump leaves less room than that, some
-// of his tries fail. He starts again after every death, until he is through.
+// remembers it from then on. His presses are a person's, a frame or two early or late each time and
+// now and then as many as five; where a jump leaves less room than that, some of his tries fail. He
+// starts again after every death, until he is through.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@
 class ReactivePlayer {
 public:
   static const int kReaction = 12; // frames from coming into view to being acted on
-  static const int kSlip = 3;      // his presses come up to this many frames (50 ms) early or late
+  static const int kSlip = 5;      // his presses come up to this many frames (83 ms) early or late
   static const int kLook = 150;    // how far ahead of a jump's start he must have seen to make it
 
   ReactivePlayer(levelgen::Sim& sim, const levelgen::Route& route) : sim_(sim), route_(route) { Watch(); }
@@ -113,13 +113,21 @@ private:
     }
   }
 
-  // How early (below 0) or late a press comes, the same for a try and a jump every time.
+  // How early (below 0) or late a press comes, the same for a try and a jump every time: a person's
+  // spread, about two frames (33 ms) either way, most presses within one frame and a few in a
+  // hundred as far as five. Of a hundred presses, 20 are on time, and early or late alike 34 by one
+  // frame, 24 by two, 13 by three, 6 by four and 3 by five.
   static int Slip(int attempt, int jump) {
     uint32_t h = 2166136261u;
     for (int v : {attempt, jump, 7})
       h = (h ^ (uint32_t)v) * 16777619u;
     h ^= h >> 13;
-    return (int)(h % (2 * kSlip + 1)) - kSlip;
+    static const int kUpTo[kSlip + 1] = {20, 54, 78, 91, 97, 100}; // in a hundred, by frames off
+    const int in100 = (int)(h % 100), early = (h >> 8) & 1;
+    int off = 0;
+    while (in100 >= kUpTo[off])
+      ++off;
+    return early ? -off : off;
   }
 
   levelgen::Sim& sim_;
