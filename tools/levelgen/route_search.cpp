@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -457,21 +458,51 @@ bool RouteTrial::FinishesWith(const Route& moved, int from, int alike) {
   return false;
 }
 
-Window RouteTrial::WindowOf(int i, int most) {
+bool RouteTrial::FinishesHeld(int i, int change) {
+  std::vector<Tap> taps = route_.taps;
+  const Tap was = taps[i];
+  taps[i].hold += change;
+  if (taps[i].hold < 1 || !Apart(taps)) return false;
+  return FinishesWith(taps, was.press, was.press + std::max(was.hold, taps[i].hold));
+}
+
+namespace {
+
+// How far a change may go either way, a frame at a time up to 'most', while 'finishes' holds.
+Window Stretch(int most, const std::function<bool(int)>& finishes) {
   Window w;
-  while (w.early < most && FinishesShifted(i, -(w.early + 1)))
+  while (w.early < most && finishes(-(w.early + 1)))
     ++w.early;
-  while (w.late < most && FinishesShifted(i, w.late + 1))
+  while (w.late < most && finishes(w.late + 1))
     ++w.late;
   return w;
 }
 
-std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most) {
+// The window of every tap of the route, by 'of'.
+std::vector<Window> EveryTap(Sim& sim, const Route& route, Window (RouteTrial::*of)(int, int), int most) {
   RouteTrial trial(sim, route);
   std::vector<Window> out;
   for (size_t i = 0; i < route.taps.size(); ++i)
-    out.push_back(trial.Finishes() ? trial.WindowOf((int)i, most) : Window());
+    out.push_back(trial.Finishes() ? (trial.*of)((int)i, most) : Window());
   return out;
+}
+
+} // namespace
+
+Window RouteTrial::HoldWindowOf(int i, int most) {
+  return Stretch(most, [&](int change) { return FinishesHeld(i, change); });
+}
+
+Window RouteTrial::WindowOf(int i, int most) {
+  return Stretch(most, [&](int shift) { return FinishesShifted(i, shift); });
+}
+
+std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most) {
+  return EveryTap(sim, route, &RouteTrial::WindowOf, most);
+}
+
+std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most) {
+  return EveryTap(sim, route, &RouteTrial::HoldWindowOf, most);
 }
 
 void DropNeedlessTaps(Sim& sim, Route* route) {

@@ -81,7 +81,11 @@ public:
   bool FinishesShifted(int i, int shift);
   // The route without tap 'i'.
   bool FinishesWithout(int i);
+  // The route with tap 'i' held 'change' frames longer (shorter when negative), all else alike.
+  bool FinishesHeld(int i, int change);
   Window WindowOf(int i, int most);
+  // How many frames shorter ('early') and longer ('late') tap 'i' may be held, up to 'most'.
+  Window HoldWindowOf(int i, int most);
 
 private:
   // The route with these taps, which differ from its own from frame 'from' on and not after frame
@@ -100,6 +104,8 @@ private:
 
 // The windows of every jump of a route.
 std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
+// The windows of how long every jump of a route is held: shorter ('early') and longer ('late').
+std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most);
 // The narrowest of a route's windows (99 for a route of no jump).
 int NarrowestOf(const std::vector<Window>& windows);
 // Leaves out each jump the route finishes without, latest first.

@@ -1,7 +1,8 @@
 // A person's timing: every jump of every route may be pressed that many frames earlier or later,
 // alone, and the route still reaches the door without a death: 6 in the tutorial, 3 in a casual set
 // (and on the mini-game's course), 1 in a hardcore set or a bonus world. Each level's median and
-// narrowest window are printed, with its set's name, for the record.
+// narrowest window are printed, with its set's name, for the record, and so are those of how much
+// shorter or longer each jump may be held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,11 +52,19 @@ TEST_P(Windows, EveryJumpOfTheRouteLeavesAPersonsTimingWindow) {
     all.push_back(windows[i].Narrowest());
   }
   std::sort(all.begin(), all.end());
+  // How much shorter or longer each jump may be held, for the record: a tap can be held at least a
+  // frame, so it may be shortened by its length less one at most.
+  std::vector<int> held;
+  for (const levelgen::Window& w : levelgen::MeasureHoldWindows(sim, route, asked + 4))
+    held.push_back(w.Narrowest());
+  std::sort(held.begin(), held.end());
   if (all.empty()) {
     printf("level %d (%s): no jump\n", level, SetOf(level).c_str());
   } else {
-    printf("level %d (%s): %zu jumps, windows median %d, narrowest %d frames either way (asked %d)\n", level,
-           SetOf(level).c_str(), all.size(), all[all.size() / 2], all.front(), asked);
+    printf("level %d (%s): %zu jumps, windows median %d, narrowest %d frames either way (asked %d); held "
+           "longer or shorter: median %d, narrowest %d frames\n",
+           level, SetOf(level).c_str(), all.size(), all[all.size() / 2], all.front(), asked,
+           held[held.size() / 2], held.front());
   }
 }
 
@@ -64,6 +73,29 @@ std::string LevelName(const testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Windows, testing::ValuesIn(levelgen::RouteLevels()), LevelName);
+
+// How long a jump is held: on the tutorial's lesson of a held jump's height, a full jump up to a
+// ledge cannot be cut to a tap (it falls short), while a tap may be shortened to a single frame.
+TEST(HoldWindows, AFullJumpToALedgeMayNotBeCutShortWhereATapMay) {
+  int level = -1;
+  for (const LevelSet& s : LevelSets())
+    if (s.kind == LevelSet::Tutorial) level = s.levels.at(2);
+  levelgen::Route route;
+  ASSERT_TRUE(BuiltRoute(level, &route));
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  const std::vector<levelgen::Window> held = levelgen::MeasureHoldWindows(sim, route, 13);
+  ASSERT_EQ(held.size(), route.taps.size());
+  int cutShort = 0, taps = 0;
+  for (size_t i = 0; i < held.size(); ++i) {
+    const int hold = route.taps[i].hold;
+    EXPECT_LE(held[i].early, hold - 1) << "jump " << i << " held under a frame";
+    if (hold >= 14 && held[i].early < 5) ++cutShort;
+    if (hold <= 5 && held[i].early == hold - 1) ++taps;
+  }
+  EXPECT_GT(cutShort, 0) << "no full jump of level " << level << " needs its height";
+  EXPECT_GT(taps, 0) << "no tap of level " << level << " may be a single frame";
+}
 
 // A level eased past some x keeps the way its last route took to there: the search goes on from
 // the kept way, whose jumps before that x, leans and a touch held across it, stay as they were.
