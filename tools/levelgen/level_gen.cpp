@@ -838,9 +838,9 @@ Level Compose(int number, const std::vector<int>& slack, const std::vector<bool>
 // that a route, with its waits, stays within 30 and 45 s. A level whose plan runs longer gives up
 // sections in turn, the last first, each time built anew: a kind it holds twice; then its cliffs;
 // then the ideas earlier levels brought in; then the sections that only show or slow; then stretches
-// that stop a player who does not look, while another stays. Never its own new idea or a monster. Which
-// it gives up is chosen on the level as planned, uneased, so that every easing of a route's search
-// eases the same sections.
+// that stop a player who does not look, while another stays. Never its own new idea or a monster.
+// Which it gives up is chosen on the level as planned, uneased, so that every easing of a route's
+// search eases the same sections.
 Level MakeLevel(int number, const std::vector<int>& slack) {
   const Plot plot = PlotOf(number);
   std::vector<bool> givenUp;

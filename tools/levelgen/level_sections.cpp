@@ -161,7 +161,21 @@ void Climb(Ctx& c, float h) {
   Mark(c, Kind::Climb, from);
 }
 
-void Blade(Ctx& c, float h);
+// A hazard at x going up and down across the run: under it while it is up, or over it while it is
+// down. Eased, it moves slower and rests longer. Every third of the levels' gates only falls, rests at
+// the bottom and is put back at its top at once: passed under while it is high.
+void Blade(Ctx& c, float h) {
+  // Any of the world's moving hazards: blades, fire, electricity.
+  const int type = !c.k.saws.empty() ? c.k.saws[c.rnd.Below((int)c.k.saws.size())] : c.k.spike;
+  const TypeInfo t = InfoOf(type);
+  const int low = c.top - 12 - t.height / 2, high = c.top - 190 - t.height / 2;
+  const float speed = (float)std::max(70, Lerp(110, 220, h)), pause = 0.5f + 0.5f * std::max(0.0f, -h);
+  const bool falls = c.number != 0 && c.number != 19 && (c.number + c.gates++) % 3 == 2;
+  const int i = c.b.Add(type, (float)c.x, (float)(falls ? high : low));
+  c.b.Legs(i, 1, falls ? 1 : -1, (float)(low - high) / speed, speed, pause);
+  if (falls) c.b[i].SetInt(LW_MOVE_Y_RESPAWN, 1);
+  c.wait += (falls ? 1 : 2) * ((float)(low - high) / speed + pause);
+}
 
 // A cliff down to a floor far below, out of sight from its top. Nothing lies where a hero comes
 // down, however he left the cliff; further on, in sight once he is down, the world's gate goes up
@@ -172,7 +186,6 @@ void Drop(Ctx& c, float h) {
   const int cliff = c.x, depth = (Lerp(160, 240, h) + 39) / 40 * 40;
   c.top += depth;
   c.x = cliff - 120;
-  // Nothing lies where he comes down, however far he jumped off: he could not see it from above.
   Run(c, 120 + 600);
   Blade(c, h);
   Run(c, 240);
@@ -181,8 +194,8 @@ void Drop(Ctx& c, float h) {
 
 // A platform over a wide gap, ridden across. The ferries of the levels move in turn in each of the
 // ways a path can: to and fro (waited for), set off by the hero stepping onto it, to and fro with a
-// lamp riding on it, or round a circle that dips into the pit. The menus' levels keep the first,
-// for their demos.
+// small thing of the scenery riding on it, or round a circle that dips into the pit. The menus'
+// levels keep the first, for their demos.
 void Ferry(Ctx& c, float h) {
   const int from = c.x;
   Run(c, 80);
@@ -199,11 +212,12 @@ void Ferry(Ctx& c, float h) {
     const int radius = std::max(80, (width - length - 8) / 2);
     const float turn = (float)std::max(14, Lerp(16, 26, h)); // 0.05 x turn radians a second
     const int centre = at + 4 + radius;
+    // The pit's walls down to its bed, which is spiked between them: nobody who rides the dip clings
+    // under a floor and crawls on.
     const int bed = c.top + radius + 40 + Spike(c).height;
-    SpikesOn(c, from + 60, 2 * radius + length + 48, bed);
-    // The pit's walls down to the bed: nobody who rides the dip clings under a floor and crawls on.
     const TypeInfo& k = c.k.block;
     const int far = at + 4 + 2 * radius + length + 4;
+    SpikesOn(c, at, far - at, bed);
     Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, bed);
     Fill(c.b, k, far, c.top + c.k.floor.height, far + k.width, bed);
     for (int x = 0; x < length; x += p.width) {
@@ -268,22 +282,6 @@ void Elevator(Ctx& c, float h) {
   Fill(c.b, c.k.block, c.x, c.top + c.k.floor.height, c.x + c.k.block.width, bed);
   Run(c, 240);
   Mark(c, Kind::Elevator, from);
-}
-
-// A hazard at x going up and down across the run: under it while it is up, or over it while it is
-// down. Eased, it moves slower and rests longer. Every third of the levels' gates only falls, rests at
-// the bottom and is put back at its top at once: passed under while it is high.
-void Blade(Ctx& c, float h) {
-  // Any of the world's moving hazards: blades, fire, electricity.
-  const int type = !c.k.saws.empty() ? c.k.saws[c.rnd.Below((int)c.k.saws.size())] : c.k.spike;
-  const TypeInfo t = InfoOf(type);
-  const int low = c.top - 12 - t.height / 2, high = c.top - 190 - t.height / 2;
-  const float speed = (float)std::max(70, Lerp(110, 220, h)), pause = 0.5f + 0.5f * std::max(0.0f, -h);
-  const bool falls = c.number != 0 && c.number != 19 && (c.number + c.gates++) % 3 == 2;
-  const int i = c.b.Add(type, (float)c.x, (float)(falls ? high : low));
-  c.b.Legs(i, 1, falls ? 1 : -1, (float)(low - high) / speed, speed, pause);
-  if (falls) c.b[i].SetInt(LW_MOVE_Y_RESPAWN, 1);
-  c.wait += (falls ? 1 : 2) * ((float)(low - high) / speed + pause);
 }
 
 void Gate(Ctx& c, float h) {
