@@ -51,6 +51,62 @@ Outcome Play(Sim& sim, const Route& route, int limit) {
   return o;
 }
 
+void Sight::Add(const myRect& view) {
+  right = std::max(right, view.right);
+  bottom = std::max(bottom, view.bottom);
+}
+
+bool JumpEnded(const gameRect& hero) { return hero.contactFloor == 0 || hero.contactWall == 0; }
+
+bool InSight(const Sight& then, float startX, float endX, float endY) {
+  return std::min(endX, startX + kLook) <= then.right && endY <= then.bottom;
+}
+
+std::vector<Leap> Leaps(Sim& sim, const Route& route) {
+  sim.Restart();
+  std::vector<Leap> leaps;
+  std::vector<Sight> shown; // by frame: what the screen had shown before it
+  Sight sight;
+  std::vector<size_t> pending;
+  size_t tap = 0;
+  for (int f = 0; f < route.frames + 120; ++f) {
+    sight.Add(sim.View());
+    shown.push_back(sight);
+    while (tap < route.taps.size() && route.taps[tap].press == f) {
+      leaps.push_back({f, sim.Hero().centerX, false});
+      pending.push_back(leaps.size() - 1);
+      ++tap;
+    }
+    sim.Frame(route.At(f));
+    const gameRect& h = sim.Hero();
+    for (size_t p = 0; p < pending.size();) {
+      Leap& l = leaps[pending[p]];
+      if (f > l.press + 2 && JumpEnded(h)) {
+        const int at = l.press - kReaction;
+        l.seen = at >= 0 && InSight(shown[at], l.x, h.centerX, h.centerY);
+        pending.erase(pending.begin() + p);
+      } else {
+        ++p;
+      }
+    }
+    if (sim.Dead() || sim.Finished()) break;
+  }
+  // A jump that has not ended by the finish (the door takes the hero in the air) ends there.
+  for (size_t i : pending) {
+    Leap& l = leaps[i];
+    const int at = l.press - kReaction;
+    l.seen = at >= 0 && InSight(shown[at], l.x, sim.Hero().centerX, sim.Hero().centerY);
+  }
+  return leaps;
+}
+
+int UnseenLeaps(Sim& sim, const Route& route) {
+  int n = 0;
+  for (const Leap& l : Leaps(sim, route))
+    n += l.seen ? 0 : 1;
+  return n;
+}
+
 const MiniGameDoor& MiniGameWay() {
   // The loader hands over to the main menu by frame 320; its box unfolds its buttons within 12
   // frames of a tap, and the mini-game's button opens it on its release.

@@ -40,6 +40,34 @@ struct Outcome {
 // the route's own; stops at the finish or a death.
 Outcome Play(Sim& sim, const Route& route, int limit = 120);
 
+// What a person sees in time to act on it: what came into view kReaction frames before he acts. A
+// jump is for what lies up to kLook px ahead of where it starts (the gap, the hazard, the thing to
+// catch) and for where it ends: he makes it the first time only when the screen has shown him that
+// far, and as deep as it ends, in time. At 480x320 the fastest hero, running flat out, sees about
+// 150 px ahead of where he will be 12 frames on: a running jump is in sight, one made faster than a
+// run (off a platform carrying him on) or before the camera has come up with him is not.
+const int kReaction = 12;
+const int kLook = 140;
+// As far right and as far down as the screen has shown.
+struct Sight {
+  float right = -1e9f, bottom = -1e9f;
+  void Add(const myRect& view);
+};
+// A jump ends where the hero next stands on something, or clings to a wall.
+bool JumpEnded(const gameRect& hero);
+// Whether a jump from 'startX' that ends at ('endX', 'endY') lay within what 'then' had shown.
+bool InSight(const Sight& then, float startX, float endX, float endY);
+// Each jump of a route as it plays: where the hero starts it, and whether its end came into view in
+// time for a person to act on it.
+struct Leap {
+  int press = 0;
+  float x = 0;
+  bool seen = true;
+};
+std::vector<Leap> Leaps(Sim& sim, const Route& route);
+// How many jumps of a route end out of sight (as Leaps).
+int UnseenLeaps(Sim& sim, const Route& route);
+
 // The journal of a route for the program started on the level ("--level N"): frame numbers are the
 // program's. The mini-game's course is reached from the main menu: its journal opens the mini-game
 // first, and its frames of play follow on from the mini-game's first frame.

@@ -52,6 +52,15 @@ struct Node {
   // (pinned under a roof, against a wall) gives way to one that gets on another way.
   float most = -1e9f;
   int since = 0;
+  Sight sight; // what the screen has shown by the end of this step
+  // The jumps in the air, each with where it started and what had been shown in time for it.
+  struct InAir {
+    float x;
+    Sight then;
+  };
+  static const int kInAir = 6;
+  InAir leaps[kInAir];
+  int pressedAt[kInAir] = {-1, -1, -1, -1, -1, -1};
 };
 
 // How long a cannon has held the hero, in seconds (0 when none holds him): a hero who has just come
@@ -66,7 +75,7 @@ float HeldByCannon(const gameRect& h) {
 }
 
 // States that play on much alike: the hero's place to 3 px, his motion, and how he stands.
-uint64_t Coarse(const gameRect& h, bool touching, int releaseIn, float held) {
+uint64_t Coarse(const gameRect& h, bool touching, int releaseIn, float held, bool inAir) {
   uint64_t k = 0;
   auto put = [&k](int64_t v) { k = (k ^ (uint64_t)v) * 1099511628211ull; };
   put((int64_t)std::floor(h.x / 3)), put((int64_t)std::floor(h.y / 3));
@@ -75,6 +84,7 @@ uint64_t Coarse(const gameRect& h, bool touching, int releaseIn, float held) {
   put(h.jumpHoldTimer > 0), put(h.small), put(h.waterCounter > 0), put((int64_t)h.kickX / 100);
   put(touching ? releaseIn : -1);
   put((int64_t)std::lround(held * 60));
+  put(inAir);
   return k;
 }
 
@@ -129,6 +139,7 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
   Layers layers;
   layers.nodes.assign(1, std::vector<Node>(1));
   layers.nodes[0][0].releaseAt = goal.releaseAt;
+  layers.nodes[0][0].sight.Add(sim.View());
   std::vector<Sim::State> states(1), next;
   sim.Save(&states[0]);
   float best = -1e9f;
@@ -160,10 +171,26 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
           c.releaseAt = beam[n].releaseAt;
           c.upAt = beam[n].upAt;
           c.taps = beam[n].taps + (t > 0 ? 1 : 0);
+          c.sight = beam[n].sight;
+          for (int j = 0; j < Node::kInAir; ++j)
+            c.leaps[j] = beam[n].leaps[j], c.pressedAt[j] = beam[n].pressedAt[j];
           if (t > 0) {
             c.press = first;
             c.hold = o.holds[t - 1];
             c.releaseAt = first + c.hold;
+            if (o.inSight) {
+              // What had been shown kReaction frames before the press: at the end of the step that
+              // many frames back (the root's, for a search begun further on); nothing before frame 0.
+              const int shownAt = layer - kReaction / o.step;
+              int at = n;
+              for (int l = layer; l > std::max(0, shownAt); --l)
+                at = layers.nodes[l][at].parent;
+              const Sight then = first < kReaction ? Sight() : layers.nodes[std::max(0, shownAt)][at].sight;
+              const int slot = (int)(std::find(c.pressedAt, c.pressedAt + Node::kInAir, -1) - c.pressedAt);
+              if (slot == Node::kInAir) continue; // more jumps in the air than are kept: none more
+              c.leaps[slot] = {sim.Hero().centerX, then};
+              c.pressedAt[slot] = first;
+            }
           }
           bool dead = false, done = false;
           for (int f = first; f < first + o.step && !dead && !done; ++f) {
@@ -174,6 +201,13 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
             if (in.up) c.releaseAt = -1, c.upAt = f;
             sim.Frame(in);
             dead = sim.Dead();
+            c.sight.Add(sim.View());
+            for (int j = 0; j < Node::kInAir && !dead; ++j)
+              if (c.pressedAt[j] >= 0 && f > c.pressedAt[j] + 2 && JumpEnded(sim.Hero())) {
+                // Ended where he could not have seen it: no way a person takes the first time.
+                dead = !InSight(c.leaps[j].then, c.leaps[j].x, sim.Hero().centerX, sim.Hero().centerY);
+                c.pressedAt[j] = -1;
+              }
             done = sim.Finished() || (goal.frontier > 0 && sim.Hero().x >= goal.frontier) ||
                    (goal.frontierY > 0 && sim.Hero().y >= goal.frontierY);
           }
@@ -197,7 +231,8 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
           if (held > 0) c.since = sim.FrameCount(), c.score += held;
           c.score -= 0.5f * (float)(sim.FrameCount() - c.since);
           c.climb = c.score + 0.5f * (startY - h.y);
-          const uint64_t key = Coarse(h, c.releaseAt >= 0, c.releaseAt - sim.FrameCount(), held);
+          const uint64_t key = Coarse(h, c.releaseAt >= 0, c.releaseAt - sim.FrameCount(), held,
+                                      std::count(c.pressedAt, c.pressedAt + Node::kInAir, -1) < Node::kInAir);
           auto it = seen.find(key);
           if (it != seen.end()) {
             if (children[it->second].score >= c.score) continue;
@@ -506,10 +541,14 @@ std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most) {
 }
 
 void DropNeedlessTaps(Sim& sim, Route* route) {
+  const int unseen = UnseenLeaps(sim, *route);
   for (int i = (int)route->taps.size() - 1; i >= 0; --i) {
     RouteTrial trial(sim, *route);
-    if (!trial.Finishes()) return;
-    if (trial.FinishesWithout(i)) route->taps.erase(route->taps.begin() + i);
+    if (!trial.Finishes() || !trial.FinishesWithout(i)) continue;
+    Route without = *route;
+    without.taps.erase(without.taps.begin() + i);
+    // Not where another jump then ends out of sight.
+    if (UnseenLeaps(sim, without) <= unseen) *route = without;
   }
 }
 
@@ -531,6 +570,8 @@ void LeanOnWhereItMay(Sim& sim, Route* route) {
     RouteTrial trial(sim, on);
     if (!trial.Finishes()) continue;
     on.frames = trial.Result().frames;
+    // Running on where the route stood or slowed may take him into a jump he cannot see the end of.
+    if (UnseenLeaps(sim, on) > UnseenLeaps(sim, *route)) continue;
     // Only where it leaves a person's timing as much room as the route did.
     if (before < 0) before = NarrowestOf(MeasureWindows(sim, *route, 12));
     const int after = NarrowestOf(MeasureWindows(sim, on, 12));
@@ -540,6 +581,7 @@ void LeanOnWhereItMay(Sim& sim, Route* route) {
 }
 
 void CentreTaps(Sim& sim, Route* route, int most) {
+  const int unseen = UnseenLeaps(sim, *route);
   // Twice over: a press moved shifts the room the ones after it have.
   for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
     RouteTrial trial(sim, *route);
@@ -550,7 +592,8 @@ void CentreTaps(Sim& sim, Route* route, int most) {
     if (shift == 0) continue;
     route->taps[t].press += shift;
     RouteTrial moved(sim, *route);
-    if (!moved.Finishes()) route->taps[t].press -= shift;
+    // Not where a jump then ends out of sight: pressed earlier, he may not have seen its end yet.
+    if (!moved.Finishes() || UnseenLeaps(sim, *route) > unseen) route->taps[t].press -= shift;
   }
 }
 

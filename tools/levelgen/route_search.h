@@ -19,6 +19,9 @@ struct SearchOptions {
   bool leanLeft = true;             // the hero may be turned back
   int apart = 6;                    // frames at least between a touch going up and the next going down
   float tapCost = 1; // of two ways that go as far, the one with fewer jumps, by this many px a jump
+  // No jump whose end the screen had not shown in time for a person to act on it (route.h's
+  // InSight): the way waits, or slows, until he can see where he is going.
+  bool inSight = true;
 };
 
 // Where a search stops: after 'horizon' frames of play (the best way so far), at the level's finish,
@@ -108,14 +111,16 @@ std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
 std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most);
 // The narrowest of a route's windows (99 for a route of no jump).
 int NarrowestOf(const std::vector<Window>& windows);
-// Leaves out each jump the route finishes without, latest first.
+// Leaves out each jump the route finishes without, latest first, but where another would then end
+// out of sight (route.h's Leaps).
 void DropNeedlessTaps(Sim& sim, Route* route);
 // Leans the way on (right) wherever the route turns back or stands and the level is finished all
 // the same: where it only lines up with the door, say. A player pressing the way the level goes is
-// then led as the route is.
+// then led as the route is. Not where a jump would then end out of sight.
 void LeanOnWhereItMay(Sim& sim, Route* route);
 // Moves each press of the route, in turn, to the middle of the frames it may come at, so that a
-// person's timing has as much room either side as the level gives. The route still finishes.
+// person's timing has as much room either side as the level gives. The route still finishes, and
+// no more of its jumps end out of sight.
 void CentreTaps(Sim& sim, Route* route, int most);
 
 } // namespace levelgen

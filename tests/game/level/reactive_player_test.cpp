@@ -3,8 +3,8 @@
 // rank correlation with the level's place in its set is at least 0.5), a hardcore level costs him at
 // least twice what its casual twin does on average, and no casual level costs him more than 15. A
 // casual set kills him only by a slip of five frames or so now and then, since nothing kills out of
-// his sight: its deaths are too few to rise, and are printed with the rest for the record, as are
-// the jumps whose landing he could not see in time.
+// his sight (jumps_in_sight_test.cpp): its deaths are too few to rise, and are printed with the rest
+// for the record.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,16 +61,14 @@ const int kMostDeaths = 60;
 
 // His deaths on each level of a set; a level he has not finished after kMostDeaths counts one more
 // (a casual level must be finished: nobody is stuck early).
-std::vector<double> DeathsIn(const LevelSet& set, std::string* table, int* unseen) {
+std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
   std::vector<double> deaths;
-  *unseen = 0;
   for (int level : set.levels) {
     levelgen::Sim sim;
     levelgen::Route route;
     EXPECT_TRUE(sim.Start(level, BuiltLevel(level))) << level;
     EXPECT_TRUE(BuiltRoute(level, &route)) << level;
     ReactivePlayer player(sim, route);
-    *unseen += player.Unseen();
     const int d = player.Play(kMostDeaths);
     if (set.kind == LevelSet::Casual) {
       EXPECT_GE(d, 0) << "level " << level << " was not finished after " << kMostDeaths << " deaths";
@@ -96,8 +94,7 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
   int n = 0;
   for (const LevelSet* set : {casual, hardcore}) {
     std::string table;
-    int unseen = 0;
-    const std::vector<double> deaths = DeathsIn(*set, &table, &unseen);
+    const std::vector<double> deaths = DeathsIn(*set, &table);
     const double rho = RankCorrelation(deaths);
     double total = 0;
     for (double d : deaths)
@@ -105,8 +102,6 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
     printf("%s: the reactive player's deaths per level:%s; %.1f on average; rank correlation with the place "
            "in the set %.2f\n",
            set->name.c_str(), table.c_str(), total / deaths.size(), rho);
-    printf("%s: jumps whose landing was off screen when he last could act on it: %d\n", set->name.c_str(),
-           unseen);
     if (set == hardcore) {
       EXPECT_GE(rho, 0.5) << set->name;
     } else {
