@@ -14,12 +14,13 @@ namespace {
 const char kUsage[] =
     "usage: levelgen --out DIR [--routes SRC]\n"
     "       levelgen --routes SRC --routes-out DIR\n"
-    "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N] [--keep-slack]\n"
+    "       levelgen --search SRC [--levels FIRST[:LAST]] [--jobs N] [--beam N] [--keep-slack | --holds]\n"
     "       levelgen --sections [--levels FIRST[:LAST]]\n"
     "Writes a level file for every level number the game reaches into DIR (eased where the routes\n"
     "kept in SRC say); or plays each level's route kept in SRC on the level and copies it into DIR;\n"
     "or finds the routes anew by search over the game's simulation and writes them into SRC (from\n"
-    "the easing each route kept there says, with --keep-slack); or\n"
+    "the easing each route kept there says, with --keep-slack; or, with --holds, only holds each jump\n"
+    "of the routes kept there for the middle of the lengths it may be held); or\n"
     "lists each level's sections in order.\n";
 
 } // namespace
@@ -27,7 +28,7 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   std::string out, routes, routesOut, search;
   int first = 0, last = 250, jobs = 1, beam = 0;
-  bool sections = false, keepSlack = false;
+  bool sections = false, keepSlack = false, holds = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool more = i + 1 < argc;
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
       search = argv[++i];
     } else if (arg == "--keep-slack") {
       keepSlack = true;
+    } else if (arg == "--holds") {
+      holds = true;
     } else if (arg == "--sections") {
       sections = true;
     } else if (arg == "--levels" && more) {
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     for (int n : levelgen::RouteLevels())
       if (n >= first && n <= last) levels.push_back(n);
-    std::string error = levelgen::SearchRoutes(levels, search, jobs, beam, keepSlack);
+    std::string error = levelgen::SearchRoutes(levels, search, jobs, beam, keepSlack, holds);
     if (!error.empty()) {
       fprintf(stderr, "levelgen: %s\n", error.c_str());
       return 1;

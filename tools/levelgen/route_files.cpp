@@ -45,6 +45,15 @@ SearchOptions OptionsFor(int level, int beam) {
   return o;
 }
 
+// The search's options with jumps as close as a press moved by the window asked allows: tried where
+// the usual options find no way, since a way that waits to see where it goes may need a jump soon
+// after the one before.
+SearchOptions CloserFor(int level, int beam) {
+  SearchOptions o = OptionsFor(level, beam);
+  o.apart = WindowAsked(level) + 1;
+  return o;
+}
+
 // The hero's x at each press of a route.
 std::vector<float> PressPlaces(Sim& sim, const Route& route) {
   std::vector<float> at;
@@ -67,6 +76,67 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
+// The narrowest and median of the room the jumps of a route have, for a route file's figures.
+std::string NarrowestAndMedian(std::vector<int> room) {
+  std::sort(room.begin(), room.end());
+  return "narrowest " + std::to_string(room.front()) + ", median " + std::to_string(room[room.size() / 2]);
+}
+
+// Writes the route of a level, eased by 'slack', into 'routes' with its figures: its length, and how
+// far each jump may be pressed earlier or later and held shorter or longer; "" or why not.
+std::string WriteRoute(int level, const std::string& routes, const Route& route,
+                       const std::vector<int>& slack) {
+  const std::string name = "level " + std::to_string(level) + " (" + Label(level) + ")";
+  Sim sim;
+  if (!sim.Start(level, LevelFile(level, slack))) return name + " does not load";
+  RouteTrial trial(sim, route);
+  if (!trial.Finishes()) return name + ": the route does not finish";
+  const int most = 2 * WindowSought(level) + 2;
+  std::vector<int> pressed, held;
+  for (const Window& w : MeasureWindows(sim, route, 12))
+    pressed.push_back(w.Narrowest());
+  const std::vector<Window> holds = MeasureHoldWindows(sim, route, most);
+  for (size_t i = 0; i < holds.size(); ++i)
+    held.push_back(HeldRoom(holds[i], route.taps[i].hold, most));
+  const std::string figures =
+      std::to_string(trial.Result().frames) + " frames of play, " + std::to_string(route.taps.size()) +
+      " jumps; " +
+      (route.taps.empty() ? std::string("windows none (no jump)")
+                          : "windows " + NarrowestAndMedian(pressed) + " frames either way; held " +
+                                NarrowestAndMedian(held) + " frames shorter or longer");
+  const std::string where = level == kMiniGameLevel
+                                ? "the mini-game, opened from the main menu of a fresh start at 480x320,"
+                                : "the program started with --level " + std::to_string(level) + ",";
+  std::string comment = "The route of level " + std::to_string(level) + " (" + Label(level) +
+                        "), found by search over the game's own simulation (levelgen --search).\n" +
+                        "Played in " + where + " it " +
+                        (level == kMiniGameLevel ? "wins the course" : "reaches the door") +
+                        " without a death.\n" + figures;
+  bool any = false;
+  std::string line = "\n" + std::string(kSlackWord);
+  for (int v : slack)
+    line += " " + std::to_string(v), any = any || v > 0;
+  if (any) comment += line;
+  const std::string path = routes + "/" + RouteFileName(level);
+  if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
+  printf("%s: %s%s%s\n", name.c_str(), figures.c_str(), any ? "; " : "", any ? line.substr(1).c_str() : "");
+  fflush(stdout);
+  return "";
+}
+
+// Holds each jump of the route kept in 'routes' for the middle of the lengths it may be held
+// (CentreHolds) and writes it back; "" or why not.
+std::string CentreKeptHolds(int level, const std::string& routes) {
+  Route route;
+  const std::string why = CheckRoute(level, routes, &route);
+  if (!why.empty()) return "level " + std::to_string(level) + ": " + why;
+  const std::vector<int> slack = SlackIn(routes, level);
+  Sim sim;
+  sim.Start(level, LevelFile(level, slack));
+  CentreHolds(sim, &route, 2 * WindowSought(level) + 2);
+  return WriteRoute(level, routes, route, slack);
+}
+
 // Finds, trims and centres the route of one level and writes it into 'routes'; "" or why not.
 // With 'loosen', a section no route passes, or passes only with a jump whose window is narrower than
 // the search seeks for the level (WindowSought), is eased a step (its slack) and the search made
@@ -81,7 +151,6 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
   // The last round that found a route: taken when easing further finds none.
   bool found = false;
   Route foundRoute;
-  std::vector<Window> foundWindows;
   std::vector<int> foundSlack;
   int easedFrom = -1; // the first section eased since the last round that found a route
   for (int round = 0;; ++round) {
@@ -93,7 +162,9 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
     std::vector<int> ease;
     // Eased past the start of section 'easedFrom', the level keeps the way the last route took to
     // it; the search goes on from there when it finds no way of its own.
-    bool way = FindRoute(sim, OptionsFor(level, beam), &route, &why);
+    std::string whyCloser;
+    bool way = FindRoute(sim, OptionsFor(level, beam), &route, &why) ||
+               FindRoute(sim, CloserFor(level, beam), &route, &whyCloser);
     if (!way && found && easedFrom >= 0) {
       std::string whyOn;
       way = FindRouteFrom(sim, OptionsFor(level, beam), foundRoute, (float)made.sections[easedFrom].from - 60,
@@ -124,10 +195,14 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
         route = again, windows = wider;
       }
       if (!RouteTrial(sim, route).Finishes()) return name + ": the trimmed route does not finish";
-      found = true, foundRoute = route, foundWindows = windows, foundSlack = slack;
+      // Each jump held for the middle of the lengths it may be held: how long a jump must be held
+      // is what a section asks (a ledge only a held jump reaches), so a narrow one eases nothing.
+      CentreHolds(sim, &route, 2 * asked + 2);
+      windows = MeasureWindows(sim, route, 12);
+      found = true, foundRoute = route, foundSlack = slack;
       const std::vector<float> at = PressPlaces(sim, route);
-      for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i].Narrowest() < asked && i < at.size()) ease.push_back(SectionOf(made, at[i]));
+      for (size_t i = 0; i < windows.size() && i < at.size(); ++i)
+        if (windows[i].Narrowest() < asked) ease.push_back(SectionOf(made, at[i]));
       if (ease.empty() || !loosen) break;
     }
     bool eased1 = false;
@@ -144,39 +219,7 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       break; // the windows stay as they are; the report says so
     }
   }
-  route = foundRoute, windows = foundWindows, slack = foundSlack;
-  std::vector<int> narrow;
-  for (const Window& w : windows)
-    narrow.push_back(w.Narrowest());
-  std::sort(narrow.begin(), narrow.end());
-  Sim sim;
-  sim.Start(level, LevelFile(level, slack));
-  RouteTrial trial(sim, route);
-  char figures[200];
-  snprintf(figures, sizeof figures, "%d frames of play, %zu jumps; windows %s", trial.Result().frames,
-           route.taps.size(),
-           narrow.empty() ? "none (no jump)"
-                          : ("narrowest " + std::to_string(narrow.front()) + ", median " +
-                             std::to_string(narrow[narrow.size() / 2]) + " frames either way")
-                                .c_str());
-  const std::string where = level == kMiniGameLevel
-                                ? "the mini-game, opened from the main menu of a fresh start at 480x320,"
-                                : "the program started with --level " + std::to_string(level) + ",";
-  std::string comment = "The route of level " + std::to_string(level) + " (" + Label(level) +
-                        "), found by search over the game's own simulation (levelgen --search).\n" +
-                        "Played in " + where + " it " +
-                        (level == kMiniGameLevel ? "wins the course" : "reaches the door") +
-                        " without a death.\n" + figures;
-  bool any = false;
-  std::string line = "\n" + std::string(kSlackWord);
-  for (int v : slack)
-    line += " " + std::to_string(v), any = any || v > 0;
-  if (any) comment += line;
-  const std::string path = routes + "/" + RouteFileName(level);
-  if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
-  printf("%s: %s%s%s\n", name.c_str(), figures, any ? "; " : "", any ? line.substr(1).c_str() : "");
-  fflush(stdout);
-  return "";
+  return WriteRoute(level, routes, foundRoute, foundSlack);
 }
 
 // Finds the secret route of a level, on the level eased as its route in 'routes' says, and writes
@@ -188,7 +231,10 @@ std::string SearchSecret(int level, const std::string& routes, int beam) {
   if (!sim.Start(level, LevelFile(level, slack))) return name + " does not load";
   Route route;
   std::string why;
-  if (!FindSecretRoute(sim, OptionsFor(level, beam), &route, &why)) return name + ": no secret route: " + why;
+  std::string whyCloser;
+  if (!FindSecretRoute(sim, OptionsFor(level, beam), &route, &why) &&
+      !FindSecretRoute(sim, CloserFor(level, beam), &route, &whyCloser))
+    return name + ": no secret route: " + why;
   sim.Restart();
   const Outcome o = Play(sim, route);
   if (!o.finished || g_levelCurrentData.secretsTaken != 1) return name + ": the secret route does not hold";
@@ -242,7 +288,9 @@ std::vector<int> SlackOf(const std::string& journal) {
   std::vector<int> slack;
   const size_t at = journal.find(std::string("# ") + kSlackWord);
   if (at == std::string::npos) return slack;
-  std::istringstream words(journal.substr(at + 2 + strlen(kSlackWord), journal.find('\n', at) - at));
+  // The words of that line only.
+  const size_t from = at + 2 + strlen(kSlackWord), end = journal.find('\n', at);
+  std::istringstream words(journal.substr(from, end == std::string::npos ? std::string::npos : end - from));
   for (int v; words >> v;)
     slack.push_back(v);
   return slack;
@@ -260,9 +308,9 @@ std::string SecretRouteFileName(int level) { return "level" + std::to_string(lev
 int WindowAsked(int level) {
   if (level == kMiniGameLevel) return 3;
   const Place p = PlaceOf(level);
-  if (p.set < 0) return level > 150 ? 1 : 3;
+  if (p.set < 0) return level > 150 ? 2 : 3;
   if (p.set / 2 == 0) return 6;
-  if (p.set / 2 >= 10 || p.set % 2 == 1) return 1;
+  if (p.set / 2 >= 10 || p.set % 2 == 1) return 2;
   return 3;
 }
 
@@ -271,7 +319,7 @@ int WindowSought(int level) {
   const bool hardcore = p.set >= 2 && p.set / 2 <= 3 && p.set % 2 == 1;
   if (!hardcore || p.count < 2) return WindowAsked(level);
   const float along = (float)p.index / (float)(p.count - 1);
-  return WindowAsked(level) + (int)std::lround(2 * (1 - along));
+  return WindowAsked(level) + (along < 0.5f ? 1 : 0);
 }
 
 namespace {
@@ -341,7 +389,7 @@ std::string CheckRoutes(const std::string& routes, const std::string& out) {
 }
 
 std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam,
-                         bool keepSlack) {
+                         bool keepSlack, bool holdsOnly) {
   std::error_code ec;
   std::filesystem::create_directories(routes, ec);
   if (ec) return "cannot create " + routes + ": " + ec.message();
@@ -358,9 +406,14 @@ std::string SearchRoutes(const std::vector<int>& levels, const std::string& rout
     }
     int failed = 0;
     for (size_t i = j; i < levels.size(); i += jobs) {
-      std::string why = SearchOne(levels[i], routes, beam, true,
-                                  keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());
-      if (why.empty() && IsSecretLevel(levels[i])) why = SearchSecret(levels[i], routes, beam);
+      std::string why;
+      if (holdsOnly) {
+        why = CentreKeptHolds(levels[i], routes);
+      } else {
+        why = SearchOne(levels[i], routes, beam, true,
+                        keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());
+        if (why.empty() && IsSecretLevel(levels[i])) why = SearchSecret(levels[i], routes, beam);
+      }
       if (!why.empty()) {
         fprintf(stderr, "levelgen: %s\n", why.c_str());
         ++failed;

@@ -30,10 +30,10 @@ std::string SecretRouteFileName(int level);
 
 // The windows a person's timing is given at a level: every jump of its route may come this many
 // frames earlier or later (the tutorial's 6, the casual sets' 3, the hardcore sets' and bonus
-// worlds' 1, the mini-game's course as a casual level).
+// worlds' 2, a window of five frames, the mini-game's course as a casual level).
 int WindowAsked(int level);
 // The windows the search eases a level toward: those asked, but in a hardcore set of the three
-// worlds, where the first levels are eased toward a casual set's 3 frames and the last to 1, so that
+// worlds, where its first half is eased toward a casual set's 3 frames and the rest to 2, so that
 // the set asks more of a person's timing along it.
 int WindowSought(int level);
 
@@ -47,10 +47,12 @@ bool ReadText(const std::string& path, std::string* text);
 // Checks every level's route, and every secret route, and copies them into 'out'; "" or what failed.
 std::string CheckRoutes(const std::string& routes, const std::string& out);
 // Finds the route of each level anew (search, needless jumps dropped, presses centred in their
-// windows), and its secret route, and writes them into 'routes' with their figures, 'jobs' levels at once,
-// each search keeping 'beam' states a step (0: the usual) and, with 'keepSlack', starting from the
-// easing of each level's route kept there; "" or what failed.
+// windows, jumps held for the middle of the lengths they may be held), and its secret route, and
+// writes them into 'routes' with their figures, 'jobs' levels at once, each search keeping 'beam'
+// states a step (0: the usual) and, with 'keepSlack', starting from the easing of each level's route
+// kept there; with 'holdsOnly', each route kept there is only held anew so and written back. "" or
+// what failed.
 std::string SearchRoutes(const std::vector<int>& levels, const std::string& routes, int jobs, int beam = 0,
-                         bool keepSlack = false);
+                         bool keepSlack = false, bool holdsOnly = false);
 
 } // namespace levelgen

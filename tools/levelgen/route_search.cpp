@@ -559,6 +559,10 @@ int NarrowestOf(const std::vector<Window>& windows) {
   return n;
 }
 
+int HeldRoom(const Window& w, int hold, int most) {
+  return std::min(w.early >= hold - 1 ? most : w.early, w.late);
+}
+
 void LeanOnWhereItMay(Sim& sim, Route* route) {
   int before = -1;
   for (int i = (int)route->leans.size() - 1; i >= 1; --i) {
@@ -594,6 +598,25 @@ void CentreTaps(Sim& sim, Route* route, int most) {
     RouteTrial moved(sim, *route);
     // Not where a jump then ends out of sight: pressed earlier, he may not have seen its end yet.
     if (!moved.Finishes() || UnseenLeaps(sim, *route) > unseen) route->taps[t].press -= shift;
+  }
+}
+
+void CentreHolds(Sim& sim, Route* route, int most) {
+  const int unseen = UnseenLeaps(sim, *route);
+  int room = NarrowestOf(MeasureWindows(sim, *route, most));
+  for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
+    RouteTrial trial(sim, *route);
+    if (!trial.Finishes()) return;
+    const int t = (int)(i % route->taps.size());
+    const Window w = trial.HoldWindowOf(t, most);
+    const int change = (w.late - w.early) / 2;
+    if (change == 0) continue;
+    Route held = *route;
+    held.taps[t].hold += change;
+    if (!RouteTrial(sim, held).Finishes() || UnseenLeaps(sim, held) > unseen) continue;
+    const int after = NarrowestOf(MeasureWindows(sim, held, most));
+    if (after < room) continue;
+    *route = held, room = after;
   }
 }
 

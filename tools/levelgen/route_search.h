@@ -111,6 +111,9 @@ std::vector<Window> MeasureWindows(Sim& sim, const Route& route, int most);
 std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most);
 // The narrowest of a route's windows (99 for a route of no jump).
 int NarrowestOf(const std::vector<Window>& windows);
+// The room a jump held 'hold' frames has, of its hold window 'w': the narrower side, but a jump that
+// may be cut to a single frame has all the room it can have on that side ('most').
+int HeldRoom(const Window& w, int hold, int most);
 // Leaves out each jump the route finishes without, latest first, but where another would then end
 // out of sight (route.h's Leaps).
 void DropNeedlessTaps(Sim& sim, Route* route);
@@ -122,5 +125,9 @@ void LeanOnWhereItMay(Sim& sim, Route* route);
 // person's timing has as much room either side as the level gives. The route still finishes, and
 // no more of its jumps end out of sight.
 void CentreTaps(Sim& sim, Route* route, int most);
+// Holds each jump of the route, in turn, for the middle of the lengths it may be held, so that a
+// person's touch may be as much shorter or longer as the level gives. Only where the route still
+// finishes, no jump then ends out of sight and the narrowest press window stays as wide.
+void CentreHolds(Sim& sim, Route* route, int most);
 
 } // namespace levelgen

@@ -19,8 +19,9 @@ class ReactivePlayer {
 public:
   static const int kSlip = 5; // his presses come up to this many frames (83 ms) early or late
 
-  ReactivePlayer(levelgen::Sim& sim, const levelgen::Route& route)
-      : sim_(sim), route_(route), jumps_(levelgen::Leaps(sim, route)) {}
+  // Player 'who' of several: his slips are his own.
+  ReactivePlayer(levelgen::Sim& sim, const levelgen::Route& route, int who)
+      : sim_(sim), route_(route), jumps_(levelgen::Leaps(sim, route)), who_(who) {}
 
   // Plays the level from its start until he finishes it, starting again after each death; the
   // deaths it cost him, or -1 when he had not finished it after 'most' of them.
@@ -33,7 +34,7 @@ public:
         // A jump he has not seen the end of in time: the first time, he does not make it.
         if (!jumps_[i].seen && !known[i]) continue;
         levelgen::Tap t = route_.taps[i];
-        t.press += Slip(deaths, (int)i);
+        t.press += Slip(deaths, (int)i, who_);
         if (!tries.taps.empty() && t.press <= tries.taps.back().press + tries.taps.back().hold)
           t.press = tries.taps.back().press + tries.taps.back().hold + 1;
         tries.taps.push_back(t);
@@ -49,13 +50,13 @@ public:
   }
 
 private:
-  // How early (below 0) or late a press comes, the same for a try and a jump every time: a person's
+  // How early (below 0) or late a press comes, the same for a player, a try and a jump every time: a person's
   // spread, about two frames (33 ms) either way, most presses within one frame and a few in a
   // hundred as far as five. Of a hundred presses, 20 are on time, and early or late alike 34 by one
   // frame, 24 by two, 13 by three, 6 by four and 3 by five.
-  static int Slip(int attempt, int jump) {
+  static int Slip(int attempt, int jump, int who) {
     uint32_t h = 2166136261u;
-    for (int v : {attempt, jump, 7})
+    for (int v : {attempt, jump, 7 + 1000 * who})
       h = (h ^ (uint32_t)v) * 16777619u;
     h ^= h >> 13;
     static const int kUpTo[kSlip + 1] = {20, 54, 78, 91, 97, 100}; // in a hundred, by frames off
@@ -68,5 +69,6 @@ private:
 
   levelgen::Sim& sim_;
   levelgen::Route route_;
-  std::vector<levelgen::Leap> jumps_; // each jump, and whether its end came into view in time
+  std::vector<levelgen::Leap> jumps_;
+  int who_; // which player he is // each jump, and whether its end came into view in time
 };

@@ -1,10 +1,10 @@
-// The curve: a player who reacts as a person does (reactive_player.h) plays every level of the
-// casual and hardcore sets of the three worlds. His deaths rise through each hardcore set (their
-// rank correlation with the level's place in its set is at least 0.5), a hardcore level costs him at
-// least twice what its casual twin does on average, and no casual level costs him more than 15. A
-// casual set kills him only by a slip of five frames or so now and then, since nothing kills out of
-// his sight (jumps_in_sight_test.cpp): its deaths are too few to rise, and are printed with the rest
-// for the record.
+// The curve: ten players who react as a person does (reactive_player.h), each with slips of his own,
+// play every level of the casual and hardcore sets of the three worlds. Their deaths rise through
+// each hardcore set (the rank correlation of their sum with the level's place in its set is at least
+// 0.5), a hardcore level costs them at least twice what its casual twin does on average, and no
+// casual level costs one of them more than 15. A casual set kills them only by a slip of four or five
+// frames now and then, since nothing kills out of sight (jumps_in_sight_test.cpp): its deaths are too
+// few to rise, and are printed with the rest for the record.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,9 +58,13 @@ TEST(RankCorrelation, FollowsTheOrderOfTheValuesAndSharesTies) {
 }
 
 const int kMostDeaths = 60;
+// Players, each with slips of his own: the deaths of one are few and fall where his slips happen to
+// be wide; those of ten show where a level asks more of a person's timing.
+const int kPlayers = 10;
 
-// His deaths on each level of a set; a level he has not finished after kMostDeaths counts one more
-// (a casual level must be finished: nobody is stuck early).
+// The deaths of the players on each level of a set, together; a player who has not finished a level
+// after kMostDeaths counts one more (a casual level must be finished by each: nobody is stuck
+// early, and none costs one more than 15).
 std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
   std::vector<double> deaths;
   for (int level : set.levels) {
@@ -68,14 +72,18 @@ std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
     levelgen::Route route;
     EXPECT_TRUE(sim.Start(level, BuiltLevel(level))) << level;
     EXPECT_TRUE(BuiltRoute(level, &route)) << level;
-    ReactivePlayer player(sim, route);
-    const int d = player.Play(kMostDeaths);
-    if (set.kind == LevelSet::Casual) {
-      EXPECT_GE(d, 0) << "level " << level << " was not finished after " << kMostDeaths << " deaths";
+    int all = 0;
+    for (int who = 0; who < kPlayers; ++who) {
+      ReactivePlayer player(sim, route, who);
+      const int d = player.Play(kMostDeaths);
+      if (set.kind == LevelSet::Casual) {
+        EXPECT_GE(d, 0) << "level " << level << " was not finished after " << kMostDeaths << " deaths";
+        EXPECT_LE(d, 15) << "level " << level << " stops a player early";
+      }
+      all += d < 0 ? kMostDeaths + 1 : d;
     }
-    deaths.push_back(d < 0 ? kMostDeaths + 1 : d);
-    *table +=
-        " " + std::to_string(level) + ":" + (d < 0 ? ">" + std::to_string(kMostDeaths) : std::to_string(d));
+    deaths.push_back(all);
+    *table += " " + std::to_string(level) + ":" + std::to_string(all);
   }
   return deaths;
 }
@@ -99,15 +107,11 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
     double total = 0;
     for (double d : deaths)
       total += d;
-    printf("%s: the reactive player's deaths per level:%s; %.1f on average; rank correlation with the place "
-           "in the set %.2f\n",
-           set->name.c_str(), table.c_str(), total / deaths.size(), rho);
+    printf("%s: the deaths of %d reactive players per level:%s; %.1f on average; rank correlation with the "
+           "place in the set %.2f\n",
+           set->name.c_str(), kPlayers, table.c_str(), total / deaths.size(), rho);
     if (set == hardcore) {
       EXPECT_GE(rho, 0.5) << set->name;
-    } else {
-      for (size_t i = 0; i < deaths.size(); ++i) {
-        EXPECT_LE(deaths[i], 15) << "level " << set->levels[i] << " stops a player early";
-      }
     }
     sum[set == hardcore] += total;
     n = (int)deaths.size();

@@ -154,3 +154,16 @@ TEST_P(Routes, EachSecretRouteTakesItsItemAndReachesTheDoorWithoutADeath) {
 INSTANTIATE_TEST_SUITE_P(Levels, Routes, testing::ValuesIn(Chunks()));
 
 } // namespace
+
+namespace {
+
+// A route file's easing is read from its own comment line only, however the file goes on.
+TEST(SlackOf, ReadsTheWordsOfItsOwnLineOnly) {
+  const std::string word = levelgen::kSlackWord;
+  EXPECT_EQ(levelgen::SlackOf("# x\n# " + word + " 0 2 5\n0 tilt -0.5 0 0\n5 touch down 0 240 200\n"),
+            (std::vector<int>{0, 2, 5}));
+  EXPECT_EQ(levelgen::SlackOf("# " + word + " 1 0"), (std::vector<int>{1, 0}));
+  EXPECT_TRUE(levelgen::SlackOf("# no easing\n0 tilt -0.5 0 0\n").empty());
+}
+
+} // namespace

@@ -1,8 +1,9 @@
 // A person's timing: every jump of every route may be pressed that many frames earlier or later,
 // alone, and the route still reaches the door without a death: 6 in the tutorial, 3 in a casual set
-// (and on the mini-game's course), 1 in a hardcore set or a bonus world. Each level's median and
+// (and on the mini-game's course), 2 in a hardcore set or a bonus world. Each level's median and
 // narrowest window are printed, with its set's name, for the record, and so are those of how much
-// shorter or longer each jump may be held.
+// shorter or longer each jump may be held (a jump that may be cut to a single frame counting as
+// having all the room it can on that side).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +53,11 @@ TEST_P(Windows, EveryJumpOfTheRouteLeavesAPersonsTimingWindow) {
     all.push_back(windows[i].Narrowest());
   }
   std::sort(all.begin(), all.end());
-  // How much shorter or longer each jump may be held, for the record: a tap can be held at least a
-  // frame, so it may be shortened by its length less one at most.
+  // How much shorter or longer each jump may be held, for the record.
   std::vector<int> held;
-  for (const levelgen::Window& w : levelgen::MeasureHoldWindows(sim, route, asked + 4))
-    held.push_back(w.Narrowest());
+  const std::vector<levelgen::Window> holds = levelgen::MeasureHoldWindows(sim, route, asked + 4);
+  for (size_t i = 0; i < holds.size(); ++i)
+    held.push_back(levelgen::HeldRoom(holds[i], route.taps[i].hold, asked + 4));
   std::sort(held.begin(), held.end());
   if (all.empty()) {
     printf("level %d (%s): no jump\n", level, SetOf(level).c_str());
@@ -84,17 +85,50 @@ TEST(HoldWindows, AFullJumpToALedgeMayNotBeCutShortWhereATapMay) {
   ASSERT_TRUE(BuiltRoute(level, &route));
   levelgen::Sim sim;
   ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
-  const std::vector<levelgen::Window> held = levelgen::MeasureHoldWindows(sim, route, 13);
+  const std::vector<levelgen::Window> held = levelgen::MeasureHoldWindows(sim, route, 30);
   ASSERT_EQ(held.size(), route.taps.size());
   int cutShort = 0, taps = 0;
   for (size_t i = 0; i < held.size(); ++i) {
     const int hold = route.taps[i].hold;
     EXPECT_LE(held[i].early, hold - 1) << "jump " << i << " held under a frame";
-    if (hold >= 14 && held[i].early < 5) ++cutShort;
-    if (hold <= 5 && held[i].early == hold - 1) ++taps;
+    // Held at least 6 frames, or it falls short: no tap.
+    if (hold - held[i].early > 5) ++cutShort;
+    if (held[i].early == hold - 1) ++taps;
   }
   EXPECT_GT(cutShort, 0) << "no full jump of level " << level << " needs its height";
   EXPECT_GT(taps, 0) << "no tap of level " << level << " may be a single frame";
+}
+
+// A jump held for as short as it may be is held for the middle of the lengths it may be held: the
+// route still finishes, and the jump has room either way.
+TEST(CentreHolds, MovesAHoldAtTheEdgeOfItsLengthsToTheirMiddle) {
+  const int level = 13;
+  levelgen::Route route;
+  ASSERT_TRUE(BuiltRoute(level, &route));
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  const int most = 12;
+  // The first jump that must be held longer than a frame, cut to as short as it may be.
+  int jump = -1;
+  {
+    levelgen::RouteTrial trial(sim, route);
+    for (size_t i = 0; i < route.taps.size() && jump < 0; ++i) {
+      const levelgen::Window w = trial.HoldWindowOf((int)i, most);
+      if (w.early < route.taps[i].hold - 1) {
+        jump = (int)i;
+        route.taps[i].hold -= w.early;
+      }
+    }
+  }
+  ASSERT_GE(jump, 0) << "no jump of level " << level << " needs holding";
+  const levelgen::Window before = levelgen::RouteTrial(sim, route).HoldWindowOf(jump, most);
+  ASSERT_EQ(before.early, 0);
+  levelgen::CentreHolds(sim, &route, most);
+  levelgen::RouteTrial after(sim, route);
+  ASSERT_TRUE(after.Finishes());
+  const levelgen::Window w = after.HoldWindowOf(jump, most);
+  EXPECT_GE(w.early, 2) << "held " << route.taps[jump].hold;
+  EXPECT_GE(w.late, 2) << "held " << route.taps[jump].hold;
 }
 
 // A level eased past some x keeps the way its last route took to there: the search goes on from
