@@ -584,40 +584,45 @@ void LeanOnWhereItMay(Sim& sim, Route* route) {
   }
 }
 
-void CentreTaps(Sim& sim, Route* route, int most) {
+namespace {
+
+// Moves one part of each tap of the route ('part': its press or its hold), in turn, to the middle of
+// the window 'of' measures for it. Twice over: a tap changed shifts the room the ones after it have.
+// A change is kept where the route still finishes, no more of its jumps end out of sight (pressed
+// earlier, he may not have seen a jump's end yet) and 'keep' takes it.
+void Centre(Sim& sim, Route* route, int most, Window (RouteTrial::*of)(int, int), int Tap::*part,
+            const std::function<bool(const Route&)>& keep) {
   const int unseen = UnseenLeaps(sim, *route);
-  // Twice over: a press moved shifts the room the ones after it have.
   for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
     RouteTrial trial(sim, *route);
     if (!trial.Finishes()) return;
     const int t = (int)(i % route->taps.size());
-    const Window w = trial.WindowOf(t, most);
-    const int shift = (w.late - w.early) / 2;
-    if (shift == 0) continue;
-    route->taps[t].press += shift;
-    RouteTrial moved(sim, *route);
-    // Not where a jump then ends out of sight: pressed earlier, he may not have seen its end yet.
-    if (!moved.Finishes() || UnseenLeaps(sim, *route) > unseen) route->taps[t].press -= shift;
+    const Window w = (trial.*of)(t, most);
+    const int change = (w.late - w.early) / 2;
+    if (change == 0) continue;
+    Route centred = *route;
+    centred.taps[t].*part += change;
+    if (!RouteTrial(sim, centred).Finishes() || UnseenLeaps(sim, centred) > unseen || !keep(centred))
+      continue;
+    *route = centred;
   }
 }
 
+} // namespace
+
+void CentreTaps(Sim& sim, Route* route, int most) {
+  Centre(sim, route, most, &RouteTrial::WindowOf, &Tap::press, [](const Route&) { return true; });
+}
+
 void CentreHolds(Sim& sim, Route* route, int most) {
-  const int unseen = UnseenLeaps(sim, *route);
+  // No press is left a narrower window than the narrowest it had.
   int room = NarrowestOf(MeasureWindows(sim, *route, most));
-  for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
-    RouteTrial trial(sim, *route);
-    if (!trial.Finishes()) return;
-    const int t = (int)(i % route->taps.size());
-    const Window w = trial.HoldWindowOf(t, most);
-    const int change = (w.late - w.early) / 2;
-    if (change == 0) continue;
-    Route held = *route;
-    held.taps[t].hold += change;
-    if (!RouteTrial(sim, held).Finishes() || UnseenLeaps(sim, held) > unseen) continue;
+  Centre(sim, route, most, &RouteTrial::HoldWindowOf, &Tap::hold, [&](const Route& held) {
     const int after = NarrowestOf(MeasureWindows(sim, held, most));
-    if (after < room) continue;
-    *route = held, room = after;
-  }
+    if (after < room) return false;
+    room = after;
+    return true;
+  });
 }
 
 } // namespace levelgen
