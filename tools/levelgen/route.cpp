@@ -159,6 +159,12 @@ std::string JournalOf(const Route& route, int level, const std::string& comment)
   std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) {
     return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
   });
+  // A route that runs on past its last touch or turn (to a door beyond the last jump) says how long
+  // it plays: the lean it ends on, given again in its last frame. A reader takes a journal's length
+  // from its last line.
+  const int last = first + route.frames - 1;
+  if (!route.leans.empty() && route.frames > 0 && (all.empty() || all.back().frame < last))
+    all.push_back({last, 0, TiltLine(last, route.leans.back().lean)});
   for (const Line& l : all)
     out += l.text;
   return out;

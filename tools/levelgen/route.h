@@ -70,7 +70,8 @@ int UnseenLeaps(Sim& sim, const Route& route);
 
 // The journal of a route for the program started on the level ("--level N"): frame numbers are the
 // program's. The mini-game's course is reached from the main menu: its journal opens the mini-game
-// first, and its frames of play follow on from the mini-game's first frame.
+// first, and its frames of play follow on from the mini-game's first frame. A route that plays on past
+// its last touch or turn ends with its last lean given again in its last frame (route.frames).
 std::string JournalOf(const Route& route, int level, const std::string& comment);
 // Reads a route back from its journal; false (why) when the text is no route's journal.
 bool RouteOfJournal(const std::string& text, int level, Route* route, std::string* why);

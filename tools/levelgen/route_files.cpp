@@ -68,9 +68,12 @@ std::vector<float> PressPlaces(Sim& sim, const Route& route) {
 }
 
 // The section of a level that x lies in; before the first, the first (what a gun shoots along the
-// start's floor comes from it); -1 for a level of no sections.
+// start's floor comes from it); -1 for a level of no sections, and past the last (the run to the
+// end's room and the room, which no easing changes).
 int SectionOf(const Level& level, float x) {
-  int found = level.sections.empty() ? -1 : 0;
+  // Past the last section, the run to the end's room and the room itself: no section's.
+  if (level.sections.empty() || x > level.sections.back().to + 60) return -1;
+  int found = 0;
   for (size_t i = 0; i < level.sections.size(); ++i)
     if (x >= level.sections[i].from - 60) found = (int)i;
   return found;
@@ -118,14 +121,17 @@ std::string WriteRoute(int level, const std::string& routes, const Route& route,
     line += " " + std::to_string(v), any = any || v > 0;
   if (any) comment += line;
   const std::string path = routes + "/" + RouteFileName(level);
-  if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
+  Route played = route;
+  played.frames = trial.Result().frames;
+  if (!WriteText(path, JournalOf(played, level, comment))) return "cannot write " + path;
   printf("%s: %s%s%s\n", name.c_str(), figures.c_str(), any ? "; " : "", any ? line.substr(1).c_str() : "");
   fflush(stdout);
   return "";
 }
 
 // Holds each jump of the route kept in 'routes' for the middle of the lengths it may be held
-// (CentreHolds) and writes it back; "" or why not.
+// (CentreHolds), pressed sooner or later with it where that leaves more room (WidenHolds), and
+// writes it back; "" or why not.
 std::string CentreKeptHolds(int level, const std::string& routes) {
   Route route;
   const std::string why = CheckRoute(level, routes, &route);
@@ -134,14 +140,15 @@ std::string CentreKeptHolds(int level, const std::string& routes) {
   Sim sim;
   sim.Start(level, LevelFile(level, slack));
   CentreHolds(sim, &route, 2 * WindowSought(level) + 2);
+  WidenHolds(sim, &route, WindowSought(level), 2 * WindowSought(level) + 2);
   return WriteRoute(level, routes, route, slack);
 }
 
 // Finds, trims and centres the route of one level and writes it into 'routes'; "" or why not.
-// With 'loosen', a section no route passes, or passes only with a jump whose window is narrower than
-// the search seeks for the level (WindowSought), is eased a step (its slack) and the search made
-// again, up to kMostEase steps a section and one more, which leaves plain floor in its place; else
-// the level is taken with the slack given.
+// With 'loosen', a section no route passes, or passes only with a jump whose window (pressed or
+// held) is narrower than the search seeks for the level (WindowSought), is eased a step (its slack)
+// and the search made again, up to kMostEase steps a section and one more, which leaves plain floor
+// in its place; else the level is taken with the slack given.
 std::string SearchOne(int level, const std::string& routes, int beam, bool loosen, std::vector<int> slack) {
   const std::string name = "level " + std::to_string(level) + " (" + Label(level) + ")";
   const int asked = WindowSought(level);
@@ -195,14 +202,18 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
         route = again, windows = wider;
       }
       if (!RouteTrial(sim, route).Finishes()) return name + ": the trimmed route does not finish";
-      // Each jump held for the middle of the lengths it may be held: how long a jump must be held
-      // is what a section asks (a ledge only a held jump reaches), so a narrow one eases nothing.
+      // Each jump held for the middle of the lengths it may be held, and pressed with it where
+      // that leaves more room; a section whose jump must still be held within fewer frames either
+      // way than the level asks (an island a frame more overshoots) is eased as a press's is.
       CentreHolds(sim, &route, 2 * asked + 2);
+      WidenHolds(sim, &route, asked, 2 * asked + 2);
       windows = MeasureWindows(sim, route, 12);
+      const std::vector<Window> holds = MeasureHoldWindows(sim, route, 2 * asked + 2);
       found = true, foundRoute = route, foundSlack = slack;
       const std::vector<float> at = PressPlaces(sim, route);
       for (size_t i = 0; i < windows.size() && i < at.size(); ++i)
-        if (windows[i].Narrowest() < asked) ease.push_back(SectionOf(made, at[i]));
+        if (windows[i].Narrowest() < asked || HeldRoom(holds[i], route.taps[i].hold, 2 * asked + 2) < asked)
+          ease.push_back(SectionOf(made, at[i]));
       if (ease.empty() || !loosen) break;
     }
     bool eased1 = false;
@@ -248,6 +259,7 @@ std::string SearchSecret(int level, const std::string& routes, int beam) {
       ", it climbs the wall behind the start to the secret item, then reaches the door without a death.\n" +
       figures;
   const std::string path = routes + "/" + SecretRouteFileName(level);
+  route.frames = o.frames;
   if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
   printf("%s, the secret route: %s\n", name.c_str(), figures);
   fflush(stdout);

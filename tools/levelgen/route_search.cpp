@@ -439,10 +439,14 @@ bool RouteTrial::FinishesShifted(int i, int shift) {
   if (!Apart(taps)) return false;
   // Both touches are up after the later one's release.
   const int from = std::min(was.press, taps[i].press), alike = std::max(was.press, taps[i].press) + was.hold;
+  return FinishesTimedBySight(taps, i, from, alike, std::abs(shift) + 2);
+}
+
+bool RouteTrial::FinishesTimedBySight(std::vector<Tap> taps, int i, int from, int alike, int most) {
   if (FinishesWith(taps, from, alike)) return true;
-  // A person a frame late on this jump is that much behind on the run after it (where what carries
-  // him does not keep to the ground's pace: a bubble, a platform), and times the later jumps by what
-  // he sees: the rest of the route as much later.
+  // A person a frame late on this jump, or whose jump held longer met a roof, is that much behind
+  // on the run after it (where what carries him does not keep to the ground's pace: a bubble, a
+  // platform), and times the later jumps by what he sees: the rest of the route as much later.
   const int settled = alike + 30;
   if (settled >= (int)xs_.size()) return false;
   Route moved = route_;
@@ -455,7 +459,7 @@ bool RouteTrial::FinishesShifted(int i, int shift) {
     if (sim_.Dead()) return false;
   }
   const int lag = (int)std::lround((xs_[settled] - sim_.Hero().x) / 5.6f);
-  if (lag == 0 || std::abs(lag) > std::abs(shift) + 2) return false;
+  if (lag == 0 || std::abs(lag) > most) return false;
   for (size_t j = i + 1; j < taps.size(); ++j)
     if (taps[j].press > settled) taps[j].press += lag;
   if (!Apart(taps)) return false;
@@ -498,7 +502,8 @@ bool RouteTrial::FinishesHeld(int i, int change) {
   const Tap was = taps[i];
   taps[i].hold += change;
   if (taps[i].hold < 1 || !Apart(taps)) return false;
-  return FinishesWith(taps, was.press, was.press + std::max(was.hold, taps[i].hold));
+  return FinishesTimedBySight(taps, i, was.press, was.press + std::max(was.hold, taps[i].hold),
+                              std::abs(change) + 2);
 }
 
 namespace {
@@ -623,6 +628,79 @@ void CentreHolds(Sim& sim, Route* route, int most) {
     room = after;
     return true;
   });
+}
+
+namespace {
+
+// The room tap 'i' of the route 'trial' plays leaves a person: 'early' its press window's narrower
+// side, 'late' how much shorter or longer it may be held (HeldRoom).
+Window RoomOf(RouteTrial& trial, const Route& route, int i, int most) {
+  return Window{trial.WindowOf(i, most).Narrowest(),
+                HeldRoom(trial.HoldWindowOf(i, most), route.taps[i].hold, most)};
+}
+
+// The room of every tap of the route (none where it does not finish).
+std::vector<Window> RoomsOf(Sim& sim, const Route& route, int most) {
+  RouteTrial trial(sim, route);
+  std::vector<Window> rooms(route.taps.size());
+  if (!trial.Finishes()) return rooms;
+  for (size_t i = 0; i < route.taps.size(); ++i)
+    rooms[i] = RoomOf(trial, route, (int)i, most);
+  return rooms;
+}
+
+} // namespace
+
+void WidenHolds(Sim& sim, Route* route, int asked, int most) {
+  const int unseen = UnseenLeaps(sim, *route);
+  std::vector<Window> rooms = RoomsOf(sim, *route, most);
+  for (size_t t = 0; t < route->taps.size(); ++t) {
+    if (rooms[t].Narrowest() >= asked) continue;
+    // Each way of pressing and holding it that leaves it more room, by its room.
+    std::vector<std::pair<int, Route>> wider;
+    for (int hold = 1; hold <= route->taps[t].hold + most; ++hold) {
+      if (hold == route->taps[t].hold) continue;
+      Route held = *route;
+      held.taps[t].hold = hold;
+      if (!Apart(held.taps)) continue;
+      RouteTrial heldTrial(sim, held);
+      if (!heldTrial.Finishes()) continue;
+      const Window w = heldTrial.WindowOf((int)t, most);
+      // Pressed where it was, in the middle of the frames it may now come at, and half way.
+      const int centre = (w.late - w.early) / 2;
+      std::vector<int> shifts = {0};
+      for (int shift : {centre / 2, centre})
+        if (std::find(shifts.begin(), shifts.end(), shift) == shifts.end()) shifts.push_back(shift);
+      for (int shift : shifts) {
+        Route moved = held;
+        moved.taps[t].press += shift;
+        if (!Apart(moved.taps)) continue;
+        RouteTrial trial(sim, moved);
+        if (!trial.Finishes()) continue;
+        const Window room = RoomOf(trial, moved, (int)t, most);
+        // Its press keeps the room the level asks, or what it had.
+        if (room.early >= std::min(rooms[t].early, asked) && room.Narrowest() > rooms[t].Narrowest())
+          wider.emplace_back(room.Narrowest(), moved);
+      }
+    }
+    std::stable_sort(
+        wider.begin(), wider.end(),
+        [](const std::pair<int, Route>& a, const std::pair<int, Route>& b) { return a.first > b.first; });
+    // The widest that leaves every other jump the room the level asks, or what it had, either way,
+    // and no more jumps out of sight; a few tried, each a measure of the whole route.
+    for (size_t c = 0; c < wider.size() && c < 6; ++c) {
+      const Route& best = wider[c].second;
+      if (UnseenLeaps(sim, best) > unseen) continue;
+      const std::vector<Window> after = RoomsOf(sim, best, most);
+      bool kept = true;
+      for (size_t i = 0; i < after.size() && kept; ++i)
+        kept = i == t || (after[i].early >= std::min(rooms[i].early, asked) &&
+                          after[i].late >= std::min(rooms[i].late, asked));
+      if (!kept) continue;
+      *route = best, rooms = after;
+      break;
+    }
+  }
 }
 
 } // namespace levelgen

@@ -84,13 +84,18 @@ public:
   bool FinishesShifted(int i, int shift);
   // The route without tap 'i'.
   bool FinishesWithout(int i);
-  // The route with tap 'i' held 'change' frames longer (shorter when negative), all else alike.
+  // The route with tap 'i' held 'change' frames longer (shorter when negative), all else alike; as
+  // with a press moved, the later jumps come later or earlier where he is behind or ahead.
   bool FinishesHeld(int i, int change);
   Window WindowOf(int i, int most);
   // How many frames shorter ('early') and longer ('late') tap 'i' may be held, up to 'most'.
   Window HoldWindowOf(int i, int most);
 
 private:
+  // The route with these taps, which differ from its own from frame 'from' on and not after frame
+  // 'alike' (tap 'i' changed); where it does not finish so, with the jumps after 'i' as much later
+  // or earlier as the hero is then behind or ahead on the route's run, up to 'most' frames.
+  bool FinishesTimedBySight(std::vector<Tap> taps, int i, int from, int alike, int most);
   // The route with these taps, which differ from its own from frame 'from' on and not after frame
   // 'alike'.
   bool FinishesWith(const std::vector<Tap>& taps, int from, int alike);
@@ -129,5 +134,12 @@ void CentreTaps(Sim& sim, Route* route, int most);
 // person's touch may be as much shorter or longer as the level gives. Only where the route still
 // finishes, no jump then ends out of sight and the narrowest press window stays as wide.
 void CentreHolds(Sim& sim, Route* route, int most);
+// Where a jump leaves a person less room than 'asked' (pressed earlier or later, or held shorter or
+// longer), tries it held for each length it may be, pressed where it was, in the middle of the frames
+// it then may come at or half way: held longer, a jump must mostly be pressed sooner, which neither
+// centring alone finds.
+// Keeps the one with the most room both ways, where the route still finishes, no more of its jumps
+// end out of sight, and no other jump is left less room than 'asked' or than it had.
+void WidenHolds(Sim& sim, Route* route, int asked, int most);
 
 } // namespace levelgen

@@ -3,7 +3,7 @@
 // (and on the mini-game's course), 2 in a hardcore set or a bonus world. Each level's median and
 // narrowest window are printed, with its set's name, for the record, and so are those of how much
 // shorter or longer each jump may be held (a jump that may be cut to a single frame counting as
-// having all the room it can on that side).
+// having all the room it can on that side), with the jumps held with less room than the set asks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,19 +53,26 @@ TEST_P(Windows, EveryJumpOfTheRouteLeavesAPersonsTimingWindow) {
     all.push_back(windows[i].Narrowest());
   }
   std::sort(all.begin(), all.end());
-  // How much shorter or longer each jump may be held, for the record.
+  // How much shorter or longer each jump may be held, for the record, and which jumps have less room
+  // than the set asks.
   std::vector<int> held;
+  std::string under;
   const std::vector<levelgen::Window> holds = levelgen::MeasureHoldWindows(sim, route, asked + 4);
-  for (size_t i = 0; i < holds.size(); ++i)
+  for (size_t i = 0; i < holds.size(); ++i) {
     held.push_back(levelgen::HeldRoom(holds[i], route.taps[i].hold, asked + 4));
+    if (held.back() < asked)
+      under += " " + std::to_string(i) + " (at frame " + std::to_string(route.taps[i].press) + ", " +
+               std::to_string(held.back()) + ")";
+  }
   std::sort(held.begin(), held.end());
   if (all.empty()) {
     printf("level %d (%s): no jump\n", level, SetOf(level).c_str());
   } else {
     printf("level %d (%s): %zu jumps, windows median %d, narrowest %d frames either way (asked %d); held "
-           "longer or shorter: median %d, narrowest %d frames\n",
+           "longer or shorter: median %d, narrowest %d frames%s%s\n",
            level, SetOf(level).c_str(), all.size(), all[all.size() / 2], all.front(), asked,
-           held[held.size() / 2], held.front());
+           held[held.size() / 2], held.front(),
+           under.empty() ? "" : "; held with less room than asked: jumps", under.c_str());
   }
 }
 
@@ -75,28 +82,30 @@ std::string LevelName(const testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Windows, testing::ValuesIn(levelgen::RouteLevels()), LevelName);
 
-// How long a jump is held: on the tutorial's lesson of a held jump's height, a full jump up to a
-// ledge cannot be cut to a tap (it falls short), while a tap may be shortened to a single frame.
+// How long a jump is held: in the tutorial, a jump that needs its height (a full jump up to a ledge)
+// cannot be cut to a tap (it falls short), while a tap may be shortened to a single frame.
 TEST(HoldWindows, AFullJumpToALedgeMayNotBeCutShortWhereATapMay) {
-  int level = -1;
-  for (const LevelSet& s : LevelSets())
-    if (s.kind == LevelSet::Tutorial) level = s.levels.at(2);
-  levelgen::Route route;
-  ASSERT_TRUE(BuiltRoute(level, &route));
-  levelgen::Sim sim;
-  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
-  const std::vector<levelgen::Window> held = levelgen::MeasureHoldWindows(sim, route, 30);
-  ASSERT_EQ(held.size(), route.taps.size());
   int cutShort = 0, taps = 0;
-  for (size_t i = 0; i < held.size(); ++i) {
-    const int hold = route.taps[i].hold;
-    EXPECT_LE(held[i].early, hold - 1) << "jump " << i << " held under a frame";
-    // Held at least 6 frames, or it falls short: no tap.
-    if (hold - held[i].early > 5) ++cutShort;
-    if (held[i].early == hold - 1) ++taps;
+  for (const LevelSet& s : LevelSets()) {
+    if (s.kind != LevelSet::Tutorial) continue;
+    for (int level : s.levels) {
+      levelgen::Route route;
+      ASSERT_TRUE(BuiltRoute(level, &route));
+      levelgen::Sim sim;
+      ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+      const std::vector<levelgen::Window> held = levelgen::MeasureHoldWindows(sim, route, 30);
+      ASSERT_EQ(held.size(), route.taps.size());
+      for (size_t i = 0; i < held.size(); ++i) {
+        const int hold = route.taps[i].hold;
+        EXPECT_LE(held[i].early, hold - 1) << "level " << level << ", jump " << i << " held under a frame";
+        // Held at least 6 frames, or it falls short: no tap.
+        if (hold - held[i].early > 5) ++cutShort;
+        if (held[i].early == hold - 1) ++taps;
+      }
+    }
   }
-  EXPECT_GT(cutShort, 0) << "no full jump of level " << level << " needs its height";
-  EXPECT_GT(taps, 0) << "no tap of level " << level << " may be a single frame";
+  EXPECT_GT(cutShort, 0) << "no full jump of the tutorial needs its height";
+  EXPECT_GT(taps, 0) << "no tap of the tutorial may be a single frame";
 }
 
 // A jump held for as short as it may be is held for the middle of the lengths it may be held: the
@@ -129,6 +138,45 @@ TEST(CentreHolds, MovesAHoldAtTheEdgeOfItsLengthsToTheirMiddle) {
   const levelgen::Window w = after.HoldWindowOf(jump, most);
   EXPECT_GE(w.early, 2) << "held " << route.taps[jump].hold;
   EXPECT_GE(w.late, 2) << "held " << route.taps[jump].hold;
+}
+
+// Held longer, a jump must mostly be pressed sooner: in the tutorial, the first jump that must be
+// held longer than a frame, held nearly as short as it may be, is left little room; pressed and held
+// anew together, it has the room the tutorial asks both ways, and no other jump's press less than it
+// had or the tutorial asks.
+TEST(WidenHolds, PressesAJumpHeldLongerSoonerForRoomBothWays) {
+  std::vector<int> tutorial;
+  for (const LevelSet& s : LevelSets())
+    if (s.kind == LevelSet::Tutorial) tutorial = s.levels;
+  ASSERT_FALSE(tutorial.empty());
+  const int asked = levelgen::WindowAsked(tutorial.front()), most = 2 * asked + 2;
+  levelgen::Route route;
+  levelgen::Sim sim;
+  int jump = -1;
+  for (size_t l = 0; l < tutorial.size() && jump < 0; ++l) {
+    ASSERT_TRUE(BuiltRoute(tutorial[l], &route));
+    ASSERT_TRUE(sim.Start(tutorial[l], BuiltLevel(tutorial[l])));
+    levelgen::RouteTrial trial(sim, route);
+    for (size_t i = 0; i < route.taps.size() && jump < 0; ++i) {
+      const levelgen::Window w = trial.HoldWindowOf((int)i, most);
+      if (w.early + 1 < route.taps[i].hold) jump = (int)i, route.taps[i].hold -= w.early - 2;
+    }
+  }
+  ASSERT_GE(jump, 0) << "no jump of the tutorial needs holding";
+  auto roomOf = [&](const levelgen::Route& r, int i) {
+    levelgen::RouteTrial trial(sim, r);
+    EXPECT_TRUE(trial.Finishes());
+    return std::min(trial.WindowOf(i, most).Narrowest(),
+                    levelgen::HeldRoom(trial.HoldWindowOf(i, most), r.taps[i].hold, most));
+  };
+  ASSERT_LT(roomOf(route, jump), asked);
+  const std::vector<levelgen::Window> pressedBefore = levelgen::MeasureWindows(sim, route, most);
+  levelgen::WidenHolds(sim, &route, asked, most);
+  EXPECT_GE(roomOf(route, jump), asked)
+      << "pressed at " << route.taps[jump].press << ", held " << route.taps[jump].hold;
+  const std::vector<levelgen::Window> pressed = levelgen::MeasureWindows(sim, route, most);
+  for (size_t i = 0; i < pressed.size(); ++i)
+    EXPECT_GE(pressed[i].Narrowest(), std::min(pressedBefore[i].Narrowest(), asked)) << "jump " << i;
 }
 
 // A level eased past some x keeps the way its last route took to there: the search goes on from
