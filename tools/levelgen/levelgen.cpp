@@ -20,7 +20,8 @@ const char kUsage[] =
     "kept in SRC say); or plays each level's route kept in SRC on the level and copies it into DIR;\n"
     "or finds the routes anew by search over the game's simulation and writes them into SRC (from\n"
     "the easing each route kept there says, with --keep-slack; or, with --holds, only holds each jump\n"
-    "of the routes kept there for the middle of the lengths it may be held); or\n"
+    "of the routes kept there for the middle of the lengths it may be held, pressed sooner or later\n"
+    "with it where that leaves more room); or\n"
     "lists each level's sections in order.\n";
 
 } // namespace

@@ -138,7 +138,7 @@ std::string CentreKeptHolds(int level, const std::string& routes) {
   if (!why.empty()) return "level " + std::to_string(level) + ": " + why;
   const std::vector<int> slack = SlackIn(routes, level);
   Sim sim;
-  sim.Start(level, LevelFile(level, slack));
+  if (!sim.Start(level, LevelFile(level, slack))) return "level " + std::to_string(level) + " does not load";
   CentreHolds(sim, &route, 2 * WindowSought(level) + 2);
   WidenHolds(sim, &route, WindowSought(level), 2 * WindowSought(level) + 2);
   return WriteRoute(level, routes, route, slack);

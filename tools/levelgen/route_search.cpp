@@ -632,17 +632,23 @@ void CentreHolds(Sim& sim, Route* route, int most) {
 
 namespace {
 
-// The room tap 'i' of the route 'trial' plays leaves a person: 'early' its press window's narrower
-// side, 'late' how much shorter or longer it may be held (HeldRoom).
-Window RoomOf(RouteTrial& trial, const Route& route, int i, int most) {
-  return Window{trial.WindowOf(i, most).Narrowest(),
-                HeldRoom(trial.HoldWindowOf(i, most), route.taps[i].hold, most)};
+// The room a jump leaves a person: how many frames earlier or later it may be pressed (the narrower
+// side), and how many shorter or longer held (HeldRoom).
+struct Room {
+  int pressed = 0, held = 0;
+  int Narrowest() const { return std::min(pressed, held); }
+};
+
+// The room tap 'i' of the route 'trial' plays leaves.
+Room RoomOf(RouteTrial& trial, const Route& route, int i, int most) {
+  return Room{trial.WindowOf(i, most).Narrowest(),
+              HeldRoom(trial.HoldWindowOf(i, most), route.taps[i].hold, most)};
 }
 
 // The room of every tap of the route (none where it does not finish).
-std::vector<Window> RoomsOf(Sim& sim, const Route& route, int most) {
+std::vector<Room> RoomsOf(Sim& sim, const Route& route, int most) {
   RouteTrial trial(sim, route);
-  std::vector<Window> rooms(route.taps.size());
+  std::vector<Room> rooms(route.taps.size());
   if (!trial.Finishes()) return rooms;
   for (size_t i = 0; i < route.taps.size(); ++i)
     rooms[i] = RoomOf(trial, route, (int)i, most);
@@ -653,7 +659,7 @@ std::vector<Window> RoomsOf(Sim& sim, const Route& route, int most) {
 
 void WidenHolds(Sim& sim, Route* route, int asked, int most) {
   const int unseen = UnseenLeaps(sim, *route);
-  std::vector<Window> rooms = RoomsOf(sim, *route, most);
+  std::vector<Room> rooms = RoomsOf(sim, *route, most);
   for (size_t t = 0; t < route->taps.size(); ++t) {
     if (rooms[t].Narrowest() >= asked) continue;
     // Each way of pressing and holding it that leaves it more room, by its room.
@@ -677,9 +683,9 @@ void WidenHolds(Sim& sim, Route* route, int asked, int most) {
         if (!Apart(moved.taps)) continue;
         RouteTrial trial(sim, moved);
         if (!trial.Finishes()) continue;
-        const Window room = RoomOf(trial, moved, (int)t, most);
+        const Room room = RoomOf(trial, moved, (int)t, most);
         // Its press keeps the room the level asks, or what it had.
-        if (room.early >= std::min(rooms[t].early, asked) && room.Narrowest() > rooms[t].Narrowest())
+        if (room.pressed >= std::min(rooms[t].pressed, asked) && room.Narrowest() > rooms[t].Narrowest())
           wider.emplace_back(room.Narrowest(), moved);
       }
     }
@@ -691,11 +697,11 @@ void WidenHolds(Sim& sim, Route* route, int asked, int most) {
     for (size_t c = 0; c < wider.size() && c < 6; ++c) {
       const Route& best = wider[c].second;
       if (UnseenLeaps(sim, best) > unseen) continue;
-      const std::vector<Window> after = RoomsOf(sim, best, most);
+      const std::vector<Room> after = RoomsOf(sim, best, most);
       bool kept = true;
       for (size_t i = 0; i < after.size() && kept; ++i)
-        kept = i == t || (after[i].early >= std::min(rooms[i].early, asked) &&
-                          after[i].late >= std::min(rooms[i].late, asked));
+        kept = i == t || (after[i].pressed >= std::min(rooms[i].pressed, asked) &&
+                          after[i].held >= std::min(rooms[i].held, asked));
       if (!kept) continue;
       *route = best, rooms = after;
       break;

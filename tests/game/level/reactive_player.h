@@ -50,9 +50,9 @@ public:
   }
 
 private:
-  // How early (below 0) or late a press comes, the same for a player, a try and a jump every time: a person's
-  // spread, about two frames (33 ms) either way, most presses within one frame and a few in a
-  // hundred as far as five. Of a hundred presses, 20 are on time, and early or late alike 34 by one
+  // How early (below 0) or late a press comes, the same for a player, a try and a jump every time: a
+  // person's spread, about two frames (33 ms) either way, most presses within one frame and a few in
+  // a hundred as far as five. Of a hundred presses, 20 are on time, and early or late alike 34 by one
   // frame, 24 by two, 13 by three, 6 by four and 3 by five.
   static int Slip(int attempt, int jump, int who) {
     uint32_t h = 2166136261u;
@@ -69,6 +69,6 @@ private:
 
   levelgen::Sim& sim_;
   levelgen::Route route_;
-  std::vector<levelgen::Leap> jumps_;
-  int who_; // which player he is // each jump, and whether its end came into view in time
+  std::vector<levelgen::Leap> jumps_; // each jump, and whether its end came into view in time
+  int who_;                           // which player he is
 };
