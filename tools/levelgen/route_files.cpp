@@ -79,6 +79,20 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
+// The first jump of the route that leaves a person less room than 'asked', pressed or held, where
+// no section's easing reaches (SectionOf); -1 for none.
+int FirstNarrowUneased(Sim& sim, const Level& made, const Route& route, int asked) {
+  const int most = 2 * asked + 2;
+  const std::vector<Window> pressed = MeasureWindows(sim, route, 12);
+  const std::vector<Window> held = MeasureHoldWindows(sim, route, most);
+  const std::vector<float> at = PressPlaces(sim, route);
+  for (size_t i = 0; i < pressed.size() && i < at.size(); ++i)
+    if (SectionOf(made, at[i]) < 0 &&
+        (pressed[i].Narrowest() < asked || HeldRoom(held[i], route.taps[i].hold, most) < asked))
+      return (int)i;
+  return -1;
+}
+
 // The narrowest and median of the room the jumps of a route have, for a route file's figures.
 std::string NarrowestAndMedian(std::vector<int> room) {
   std::sort(room.begin(), room.end());
@@ -130,17 +144,23 @@ std::string WriteRoute(int level, const std::string& routes, const Route& route,
 }
 
 // Holds each jump of the route kept in 'routes' for the middle of the lengths it may be held
-// (CentreHolds), pressed sooner or later with it where that leaves more room (WidenHolds), and
-// writes it back; "" or why not.
-std::string CentreKeptHolds(int level, const std::string& routes) {
+// (CentreHolds), pressed sooner or later with it where that leaves more room (WidenHolds), finds the
+// way on anew from before a jump no easing reaches that still leaves less room than asked
+// (SearchOnForRoom), and writes it back; "" or why not.
+std::string CentreKeptHolds(int level, const std::string& routes, int beam) {
   Route route;
   const std::string why = CheckRoute(level, routes, &route);
   if (!why.empty()) return "level " + std::to_string(level) + ": " + why;
   const std::vector<int> slack = SlackIn(routes, level);
+  const Level made = MakeLevel(level, slack);
+  const int asked = WindowSought(level);
   Sim sim;
-  if (!sim.Start(level, LevelFile(level, slack))) return "level " + std::to_string(level) + " does not load";
-  CentreHolds(sim, &route, 2 * WindowSought(level) + 2);
-  WidenHolds(sim, &route, WindowSought(level), 2 * WindowSought(level) + 2);
+  if (!sim.Start(level, EncodeLevelFile(made.records, made.header)))
+    return "level " + std::to_string(level) + " does not load";
+  CentreHolds(sim, &route, 2 * asked + 2);
+  WidenHolds(sim, &route, asked, 2 * asked + 2);
+  const int narrow = FirstNarrowUneased(sim, made, route, asked);
+  if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
   return WriteRoute(level, routes, route, slack);
 }
 
@@ -207,6 +227,10 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       // way than the level asks (an island a frame more overshoots) is eased as a press's is.
       CentreHolds(sim, &route, 2 * asked + 2);
       WidenHolds(sim, &route, asked, 2 * asked + 2);
+      // A jump past every section (the end's room) no easing widens: the way on from before it is
+      // found anew where another leaves more room.
+      const int narrow = FirstNarrowUneased(sim, made, route, asked);
+      if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
       windows = MeasureWindows(sim, route, 12);
       const std::vector<Window> holds = MeasureHoldWindows(sim, route, 2 * asked + 2);
       found = true, foundRoute = route, foundSlack = slack;
@@ -420,7 +444,7 @@ std::string SearchRoutes(const std::vector<int>& levels, const std::string& rout
     for (size_t i = j; i < levels.size(); i += jobs) {
       std::string why;
       if (holdsOnly) {
-        why = CentreKeptHolds(levels[i], routes);
+        why = CentreKeptHolds(levels[i], routes, beam);
       } else {
         why = SearchOne(levels[i], routes, beam, true,
                         keepSlack ? SlackIn(routes, levels[i]) : std::vector<int>());

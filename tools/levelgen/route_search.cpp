@@ -545,9 +545,9 @@ std::vector<Window> MeasureHoldWindows(Sim& sim, const Route& route, int most) {
   return EveryTap(sim, route, &RouteTrial::HoldWindowOf, most);
 }
 
-void DropNeedlessTaps(Sim& sim, Route* route) {
+void DropNeedlessTaps(Sim& sim, Route* route, size_t first) {
   const int unseen = UnseenLeaps(sim, *route);
-  for (int i = (int)route->taps.size() - 1; i >= 0; --i) {
+  for (int i = (int)route->taps.size() - 1; i >= (int)first; --i) {
     RouteTrial trial(sim, *route);
     if (!trial.Finishes() || !trial.FinishesWithout(i)) continue;
     Route without = *route;
@@ -595,13 +595,14 @@ namespace {
 // the window 'of' measures for it. Twice over: a tap changed shifts the room the ones after it have.
 // A change is kept where the route still finishes, no more of its jumps end out of sight (pressed
 // earlier, he may not have seen a jump's end yet) and 'keep' takes it.
-void Centre(Sim& sim, Route* route, int most, Window (RouteTrial::*of)(int, int), int Tap::*part,
-            const std::function<bool(const Route&)>& keep) {
+void Centre(Sim& sim, Route* route, int most, size_t first, Window (RouteTrial::*of)(int, int),
+            int Tap::*part, const std::function<bool(const Route&)>& keep) {
   const int unseen = UnseenLeaps(sim, *route);
   for (size_t i = 0; i < 2 * route->taps.size(); ++i) {
+    const int t = (int)(i % route->taps.size());
+    if (t < (int)first) continue;
     RouteTrial trial(sim, *route);
     if (!trial.Finishes()) return;
-    const int t = (int)(i % route->taps.size());
     const Window w = (trial.*of)(t, most);
     const int change = (w.late - w.early) / 2;
     if (change == 0) continue;
@@ -615,14 +616,14 @@ void Centre(Sim& sim, Route* route, int most, Window (RouteTrial::*of)(int, int)
 
 } // namespace
 
-void CentreTaps(Sim& sim, Route* route, int most) {
-  Centre(sim, route, most, &RouteTrial::WindowOf, &Tap::press, [](const Route&) { return true; });
+void CentreTaps(Sim& sim, Route* route, int most, size_t first) {
+  Centre(sim, route, most, first, &RouteTrial::WindowOf, &Tap::press, [](const Route&) { return true; });
 }
 
-void CentreHolds(Sim& sim, Route* route, int most) {
+void CentreHolds(Sim& sim, Route* route, int most, size_t first) {
   // No press is left a narrower window than the narrowest it had.
   int room = NarrowestOf(MeasureWindows(sim, *route, most));
-  Centre(sim, route, most, &RouteTrial::HoldWindowOf, &Tap::hold, [&](const Route& held) {
+  Centre(sim, route, most, first, &RouteTrial::HoldWindowOf, &Tap::hold, [&](const Route& held) {
     const int after = NarrowestOf(MeasureWindows(sim, held, most));
     if (after < room) return false;
     room = after;
@@ -707,6 +708,74 @@ void WidenHolds(Sim& sim, Route* route, int asked, int most) {
       break;
     }
   }
+}
+
+void SearchOnForRoom(Sim& sim, const SearchOptions& base, Route* route, size_t tap, int asked, int most) {
+  if (tap >= route->taps.size()) return;
+  RouteTrial kept(sim, *route);
+  if (!kept.Finishes()) return;
+  const int frames = kept.Result().frames;
+  const int unseen = UnseenLeaps(sim, *route);
+  const std::vector<Room> rooms = RoomsOf(sim, *route, most);
+  // From a little before where the jump is pressed: the taps pressed before he first passes there
+  // stay, as FindRouteFrom keeps them.
+  sim.Restart();
+  for (int f = 0; f < route->taps[tap].press; ++f)
+    sim.Frame(route->At(f));
+  const float from = sim.Hero().x - 120;
+  size_t first = 0;
+  sim.Restart();
+  for (int f = 0; f < frames && sim.Hero().x < from; ++f) {
+    while (first < route->taps.size() && route->taps[first].press == f)
+      ++first;
+    sim.Frame(route->At(f));
+  }
+  // The narrowest room of the taps from 'first' on.
+  auto narrowest = [&](const std::vector<Room>& of) {
+    int n = 99;
+    for (size_t i = first; i < of.size(); ++i)
+      n = std::min(n, of[i].Narrowest());
+    return n;
+  };
+  const int own = narrowest(rooms);
+  int best = own, bestFrames = frames;
+  Route chosen = *route;
+  // The kinds of search, in order, until one leaves the new jumps the room asked.
+  std::vector<SearchOptions> kinds;
+  for (int apart : {asked + 1, 2 * asked + 2})
+    for (int step : {4, 3, 5})
+      for (const std::vector<int>& holds :
+           std::vector<std::vector<int>>{{5, 14}, {8, 14}, {10, 16}, {5, 10, 14}}) {
+        SearchOptions o = base;
+        o.apart = apart, o.step = step, o.holds = holds;
+        kinds.push_back(o);
+      }
+  for (size_t k = 0; k < kinds.size() && best < asked; ++k) {
+    const SearchOptions& o = kinds[k];
+    Route found;
+    std::string why;
+    if (!FindRouteFrom(sim, o, *route, from, &found, &why)) continue;
+    DropNeedlessTaps(sim, &found, first);
+    LeanOnWhereItMay(sim, &found);
+    CentreTaps(sim, &found, most, first);
+    CentreHolds(sim, &found, most, first);
+    WidenHolds(sim, &found, asked, most);
+    RouteTrial trial(sim, found);
+    if (!trial.Finishes() || trial.Result().frames > frames + 120 || UnseenLeaps(sim, found) > unseen)
+      continue;
+    const std::vector<Room> after = RoomsOf(sim, found, most);
+    bool keeps = after.size() >= first;
+    for (size_t i = 0; i < first && keeps; ++i)
+      keeps = after[i].pressed >= std::min(rooms[i].pressed, asked) &&
+              after[i].held >= std::min(rooms[i].held, asked);
+    const int room = narrowest(after);
+    // Of those with more room than its own, the one with the most; of two alike, the shorter.
+    if (!keeps || room <= own || room < best || (room == best && trial.Result().frames >= bestFrames))
+      continue;
+    best = room, bestFrames = trial.Result().frames, chosen = found;
+    chosen.frames = bestFrames;
+  }
+  *route = chosen;
 }
 
 } // namespace levelgen

@@ -120,20 +120,21 @@ int NarrowestOf(const std::vector<Window>& windows);
 // may be cut to a single frame has all the room it can have on that side ('most').
 int HeldRoom(const Window& w, int hold, int most);
 // Leaves out each jump the route finishes without, latest first, but where another would then end
-// out of sight (route.h's Leaps).
-void DropNeedlessTaps(Sim& sim, Route* route);
+// out of sight (route.h's Leaps); of the jumps from tap 'first' on.
+void DropNeedlessTaps(Sim& sim, Route* route, size_t first = 0);
 // Leans the way on (right) wherever the route turns back or stands and the level is finished all
 // the same: where it only lines up with the door, say. A player pressing the way the level goes is
 // then led as the route is. Not where a jump would then end out of sight.
 void LeanOnWhereItMay(Sim& sim, Route* route);
 // Moves each press of the route, in turn, to the middle of the frames it may come at, so that a
 // person's timing has as much room either side as the level gives. The route still finishes, and
-// no more of its jumps end out of sight.
-void CentreTaps(Sim& sim, Route* route, int most);
+// no more of its jumps end out of sight. The presses from tap 'first' on.
+void CentreTaps(Sim& sim, Route* route, int most, size_t first = 0);
 // Holds each jump of the route, in turn, for the middle of the lengths it may be held, so that a
 // person's touch may be as much shorter or longer as the level gives. Only where the route still
-// finishes, no jump then ends out of sight and the narrowest press window stays as wide.
-void CentreHolds(Sim& sim, Route* route, int most);
+// finishes, no jump then ends out of sight and the narrowest press window stays as wide. The holds
+// from tap 'first' on.
+void CentreHolds(Sim& sim, Route* route, int most, size_t first = 0);
 // Where a jump leaves a person less room than 'asked' (pressed earlier or later, or held shorter or
 // longer), tries it held for each length it may be, pressed where it was, in the middle of the frames
 // it then may come at or half way: held longer, a jump must mostly be pressed sooner, which neither
@@ -141,5 +142,14 @@ void CentreHolds(Sim& sim, Route* route, int most);
 // Keeps the one with the most room both ways, where the route still finishes, no more of its jumps
 // end out of sight, and no other jump is left less room than 'asked' or than it had.
 void WidenHolds(Sim& sim, Route* route, int asked, int most);
+// Where jump 'tap' leaves a person less room than 'asked' and no easing of a section reaches it (the
+// end's room, whose climb is a run of jumps each timed by where the last landed), the way on from a
+// little before it is found anew: by searches of a few kinds ('base' with choices 3, 4 or 5 frames
+// apart, jumps held as a tap and to the full or longer, kept as far apart as a press moved by 'asked'
+// needs or twice that), each trimmed, led on where it stands and centred over its new jumps only, in that
+// order until one leaves its new jumps the room asked; else the one whose new jumps have the most room. Only
+// where that is more than the route's own have, the jumps before keep theirs, no more end out of sight and
+// the route is no more than two seconds longer.
+void SearchOnForRoom(Sim& sim, const SearchOptions& base, Route* route, size_t tap, int asked, int most);
 
 } // namespace levelgen

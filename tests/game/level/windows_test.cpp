@@ -213,4 +213,40 @@ TEST(SearchOnFromAKeptWay, KeepsTheWayToTheXAndFinishesTheLevel) {
   }
 }
 
+// The end's room is climbed by a run of jumps each timed by where the last landed, past every
+// section, so no easing widens them. Its last jump that needs holding, held as short as it may be:
+// the way on from before it is found anew, and every jump then has the room the tutorial asks.
+TEST(SearchOnForRoom, FindsTheEndRoomsClimbAnewWhereAJumpIsLeftTooLittleRoom) {
+  const int level = 43;
+  const int asked = levelgen::WindowAsked(level), most = 2 * asked + 2;
+  levelgen::Route route;
+  ASSERT_TRUE(BuiltRoute(level, &route));
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  int jump = (int)route.taps.size() - 1;
+  for (levelgen::RouteTrial trial(sim, route); jump >= 0; --jump) {
+    const levelgen::Window w = trial.HoldWindowOf(jump, most);
+    if (w.early + 1 < route.taps[jump].hold) {
+      route.taps[jump].hold -= w.early;
+      break;
+    }
+  }
+  ASSERT_GE(jump, 0) << "no jump of the level needs holding";
+  auto roomsOf = [&](const levelgen::Route& r) {
+    levelgen::RouteTrial trial(sim, r);
+    EXPECT_TRUE(trial.Finishes());
+    std::vector<int> rooms;
+    for (size_t i = 0; i < r.taps.size(); ++i)
+      rooms.push_back(std::min(trial.WindowOf((int)i, most).Narrowest(),
+                               levelgen::HeldRoom(trial.HoldWindowOf((int)i, most), r.taps[i].hold, most)));
+    return rooms;
+  };
+  const std::vector<int> before = roomsOf(route);
+  ASSERT_LT(before[jump], asked);
+  levelgen::SearchOnForRoom(sim, levelgen::SearchOptions(), &route, jump, asked, most);
+  const std::vector<int> after = roomsOf(route);
+  ASSERT_FALSE(after.empty());
+  EXPECT_GE(*std::min_element(after.begin(), after.end()), asked);
+}
+
 } // namespace
