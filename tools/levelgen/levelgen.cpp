@@ -21,8 +21,8 @@ const char kUsage[] =
     "or finds the routes anew by search over the game's simulation and writes them into SRC (from\n"
     "the easing each route kept there says, with --keep-slack; or, with --holds, only holds each jump\n"
     "of the routes kept there for the middle of the lengths it may be held, pressed sooner or later\n"
-    "with it where that leaves more room, and finds anew the way on from before a jump past the\n"
-    "last section that still leaves less room than asked); or\n"
+    "with it where that leaves more room, and finds anew the way on from before a jump that still\n"
+    "leaves less room than asked); or\n"
     "lists each level's sections in order.\n";
 
 } // namespace

@@ -79,15 +79,15 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
-// The first jump of the route that leaves a person less room than 'asked', pressed or held, where
-// no section's easing reaches (SectionOf); -1 for none.
-int FirstNarrowUneased(Sim& sim, const Level& made, const Route& route, int asked) {
+// The first jump of the route that leaves a person less room than 'asked', pressed or held; with
+// 'uneased', only where no section's easing reaches (SectionOf). -1 for none.
+int FirstNarrow(Sim& sim, const Level& made, const Route& route, int asked, bool uneased) {
   const int most = 2 * asked + 2;
   const std::vector<Window> pressed = MeasureWindows(sim, route, 12);
   const std::vector<Window> held = MeasureHoldWindows(sim, route, most);
   const std::vector<float> at = PressPlaces(sim, route);
   for (size_t i = 0; i < pressed.size() && i < at.size(); ++i)
-    if (SectionOf(made, at[i]) < 0 &&
+    if ((!uneased || SectionOf(made, at[i]) < 0) &&
         (pressed[i].Narrowest() < asked || HeldRoom(held[i], route.taps[i].hold, most) < asked))
       return (int)i;
   return -1;
@@ -145,8 +145,8 @@ std::string WriteRoute(int level, const std::string& routes, const Route& route,
 
 // Holds each jump of the route kept in 'routes' for the middle of the lengths it may be held
 // (CentreHolds), pressed sooner or later with it where that leaves more room (WidenHolds), finds the
-// way on anew from before a jump no easing reaches that still leaves less room than asked
-// (SearchOnForRoom), and writes it back; "" or why not.
+// way on anew from before a jump that still leaves less room than asked (SearchOnForRoom: the level
+// keeps its easing here), and writes it back; "" or why not.
 std::string CentreKeptHolds(int level, const std::string& routes, int beam) {
   Route route;
   const std::string why = CheckRoute(level, routes, &route);
@@ -159,7 +159,7 @@ std::string CentreKeptHolds(int level, const std::string& routes, int beam) {
     return "level " + std::to_string(level) + " does not load";
   CentreHolds(sim, &route, 2 * asked + 2);
   WidenHolds(sim, &route, asked, 2 * asked + 2);
-  const int narrow = FirstNarrowUneased(sim, made, route, asked);
+  const int narrow = FirstNarrow(sim, made, route, asked, false);
   if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
   return WriteRoute(level, routes, route, slack);
 }
@@ -229,7 +229,7 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       WidenHolds(sim, &route, asked, 2 * asked + 2);
       // A jump past every section (the end's room) no easing widens: the way on from before it is
       // found anew where another leaves more room.
-      const int narrow = FirstNarrowUneased(sim, made, route, asked);
+      const int narrow = FirstNarrow(sim, made, route, asked, true);
       if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
       windows = MeasureWindows(sim, route, 12);
       const std::vector<Window> holds = MeasureHoldWindows(sim, route, 2 * asked + 2);

@@ -142,14 +142,15 @@ void CentreHolds(Sim& sim, Route* route, int most, size_t first = 0);
 // Keeps the one with the most room both ways, where the route still finishes, no more of its jumps
 // end out of sight, and no other jump is left less room than 'asked' or than it had.
 void WidenHolds(Sim& sim, Route* route, int asked, int most);
-// Where jump 'tap' leaves a person less room than 'asked' and no easing of a section reaches it (the
-// end's room, whose climb is a run of jumps each timed by where the last landed), the way on from a
-// little before it is found anew: by searches of a few kinds ('base' with choices 3, 4 or 5 frames
-// apart, jumps held as a tap and to the full or longer, kept as far apart as a press moved by 'asked'
-// needs or twice that), each trimmed, led on where it stands and centred over its new jumps only, in that
-// order until one leaves its new jumps the room asked; else the one whose new jumps have the most room. Only
-// where that is more than the route's own have, the jumps before keep theirs, no more end out of sight and
-// the route is no more than two seconds longer.
+// Where jump 'tap' leaves a person less room than 'asked' and no easing of a section widens it (the
+// end's room, whose climb is a run of jumps each timed by where the last landed, or a route kept
+// with its easing), the way on from a little before it is found anew: by searches of a few kinds
+// ('base' with choices 3, 4 or 5 frames apart, jumps held as a tap and to the full or longer, kept
+// as far apart as a press moved by 'asked' needs or twice that), each trimmed, led on where it
+// stands and centred over its new jumps only, in that order until one leaves its new jumps the room
+// asked; else the one whose new jumps have the most room. Only where that is more than the route's
+// own have, the jumps before keep theirs, no more end out of sight and the route is no more than
+// two seconds longer.
 void SearchOnForRoom(Sim& sim, const SearchOptions& base, Route* route, size_t tap, int asked, int most);
 
 } // namespace levelgen
