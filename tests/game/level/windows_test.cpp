@@ -1,9 +1,9 @@
 // A person's timing: every jump of every route may be pressed that many frames earlier or later,
 // alone, and the route still reaches the door without a death: 6 in the tutorial, 3 in a casual set
 // (and on the mini-game's course), 2 in a hardcore set or a bonus world. Each level's median and
-// narrowest window are printed, with its set's name, for the record, and so are those of how much
-// shorter or longer each jump may be held (a jump that may be cut to a single frame counting as
-// having all the room it can on that side), with the jumps held with less room than the set asks.
+// narrowest window are printed, with its set's name, for the record. So much shorter or longer each
+// jump may be held too (a jump that may be cut to a single frame counting as having all the room it
+// can on that side), and its median and narrowest are printed besides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,26 +53,22 @@ TEST_P(Windows, EveryJumpOfTheRouteLeavesAPersonsTimingWindow) {
     all.push_back(windows[i].Narrowest());
   }
   std::sort(all.begin(), all.end());
-  // How much shorter or longer each jump may be held, for the record, and which jumps have less room
-  // than the set asks.
+  // How much shorter or longer each jump may be held: as much as the set asks either way.
   std::vector<int> held;
-  std::string under;
   const std::vector<levelgen::Window> holds = levelgen::MeasureHoldWindows(sim, route, asked + 4);
   for (size_t i = 0; i < holds.size(); ++i) {
     held.push_back(levelgen::HeldRoom(holds[i], route.taps[i].hold, asked + 4));
-    if (held.back() < asked)
-      under += " " + std::to_string(i) + " (at frame " + std::to_string(route.taps[i].press) + ", " +
-               std::to_string(held.back()) + ")";
+    EXPECT_GE(held.back(), asked) << "jump " << i << " pressed at frame " << route.taps[i].press << ", held "
+                                  << route.taps[i].hold;
   }
   std::sort(held.begin(), held.end());
   if (all.empty()) {
     printf("level %d (%s): no jump\n", level, SetOf(level).c_str());
   } else {
     printf("level %d (%s): %zu jumps, windows median %d, narrowest %d frames either way (asked %d); held "
-           "longer or shorter: median %d, narrowest %d frames%s%s\n",
+           "longer or shorter: median %d, narrowest %d frames\n",
            level, SetOf(level).c_str(), all.size(), all[all.size() / 2], all.front(), asked,
-           held[held.size() / 2], held.front(),
-           under.empty() ? "" : "; held with less room than asked: jumps", under.c_str());
+           held[held.size() / 2], held.front());
   }
 }
 
