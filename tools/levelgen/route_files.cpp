@@ -352,10 +352,11 @@ int WindowAsked(int level) {
 
 int WindowSought(int level) {
   const Place p = PlaceOf(level);
-  const bool hardcore = p.set >= 2 && p.set / 2 <= 3 && p.set % 2 == 1;
-  if (!hardcore || p.count < 2) return WindowAsked(level);
+  const bool world = p.set >= 2 && p.set / 2 <= 3;
+  if (!world || p.count < 2) return WindowAsked(level);
   const float along = (float)p.index / (float)(p.count - 1);
-  return WindowAsked(level) + (along < 0.5f ? 1 : 0);
+  // The first half of a casual set seeks 2 frames more either way, of a hardcore set 1.
+  return WindowAsked(level) + (along < 0.5f ? (p.set % 2 == 1 ? 1 : 2) : 0);
 }
 
 namespace {

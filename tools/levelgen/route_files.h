@@ -32,9 +32,9 @@ std::string SecretRouteFileName(int level);
 // frames earlier or later (the tutorial's 6, the casual sets' 3, the hardcore sets' and bonus
 // worlds' 2, a window of five frames, the mini-game's course as a casual level).
 int WindowAsked(int level);
-// The windows the search eases a level toward: those asked, but in a hardcore set of the three
-// worlds, where its first half is eased toward a casual set's 3 frames and the rest to 2, so that
-// the set asks more of a person's timing along it.
+// The windows the search eases a level toward: those asked, but in the first half of a set of the
+// three worlds, which is eased toward 2 frames more either way in a casual set (5) and 1 more in a
+// hardcore set (3), so that the set asks more of a person's timing along it.
 int WindowSought(int level);
 
 // Plays the route kept in 'routes' on the level; "" when it finishes without a death, else why not.

@@ -110,8 +110,12 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
     printf("%s: the deaths of %d reactive players per level:%s; %.1f on average; rank correlation with the "
            "place in the set %.2f\n",
            set->name.c_str(), kPlayers, table.c_str(), total / deaths.size(), rho);
+    // A hardcore set's deaths rise along it; a casual set's, few as they are, come later rather than
+    // sooner.
     if (set == hardcore) {
       EXPECT_GE(rho, 0.5) << set->name;
+    } else {
+      EXPECT_GT(rho, 0) << set->name;
     }
     sum[set == hardcore] += total;
     n = (int)deaths.size();
