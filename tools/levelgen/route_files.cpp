@@ -79,18 +79,24 @@ int SectionOf(const Level& level, float x) {
   return found;
 }
 
-// The first jump of the route that leaves a person less room than 'asked', pressed or held; with
-// 'uneased', only where no section's easing reaches (SectionOf). -1 for none.
-int FirstNarrow(Sim& sim, const Level& made, const Route& route, int asked, bool uneased) {
+// A jump of a route that leaves a person less room than the level asks, pressed or held, and the
+// hero's x where it is pressed.
+struct NarrowJump {
+  size_t tap;
+  float x;
+};
+
+// The jumps of the route that leave less room than 'asked' either way, in order.
+std::vector<NarrowJump> NarrowJumps(Sim& sim, const Route& route, int asked) {
   const int most = 2 * asked + 2;
   const std::vector<Window> pressed = MeasureWindows(sim, route, 12);
   const std::vector<Window> held = MeasureHoldWindows(sim, route, most);
   const std::vector<float> at = PressPlaces(sim, route);
+  std::vector<NarrowJump> narrow;
   for (size_t i = 0; i < pressed.size() && i < at.size(); ++i)
-    if ((!uneased || SectionOf(made, at[i]) < 0) &&
-        (pressed[i].Narrowest() < asked || HeldRoom(held[i], route.taps[i].hold, most) < asked))
-      return (int)i;
-  return -1;
+    if (pressed[i].Narrowest() < asked || HeldRoom(held[i], route.taps[i].hold, most) < asked)
+      narrow.push_back({i, at[i]});
+  return narrow;
 }
 
 // The narrowest and median of the room the jumps of a route have, for a route file's figures.
@@ -159,8 +165,9 @@ std::string CentreKeptHolds(int level, const std::string& routes, int beam) {
     return "level " + std::to_string(level) + " does not load";
   CentreHolds(sim, &route, 2 * asked + 2);
   WidenHolds(sim, &route, asked, 2 * asked + 2);
-  const int narrow = FirstNarrow(sim, made, route, asked, false);
-  if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
+  const std::vector<NarrowJump> narrow = NarrowJumps(sim, route, asked);
+  if (!narrow.empty())
+    SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow.front().tap, asked, 2 * asked + 2);
   return WriteRoute(level, routes, route, slack);
 }
 
@@ -229,15 +236,16 @@ std::string SearchOne(int level, const std::string& routes, int beam, bool loose
       WidenHolds(sim, &route, asked, 2 * asked + 2);
       // A jump past every section (the end's room) no easing widens: the way on from before it is
       // found anew where another leaves more room.
-      const int narrow = FirstNarrow(sim, made, route, asked, true);
-      if (narrow >= 0) SearchOnForRoom(sim, OptionsFor(level, beam), &route, narrow, asked, 2 * asked + 2);
-      windows = MeasureWindows(sim, route, 12);
-      const std::vector<Window> holds = MeasureHoldWindows(sim, route, 2 * asked + 2);
+      std::vector<NarrowJump> narrow = NarrowJumps(sim, route, asked);
+      for (const NarrowJump& n : narrow)
+        if (SectionOf(made, n.x) < 0) {
+          SearchOnForRoom(sim, OptionsFor(level, beam), &route, n.tap, asked, 2 * asked + 2);
+          narrow = NarrowJumps(sim, route, asked);
+          break;
+        }
       found = true, foundRoute = route, foundSlack = slack;
-      const std::vector<float> at = PressPlaces(sim, route);
-      for (size_t i = 0; i < windows.size() && i < at.size(); ++i)
-        if (windows[i].Narrowest() < asked || HeldRoom(holds[i], route.taps[i].hold, 2 * asked + 2) < asked)
-          ease.push_back(SectionOf(made, at[i]));
+      for (const NarrowJump& n : narrow)
+        ease.push_back(SectionOf(made, n.x));
       if (ease.empty() || !loosen) break;
     }
     bool eased1 = false;

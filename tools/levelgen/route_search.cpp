@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -656,6 +657,18 @@ std::vector<Room> RoomsOf(Sim& sim, const Route& route, int most) {
   return rooms;
 }
 
+// Each of the first 'count' jumps of 'after' but 'except' has, either way, the room 'asked' or at
+// least what it had in 'before'.
+bool KeepsRoom(const std::vector<Room>& before, const std::vector<Room>& after, size_t count, int asked,
+               size_t except = SIZE_MAX) {
+  if (before.size() < count || after.size() < count) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (i != except && (after[i].pressed < std::min(before[i].pressed, asked) ||
+                        after[i].held < std::min(before[i].held, asked)))
+      return false;
+  return true;
+}
+
 } // namespace
 
 void WidenHolds(Sim& sim, Route* route, int asked, int most) {
@@ -699,11 +712,7 @@ void WidenHolds(Sim& sim, Route* route, int asked, int most) {
       const Route& best = wider[c].second;
       if (UnseenLeaps(sim, best) > unseen) continue;
       const std::vector<Room> after = RoomsOf(sim, best, most);
-      bool kept = true;
-      for (size_t i = 0; i < after.size() && kept; ++i)
-        kept = i == t || (after[i].pressed >= std::min(rooms[i].pressed, asked) &&
-                          after[i].held >= std::min(rooms[i].held, asked));
-      if (!kept) continue;
+      if (!KeepsRoom(rooms, after, after.size(), asked, t)) continue;
       *route = best, rooms = after;
       break;
     }
@@ -764,13 +773,10 @@ void SearchOnForRoom(Sim& sim, const SearchOptions& base, Route* route, size_t t
     if (!trial.Finishes() || trial.Result().frames > frames + 120 || UnseenLeaps(sim, found) > unseen)
       continue;
     const std::vector<Room> after = RoomsOf(sim, found, most);
-    bool keeps = after.size() >= first;
-    for (size_t i = 0; i < first && keeps; ++i)
-      keeps = after[i].pressed >= std::min(rooms[i].pressed, asked) &&
-              after[i].held >= std::min(rooms[i].held, asked);
     const int room = narrowest(after);
     // Of those with more room than its own, the one with the most; of two alike, the shorter.
-    if (!keeps || room <= own || room < best || (room == best && trial.Result().frames >= bestFrames))
+    if (!KeepsRoom(rooms, after, first, asked) || room <= own || room < best ||
+        (room == best && trial.Result().frames >= bestFrames))
       continue;
     best = room, bestFrames = trial.Result().frames, chosen = found;
     chosen.frames = bestFrames;
