@@ -115,9 +115,10 @@ void Ledge(Ctx& c, int rise, int length) {
 // The lessons: walled pits with a floor (a player who falls in climbs the far wall, one wall jump
 // a tap), a ledge only a held jump reaches (a tap meets its face and clings), walls to cling to and
 // climb, a platform drifting over a walled pit, one with the mushroom, a step, spikes to jump and spikes at
-// the bottom of a pit too deep for a fall that lands on its far wall. Nothing here stops a player who leans
-// right and taps; one who times his jumps is through quicker.
-enum class Lesson { Pit, Wall, Ferry, Platform, Step, DeepSpikes, HighStep, Cling, Spikes };
+// the bottom of a pit too deep for a fall that lands on its far wall, a drop past a wall hanging over
+// the floor below. Nothing here stops a player who leans right and taps; one who times his jumps, or
+// lets go of a wall, is through quicker.
+enum class Lesson { Pit, Wall, Ferry, Platform, Step, DeepSpikes, HighStep, Cling, Spikes, Drop };
 
 // Each step of ease makes a lesson's pit narrower and its wall lower.
 void Teach(Ctx& c, Lesson lesson, int ease) {
@@ -212,6 +213,21 @@ void Teach(Ctx& c, Lesson lesson, int ease) {
     Run(c, 200);
     break;
   }
+  case Lesson::Drop: {
+    // A drop to a floor below, and a wall hanging over that floor a little way out from the edge,
+    // whose foot stands clear of it by more than the hero's height: a runner who leans on off the
+    // edge meets its face, clings and slides down it slowly until he passes under its foot; one
+    // who lets go falls at once and runs on beneath it. The wall rises far out of a jump's reach,
+    // so that the way on is under it.
+    Run(c, 200);
+    const int depth = 160, out = 60, under = 80;
+    const int lower = c.top + depth, wall = c.x + out, foot = lower - under;
+    Fill(c.b, k, c.x - k.width, c.top + c.k.floor.height, c.x, lower);
+    Fill(c.b, k, wall, foot - (600 + depth) / k.height * k.height, wall + k.width, foot);
+    c.top = lower;
+    Run(c, out + k.width + 240);
+    break;
+  }
   }
   c.marks.push_back({Kind::Spikes, from, c.x});
 }
@@ -230,14 +246,16 @@ std::optional<samplepack::Lesson> BoardLesson(Lesson lesson) {
     return samplepack::Lesson::Cling;
   case Lesson::Wall:
     return samplepack::Lesson::WallJump;
+  case Lesson::Drop:
+    return samplepack::Lesson::LetGo;
   default:
     return std::nullopt;
   }
 }
 
 // The tutorial's levels each bring in one thing, in the order the worlds come to ask for them, then
-// all of them together: running, jumping, a held jump's height, what kills, clinging to a wall, wall
-// jumps, a moving platform, a pickup.
+// all of them together: running, jumping, a held jump's height, what kills, clinging to a wall and
+// letting go of it, wall jumps, a moving platform, a pickup.
 std::vector<Lesson> TutorialPlan(int lesson) {
   switch (lesson) {
   case 0:
@@ -249,7 +267,7 @@ std::vector<Lesson> TutorialPlan(int lesson) {
   case 3:
     return {Lesson::Spikes, Lesson::DeepSpikes, Lesson::Spikes};
   case 4:
-    return {Lesson::Cling, Lesson::Cling};
+    return {Lesson::Cling, Lesson::Cling, Lesson::Drop};
   case 5:
     return {Lesson::Wall, Lesson::Wall};
   case 6:

@@ -195,7 +195,8 @@ TEST(TutorialBoards, EachLessonsBoardStandsBeforeItsFirstSection) {
   }
   for (samplepack::Lesson lesson :
        {samplepack::Lesson::Run, samplepack::Lesson::Jump, samplepack::Lesson::HighJump,
-        samplepack::Lesson::Hazards, samplepack::Lesson::Cling, samplepack::Lesson::WallJump})
+        samplepack::Lesson::Hazards, samplepack::Lesson::Cling, samplepack::Lesson::WallJump,
+        samplepack::Lesson::LetGo})
     EXPECT_TRUE(taught.count(lesson)) << "lesson " << (int)lesson << " is never taught";
 }
 
