@@ -497,6 +497,15 @@ int EndRoom(Builder& b, const Kit& kit, int x, int top) {
   const int low = floor - door.height;
   Fill(b, k, left, low - k.height, x, low);
   Fill(b, k, x, low - k.height, x + k.width, top + kit.floor.height);
+  // A cable hung under the roof over the room's first tread, its ends at the roof, behind the hero.
+  if (!kit.cables.empty()) {
+    const TypeInfo cable = InfoOf(kit.cables[(size_t)(left / 40) % kit.cables.size()]);
+    const float y = (float)low + cable.height / 4.0f, from = (float)left + 20;
+    const int i = b.Add(cable.type, from, y);
+    b[i].SetFloat(LW_X2, from + (float)cable.width);
+    b[i].SetFloat(LW_Y2, y);
+    AsScenery(b, i);
+  }
   return doorX;
 }
 

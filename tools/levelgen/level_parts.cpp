@@ -166,6 +166,13 @@ Kit MakeKit(const std::vector<int>& tiles, const std::vector<int>& objects, cons
         !DrawnAsSign(d, t))
       k.dressing.push_back(t);
   }
+  // The cables: things drawn between two points that do nothing, laid along their length (a
+  // picture much wider than it is high).
+  for (int t : d.types) {
+    const gameRect& o = DefaultsOf(t);
+    if (o.draw2Point && !AnyBehaviour(o) && !Lethal(o) && whole.count(t) && o.width > 3 * o.height)
+      k.cables.push_back(t);
+  }
   // The hazards: the world's own first (its tiles' group); borrowed only where it has none.
   for (const std::vector<int>* list : {&tiles, &objects}) {
     float bestSpike = 0, bestSaw = 0;

@@ -66,6 +66,7 @@ struct Kit {
   std::vector<int> saws;     // every such circle the world draws (fire, electricity, blades)
   std::vector<int> hazards;  // every lethal type the world draws, not drawn between two points
   std::vector<int> dressing; // pass-through decorations standing on the ground
+  std::vector<int> cables;   // wires drawn between two points, hung under a roof
   std::map<int, int> byFlag; // the world's first type of each behaviour, by its place in Behaviours()
   bool blinking = false;     // the blinking block is among its tiles
   std::string name;          // the world's name group (a bonus world's "bonus3"), "" for a main world

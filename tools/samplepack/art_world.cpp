@@ -661,6 +661,28 @@ void TiltSign(Painter& p, Colour fill) {
 }
 
 // Fire: a flickering flame, taller or shorter by frame.
+// A wire hung between its picture's two ends, which the game lays on the object's two points: a wide
+// picture's ends are its top corners and it sags between them; another's run corner to corner, down.
+// A clamp holds each end. The game draws a picture laid between two points upside down (it does not
+// turn its height over as it does a plain sprite's), so the wire is painted upside down, to hang.
+void Cable(Painter& p, const std::string& name) {
+  const double w = p.width(), h = p.height();
+  const bool across = w > 1.5 * h;
+  const double x0 = w * 0.04, y0 = across ? h * 0.25 : h * 0.1, x1 = w * 0.96, y1 = across ? y0 : h * 0.8;
+  const double sag = (across ? h * 0.55 : h * 0.2) * (0.8 + 0.1 * (Hash(name) % 3));
+  const double lw = std::max(2.5, std::min(w, h) * 0.1);
+  auto up = [h](double y) { return h - y; };
+  cairo_new_path(p.cr());
+  cairo_move_to(p.cr(), x0, up(y0));
+  cairo_curve_to(p.cr(), x0 + (x1 - x0) / 3, up(y0 + (y1 - y0) / 3 + sag), x0 + 2 * (x1 - x0) / 3,
+                 up(y0 + 2 * (y1 - y0) / 3 + sag), x1, up(y1));
+  p.Stroke(Colour{60, 55, 60, 255}, lw);
+  for (const Point end : {Point{(float)x0, (float)up(y0)}, Point{(float)x1, (float)up(y1)}}) {
+    p.Circle(end.x, end.y, lw * 1.3);
+    p.FillStroke(Colour{190, 190, 200, 255}, kInk, 1.0);
+  }
+}
+
 void Flame(Painter& p, int frame) {
   const double w = p.width(), h = p.height(), lw = LineFor(w, h);
   const double tip = h * (0.05 + 0.08 * (frame % 3));
@@ -940,6 +962,8 @@ void WorldObject(Painter& p, const std::string& name, int world, int tileset, in
   case Shape::Portal:
     return Icon(p, "ring", 0, 0, p.width(), p.height(),
                 Has(name, "red") ? Colour{240, 80, 80, 255} : Colour{80, 220, 120, 255}, frame);
+  case Shape::Cable:
+    return Cable(p, name);
   case Shape::Block:
     return Block(p, fill, name, frame);
   }

@@ -66,6 +66,7 @@ const Word kWords[] = {
     {"flags", Shape::Sign},
     {"memorial", Shape::Sign},
     {"decor", Shape::Sign},
+    {"provoda", Shape::Cable},
 };
 
 Shape WordShapeOf(const std::string& name) {

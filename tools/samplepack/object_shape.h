@@ -54,6 +54,7 @@ enum class Shape {
   Sign,
   Bubble,
   Portal,
+  Cable, // a wire hung between two points
   Block,
 };
 Shape ShapeOf(const std::string& name, const ObjectRole& role);

@@ -1,7 +1,8 @@
 // Every level of the generated sample pack: it loads under the reader's rules without a correction,
-// carries its types' own defaults, draws from its world's sprites, has a start standing on a floor
-// and one exit door; and each world shows its own backgrounds. (That each level is finished, and
-// how hard it is, the route, window, blind and reactive players' tests tell.)
+// carries its types' own defaults, draws from its world's sprites, has a start standing on a floor,
+// one exit door and a cable hung under its end room's roof; and each world shows its own backgrounds. (That
+// each level is finished, and how hard it is, the route, window, blind and reactive players' tests tell.)
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -54,11 +55,25 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
     gameRect hero;
     hero.Init(0, 0, 0, HERO_TYPE, false);
     ASSERT_EQ(ActiveCount(), (int)made.records.size() + 1);
-    int doors = 0;
+    int doors = 0, cables = 0;
     for (int i = 1; i <= (int)made.records.size(); ++i) {
       const gameRect& o = GameRects[i];
       EXPECT_TRUE(world.count(o.type)) << "type " << o.type << " has no sprite in its world";
       doors += o.door ? 1 : 0;
+      // A cable laid between two points hangs level under the end room's roof: the roof's
+      // underside a quarter of its picture above its points, where its clamps are drawn.
+      if (o.draw2Point) {
+        ++cables;
+        EXPECT_EQ(o.y, o.y2);
+        EXPECT_EQ(std::fabs(o.x2 - o.x), levelgen::InfoOf(o.type).width);
+        const float roof = o.y - levelgen::InfoOf(o.type).height / 4.0f;
+        for (float x : {o.x, o.x2}) {
+          EXPECT_TRUE(SolidIn(x - 1, roof - 3, x + 1, roof - 1))
+              << "a cable's end at x " << x << " hangs free";
+          EXPECT_FALSE(SolidIn(x - 1, roof + 1, x + 1, o.y + 20))
+              << "a cable's end at x " << x << " in a wall";
+        }
+      }
       // Loading and saving again changes no word: the file is what the writer makes of it.
       gameRectData back;
       GameRectDataSet(back, i);
@@ -66,15 +81,15 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
         if (IsLevelWordDefined(w)) {
           EXPECT_EQ(back.words[w], made.records[i - 1].words[w]) << "slot " << i << " word " << w;
         }
-      // The record carries the type's own defaults; scenery (passed through, with no behaviour)
-      // stands behind the hero.
+      // The record carries the type's own defaults; scenery (passed through, with no behaviour: a
+      // cable laid between two points too) stands behind the hero.
       gameRect fresh;
       fresh.Init(1, 0, 0, o.type, true);
       // (A saucer lets the hero through to its middle, where it takes him.)
       if (!o.ufo) {
         EXPECT_EQ(o.noCollision, fresh.noCollision) << o.type;
       }
-      bool scenery = fresh.noCollision && !fresh.draw2Point;
+      bool scenery = fresh.noCollision;
       for (const levelgen::Behaviour& b : levelgen::Behaviours())
         scenery = scenery && !(fresh.*b.flag);
       if (scenery) {
@@ -88,6 +103,7 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
       }
     }
     EXPECT_EQ(doors, n == 20 ? 0 : 1); // the mini-game ends past its course's last object
+    EXPECT_EQ(cables, n == 20 ? 0 : 1);
     // The start: the hero stands on a floor within a few pixels below it.
     gameRect& player = GameRects[0];
     player.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
