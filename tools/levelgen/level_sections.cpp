@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level_gen.h"
 #include "tutorial_boards.h"
 
 namespace levelgen {
@@ -462,7 +463,7 @@ void Bubble(Ctx& c, float h, int type) {
 float PortalY(const Ctx& c, int type) { return (float)(c.top - 12 - InfoOf(type).height / 2); }
 
 // A teleporter before a gap too wide to jump, its partner (the next record, as the game pairs
-// them) on the far side.
+// them) on the far side; between the sets it holds the hero a moment at the far side.
 void Teleporter(Ctx& c, float h, int type) {
   const int from = c.x;
   Run(c, 200);
@@ -475,6 +476,8 @@ void Teleporter(Ctx& c, float h, int type) {
   // Both glow.
   c.b[in].SetFloat(LW_CUSTOM3, 150);
   c.b[out].SetFloat(LW_CUSTOM3, 150);
+  // Between the sets the far portal holds the hero, hidden, for 0.3 s before it lets him go on.
+  if (PlaceOf(c.number).set < 0) c.b[in].SetFloat(LW_CUSTOM2, 30);
   Gap(c, width);
   Run(c, 240);
   Mark(c, Kind::Teleporter, from);

@@ -64,13 +64,15 @@ struct Node {
   int pressedAt[kInAir] = {-1, -1, -1, -1, -1, -1};
 };
 
-// How long a cannon has held the hero, in seconds (0 when none holds him): a hero who has just come
-// in stands where one about to be fired does, and is not that one.
-float HeldByCannon(const gameRect& h) {
+// How long a cannon or a teleporter's far portal has held the hero, in seconds (0 when none holds
+// him): a hero who has just come in stands where one about to be fired or let go does, and is not
+// that one.
+float HeldFor(const gameRect& h) {
   if (!h.frozen) return 0;
   for (int i = 1; i < GAME_RECTS; ++i) {
     const gameRect& o = GameRects[i];
     if (o.active && o.cannon && o.holdTimer > -1.5f) return o.custom2 * 0.01f - o.holdTimer;
+    if (o.active && o.teleporter && o.holdTimer > 0) return o.custom2 * 0.01f - o.holdTimer;
   }
   return 0;
 }
@@ -227,8 +229,8 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
           c.score = progress(h) - o.tapCost * (float)c.taps;
           c.most = beam[n].most, c.since = beam[n].since;
           if (c.score > c.most + 1) c.most = c.score, c.since = sim.FrameCount();
-          // Held by a cannon he is on his way: the longer held, the sooner fired.
-          const float held = HeldByCannon(h);
+          // Held by a cannon or a portal he is on his way: the longer held, the sooner let go.
+          const float held = HeldFor(h);
           if (held > 0) c.since = sim.FrameCount(), c.score += held;
           c.score -= 0.5f * (float)(sim.FrameCount() - c.since);
           c.climb = c.score + 0.5f * (startY - h.y);

@@ -209,6 +209,32 @@ TEST(SearchOnFromAKeptWay, KeepsTheWayToTheXAndFinishesTheLevel) {
   }
 }
 
+// A portal that holds the hero hidden at its far side (between the sets, level 141): the search
+// keeps the way that has been held longest apart from one just come in, so it finds the level's way
+// through the portal, and the route it finds is held there and finishes.
+TEST(SearchThroughAHoldingPortal, FindsTheWayOnPastThePortal) {
+  const int level = 141;
+  levelgen::Sim sim;
+  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
+  bool holds = false;
+  for (int i = 1; i < GAME_RECTS; ++i)
+    holds = holds || (GameRects[i].active && GameRects[i].teleporter && GameRects[i].custom2 > 0);
+  ASSERT_TRUE(holds) << "no portal of level " << level << " holds the hero";
+  levelgen::SearchOptions options;
+  options.apart = levelgen::WindowSought(level) + 2;
+  levelgen::Route found;
+  std::string why;
+  ASSERT_TRUE(levelgen::FindRoute(sim, options, &found, &why)) << why;
+  sim.Restart();
+  int held = 0;
+  for (int f = 0; f < found.frames && !sim.Dead() && !sim.Finished(); ++f) {
+    sim.Frame(found.At(f));
+    held += sim.Hero().frozen ? 1 : 0;
+  }
+  EXPECT_TRUE(sim.Finished());
+  EXPECT_GE(held, 15); // 0.3 s
+}
+
 // The end's room is climbed by a run of jumps each timed by where the last landed, past every
 // section, so no easing widens them. Its last jump that needs holding, held as short as it may be:
 // the way on from before it is found anew, and every jump then has the room the tutorial asks.
