@@ -69,11 +69,14 @@ struct Node {
 // that one.
 float HeldFor(const gameRect& h) {
   if (!h.frozen) return 0;
-  for (int i = 1; i < GAME_RECTS; ++i) {
-    const gameRect& o = GameRects[i];
-    if (o.active && o.cannon && o.holdTimer > -1.5f) return o.custom2 * 0.01f - o.holdTimer;
-    if (o.active && o.teleporter && o.holdTimer > 0) return o.custom2 * 0.01f - o.holdTimer;
-  }
+  // A portal holding him counts down its hold; a cannon's timer runs on once it has fired.
+  for (bool portal : {true, false})
+    for (int i = 1; i < GAME_RECTS; ++i) {
+      const gameRect& o = GameRects[i];
+      if (!o.active) continue;
+      if (portal ? o.teleporter && o.holdTimer > 0 : o.cannon && o.holdTimer > -1.5f)
+        return o.custom2 * 0.01f - o.holdTimer;
+    }
   return 0;
 }
 
