@@ -165,7 +165,7 @@ void options::Draw(float dt) {
   DrawText(ox + 90, oy + 98, 0.2f, 0, "(check the mute switch if you can't hear any sound)", kHint);
   display->SetBlending(255);
   DrawText(ox + 236, oy + 124, text, 2, "Controls:", kTitle);
-  const int scheme = g_accelerometerControl;
+  const int scheme = PlayerControlScheme();
   DrawText(ox + 182, oy + 150, text, 2, "Tilt & Jump", kBlack);
   Radio(ox + 88, oy + 156, s, scheme == CONTROL_TILT ? MARK_ON : NO_MARK);
   DrawText(ox + 207, oy + 200, text, 2, "Arrow Buttons", kBlack);
@@ -221,6 +221,7 @@ void options::StylusDown(myPoint* points, int) {
     if (InBox(x, y, ox + 88, oy + row.y)) {
       EnginePlaySound(SOUND_BUTTON, 0);
       g_accelerometerControl = row.scheme;
+      g_schemeBeforeZone = -1;
     }
   if (InBox(x, y, MAXX + ox + 94, oy + 202)) {
     EnginePlaySound(SOUND_BUTTON, 0);

@@ -26,6 +26,7 @@ s32 g_globalAchievements[GLOBAL_ACHIEVEMENT_WORDS];
 int g_muteSound = 0;
 int g_muteMusic = 0;
 int g_accelerometerControl = CONTROL_TILT;
+int g_schemeBeforeZone = -1;
 float g_accelerometerSensitivity = 2000.0f;
 float g_iphoneCustomZoom = 0.8f;
 u8 g_ghostMode = 1;
@@ -201,6 +202,18 @@ bool GetFileFromDocuments(const char* name, char* out) {
 
 // --- options.cfg ---
 
+int PlayerControlScheme() { return g_schemeBeforeZone >= 0 ? g_schemeBeforeZone : g_accelerometerControl; }
+
+void SteerByZone(int scheme) {
+  if (g_schemeBeforeZone < 0) g_schemeBeforeZone = g_accelerometerControl;
+  g_accelerometerControl = scheme;
+}
+
+void EndZoneSteering() {
+  g_accelerometerControl = PlayerControlScheme();
+  g_schemeBeforeZone = -1;
+}
+
 void SaveOptions() {
   // Held to what the reader takes, so that the file loads again whatever the globals went through.
   auto within = [](float v, float lo, float hi, float fallback) {
@@ -208,7 +221,8 @@ void SaveOptions() {
   };
   OptionsSaved[0] = g_muteSound != 0;
   OptionsSaved[1] = g_muteMusic != 0;
-  OptionsSaved[2] = IsControlScheme(g_accelerometerControl) ? g_accelerometerControl : CONTROL_TILT;
+  const int scheme = PlayerControlScheme();
+  OptionsSaved[2] = IsControlScheme(scheme) ? scheme : CONTROL_TILT;
   OptionsSaved[3] =
       FloatAsWord(within(g_accelerometerSensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX, 2000.0f));
   OptionsSaved[4] = FloatAsWord(within(g_iphoneCustomZoom, ZOOM_MIN, ZOOM_MAX, 0.8f));
@@ -260,6 +274,7 @@ bool ApplyOptionsFile(const unsigned char* data, size_t size, const char** why) 
   g_muteSound = OptionsSaved[0];
   g_muteMusic = OptionsSaved[1];
   g_accelerometerControl = OptionsSaved[2];
+  g_schemeBeforeZone = -1;
   g_accelerometerSensitivity = sensitivity;
   g_iphoneCustomZoom = zoom;
   g_ghostMode = OptionsSaved[5] > 0;

@@ -65,6 +65,13 @@ enum ControlScheme {
   CONTROL_KEYS = 11,   // the keys alone: no touch jumps
 };
 extern int g_accelerometerControl;
+// A tilt zone steers by another scheme for a stretch of a level; this keeps the scheme the player
+// chose while it does (-1 while none does). The options show and save the player's own scheme, and a
+// level's start (and a death's restart) hands the steering back to it.
+extern int g_schemeBeforeZone;
+int PlayerControlScheme();
+void SteerByZone(int scheme);
+void EndZoneSteering();
 extern float g_accelerometerSensitivity;
 extern float g_iphoneCustomZoom;
 extern u8 g_ghostMode;

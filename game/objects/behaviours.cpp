@@ -133,15 +133,17 @@ void BehaviourGrow(gameRect&, const HeroReach& r) {
 
 void BehaviourTiltZone(gameRect& o, const HeroReach& r) {
   if (r.d2 >= 961) return;
+  // A zone with a positive value hands the steering back: to tilt for a player who steers by tilt,
+  // and to his own scheme for one who chose another (a mouse has no tilt to steer by).
   if (o.custom1 > 0) {
-    g_accelerometerControl = CONTROL_TILT;
+    EndZoneSteering();
     return;
   }
   // What the tilt scheme holds is a jump touch: a release at the stick's centre lets go of it. No
   // touch-down goes first: under tilt any touch-down is a jump, and changing the scheme makes none.
   if (g_accelerometerControl == CONTROL_TILT)
     GameRectStylusUp(TruncToInt(RmoveCenter.x), TruncToInt(RmoveCenter.y));
-  g_accelerometerControl = CONTROL_ARROWS;
+  SteerByZone(CONTROL_ARROWS);
 }
 
 void BehaviourTeleporter(gameRect& o, const HeroReach& r, float dt) {

@@ -17,6 +17,7 @@
 #include "level_layout.h"
 #include "object_list.h"
 #include "particles.h"
+#include "progress_files.h"
 #include "recordings.h"
 #include "smoke.h"
 #include "sound_table.h"
@@ -70,6 +71,8 @@ void RespawnCharacter(bool keepSprites) {
   FinishPendingPictures();
 
   hero.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);
+  // A tilt zone's steering lasts for the attempt it was met in.
+  EndZoneSteering();
   RecordingsReset();
   if (hero.color[0] > 0) {
     hero.color[0] = g_levelCur.characterA;

@@ -571,15 +571,27 @@ void Blinking(Ctx& c, float h) {
   Mark(c, Kind::Blinking, from);
 }
 
-// A thing that only shows: a tilt zone's sign, a swarm of dust.
-void Sign(Ctx& c, Kind kind, int type) {
+// A stretch steered by the arrow buttons: a tilt zone where it starts hands the steering to them (the
+// screen shows them), and one where it ends hands it back. It is flat: a player new to the buttons
+// has only to run along it.
+void ArrowStretch(Ctx& c, int type) {
+  const int from = c.x;
+  Run(c, 520);
+  const TypeInfo t = InfoOf(type);
+  for (const int at : {from + 60, from + 460}) {
+    const int i = c.b.Add(type, (float)at, (float)(c.top - t.height));
+    c.b[i].SetFloat(LW_CUSTOM1, at == from + 60 ? 0 : 1);
+  }
+  Mark(c, Kind::Tilt, from);
+}
+
+// A thing that only shows: a swarm of dust high over the run.
+void Swarm(Ctx& c, int type) {
   const int from = c.x;
   Run(c, 400);
-  const TypeInfo t = InfoOf(type);
-  const int i =
-      c.b.Add(type, (float)(from + 200), (float)(kind == Kind::Swarm ? c.top - 160 : c.top - t.height));
-  c.b[i].SetFloat(LW_CUSTOM1, kind == Kind::Swarm ? 120 : 1);
-  Mark(c, kind, from);
+  const int i = c.b.Add(type, (float)(from + 200), (float)(c.top - 160));
+  c.b[i].SetFloat(LW_CUSTOM1, 120);
+  Mark(c, Kind::Swarm, from);
 }
 
 } // namespace
@@ -722,9 +734,9 @@ void Build(Ctx& c, Kind kind, float h) {
   case Kind::Blinking:
     return Blinking(c, h);
   case Kind::Tilt:
-    return Sign(c, kind, k.Of(&gameRect::tilt));
+    return ArrowStretch(c, k.Of(&gameRect::tilt));
   case Kind::Swarm:
-    return Sign(c, kind, k.Of(&gameRect::swarm));
+    return Swarm(c, k.Of(&gameRect::swarm));
   }
 }
 

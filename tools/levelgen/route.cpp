@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "progress_files.h"
+
 namespace levelgen {
 
 Controls Route::At(int f) const {
@@ -107,6 +109,22 @@ int UnseenLeaps(Sim& sim, const Route& route) {
   return n;
 }
 
+std::vector<LeanFrom> ArrowKeys(Sim& sim, const Route& route) {
+  std::vector<LeanFrom> keys;
+  sim.Restart();
+  bool before = false;
+  Lean held = Lean::Still;
+  for (int f = 0; f < route.frames && !sim.Dead() && !sim.Finished(); ++f) {
+    const Controls c = route.At(f);
+    const bool arrows = g_accelerometerControl == CONTROL_ARROWS;
+    if (arrows && (!before || c.lean != held)) keys.push_back({f, c.lean});
+    if (arrows) held = c.lean;
+    before = arrows;
+    sim.Frame(c);
+  }
+  return keys;
+}
+
 const MiniGameDoor& MiniGameWay() {
   // The loader hands over to the main menu by frame 320; its box unfolds its buttons within 12
   // frames of a tap, and the mini-game's button opens it on its release.
@@ -119,6 +137,13 @@ namespace {
 std::string Touch(int frame, const char* what, int x, int y) {
   return std::to_string(frame) + " touch " + what + " 0 " + std::to_string(x) + " " + std::to_string(y) +
          "\n";
+}
+
+// The arrow keys as a lean holds them.
+std::string KeyLines(int frame, Lean lean) {
+  const std::string f = std::to_string(frame);
+  return f + " key right " + (lean == Lean::Right ? "down" : "up") + "\n" + f + " key left " +
+         (lean == Lean::Left ? "down" : "up") + "\n";
 }
 
 std::string TiltLine(int frame, Lean lean) {
@@ -152,6 +177,8 @@ std::string JournalOf(const Route& route, int level, const std::string& comment)
     const int frame = l.from == 0 && level != kMiniGameLevel ? 0 : first + l.from;
     all.push_back({frame, 0, TiltLine(frame, l.lean)});
   }
+  for (const LeanFrom& k : route.keys)
+    all.push_back({first + k.from, 3, KeyLines(first + k.from, k.lean)});
   for (const Tap& t : route.taps) {
     all.push_back({first + t.press, 1, Touch(first + t.press, "down", kTapX, kTapY)});
     all.push_back({first + t.press + t.hold, 2, Touch(first + t.press + t.hold, "up", kTapX, kTapY)});
@@ -209,8 +236,14 @@ bool RouteOfJournal(const std::string& text, int level, Route* route, std::strin
       } else {
         return fail("a touch is down or up here, not '" + what + "'");
       }
+    } else if (kind == "key") {
+      // The arrow keys under a tilt zone's arrow buttons follow the leans, which say the way; a
+      // writer finds them again by playing the route (ArrowKeys).
+      std::string key, how;
+      if (!(words >> key >> how) || (key != "left" && key != "right") || (how != "down" && how != "up"))
+        return fail("a route's key is the left or right arrow, down or up");
     } else {
-      return fail("a route holds tilts and touches, not '" + kind + "'");
+      return fail("a route holds tilts, touches and arrow keys, not '" + kind + "'");
     }
     route->frames = std::max(route->frames, f + 1);
   }

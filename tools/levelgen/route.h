@@ -20,8 +20,11 @@ struct LeanFrom {
   Lean lean = Lean::Right;
 };
 
+// Where a tilt zone steers by the arrow buttons, the lean is given as the arrow keys held: from frame
+// 'from' of play on, the key of 'lean' down and the other up (both up for Lean::Still).
 struct Route {
   std::vector<LeanFrom> leans; // in order of frames; the first from frame 0
+  std::vector<LeanFrom> keys;  // in order of frames: ArrowKeys
   std::vector<Tap> taps;       // in order of presses, none pressed before the one before it is up
   int frames = 0;              // frames of play it lasts
   // What frame 'f' of play is given.
@@ -67,6 +70,11 @@ struct Leap {
 std::vector<Leap> Leaps(Sim& sim, const Route& route);
 // How many jumps of a route end out of sight (as Leaps).
 int UnseenLeaps(Sim& sim, const Route& route);
+
+// When the route's arrow keys go down and up: at the first frame of play that starts under the arrow
+// buttons, and at each turn while it steers by them (the keys the program reads there; it reads no
+// tilt then, and no key under tilt).
+std::vector<LeanFrom> ArrowKeys(Sim& sim, const Route& route);
 
 // The journal of a route for the program started on the level ("--level N"): frame numbers are the
 // program's. The mini-game's course is reached from the main menu: its journal opens the mini-game

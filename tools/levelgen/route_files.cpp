@@ -143,6 +143,7 @@ std::string WriteRoute(int level, const std::string& routes, const Route& route,
   const std::string path = routes + "/" + RouteFileName(level);
   Route played = route;
   played.frames = trial.Result().frames;
+  played.keys = ArrowKeys(sim, played);
   if (!WriteText(path, JournalOf(played, level, comment))) return "cannot write " + path;
   printf("%s: %s%s%s\n", name.c_str(), figures.c_str(), any ? "; " : "", any ? line.substr(1).c_str() : "");
   fflush(stdout);
@@ -292,6 +293,7 @@ std::string SearchSecret(int level, const std::string& routes, int beam) {
       figures;
   const std::string path = routes + "/" + SecretRouteFileName(level);
   route.frames = o.frames;
+  route.keys = ArrowKeys(sim, route);
   if (!WriteText(path, JournalOf(route, level, comment))) return "cannot write " + path;
   printf("%s, the secret route: %s\n", name.c_str(), figures);
   fflush(stdout);

@@ -8,6 +8,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "progress_files.h"
+
 namespace levelgen {
 
 namespace {
@@ -166,8 +168,11 @@ SearchResult Search(Sim& sim, const SearchOptions& o, const SearchGoal& goal) {
     std::vector<Sim::State> childStates;
     std::unordered_map<uint64_t, int> seen;
     for (int n = 0; n < (int)beam.size(); ++n) {
-      // A touch may go down again only some frames after it went up.
-      const bool touching = beam[n].releaseAt >= 0 || first < beam[n].upAt + o.apart;
+      // A touch may go down again only some frames after it went up. Where a tilt zone steers by
+      // the arrow buttons, the route jumps not: a jump there is a touch in the screen's right half,
+      // which lies elsewhere at every display size, and the route's touches are made for them all.
+      const bool touching =
+          beam[n].releaseAt >= 0 || first < beam[n].upAt + o.apart || states[n].scheme == CONTROL_ARROWS;
       for (Lean lean : leans)
         for (int t = 0; t <= (touching ? 0 : (int)o.holds.size()); ++t) {
           sim.Restore(states[n]);

@@ -10,6 +10,7 @@
 #include "game_globals.h"
 #include "game_modes.h"
 #include "inlevel_mode.h"
+#include "keyboard_controls.h"
 #include "level_events.h"
 #include "level_file.h"
 #include "object_list.h"
@@ -46,6 +47,7 @@ Sim::Sim() {
   character_ = g_characterID;
   selected_ = g_levelSelected;
   scheme_ = g_accelerometerControl;
+  schemeBeforeZone_ = g_schemeBeforeZone;
   zoom_ = g_gameScreenScale;
   maxx_ = MAXX;
   maxy_ = MAXY;
@@ -62,6 +64,7 @@ Sim::~Sim() {
   g_characterID = character_;
   g_levelSelected = selected_;
   g_accelerometerControl = scheme_;
+  g_schemeBeforeZone = schemeBeforeZone_;
   g_gameScreenScale = zoom_;
   MAXX = maxx_;
   MAXY = maxy_;
@@ -113,7 +116,9 @@ void Sim::Begin() {
   g_levelCurrentData.deaths = 0;
   g_paused = false;
   g_accelerometerControl = CONTROL_TILT;
+  g_schemeBeforeZone = -1;
   jumpButtonPressed = bRightPressed = bLeftPressed = bJumpPressed = bEnterPressed = false;
+  g_dpad_acceleration_cur = 0;
   RmoveCenterCur.x = 0;
   // The camera eases in from far off, as the level start leaves it; the screen is not zoomed.
   g_drawShiftX = g_drawShiftY = -5000;
@@ -172,7 +177,15 @@ void Sim::Frame(const Controls& c) {
     float speed = (g_displayOrientation == 0 ? -tilt : tilt) * g_accelerometerSensitivity;
     hero.inputSpeed = std::fmax(-350.0f, std::fmin(350.0f, speed));
   }
+  // Where a tilt zone has handed the steering to the arrow buttons, the lean is the arrow held: the
+  // route's journal gives the arrow keys then (ArrowKeys), which the in-level mode reads as the
+  // buttons, before it moves anything.
+  if (!miniGame && g_accelerometerControl == CONTROL_ARROWS) {
+    bRightPressed = c.lean == Lean::Right;
+    bLeftPressed = c.lean == Lean::Left;
+  }
   const float dt = 0.016f;
+  if (!miniGame) ProcessKeyboardControls();
   ProcessCurrentLevel(dt);
   ProcessAllRects(dt);
   // Drawing the hero turns him to face his way; the mini-game's line grows as it is drawn.
@@ -223,6 +236,7 @@ uint64_t Sim::Fingerprint() const {
   h.Add((int64_t)touching_);
   h.Add((int64_t)jumpButtonPressed);
   h.Add((int64_t)g_accelerometerControl);
+  h.Add((int64_t)(bRightPressed | bLeftPressed << 1)), h.Add(g_dpad_acceleration_cur);
   for (int i = 0; i < GAME_RECTS; ++i) {
     const gameRect& o = GameRects[i];
     if (!o.active) continue;
@@ -296,6 +310,10 @@ void Sim::Save(State* s) const {
   s->frame = frame_;
   s->run = g_levelCurrentData;
   s->scheme = g_accelerometerControl;
+  s->schemeBeforeZone = g_schemeBeforeZone;
+  s->right = bRightPressed;
+  s->left = bLeftPressed;
+  s->arrowPush = g_dpad_acceleration_cur;
   s->jumpHeld = jumpButtonPressed;
   s->touching = touching_;
   s->tilt = tilt_;
@@ -314,6 +332,10 @@ void Sim::Restore(const State& s) {
   frame_ = s.frame;
   g_levelCurrentData = s.run;
   g_accelerometerControl = s.scheme;
+  g_schemeBeforeZone = s.schemeBeforeZone;
+  bRightPressed = s.right;
+  bLeftPressed = s.left;
+  g_dpad_acceleration_cur = s.arrowPush;
   jumpButtonPressed = s.jumpHeld;
   touching_ = s.touching;
   tilt_ = s.tilt;

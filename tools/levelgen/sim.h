@@ -75,7 +75,9 @@ public:
     std::vector<gameRect> rects;
     int rectID = 0, uid = 0, frame = 0;
     levelCurrentData run{};
-    int scheme = 1;
+    int scheme = 1, schemeBeforeZone = -1;
+    bool right = false, left = false; // the arrow buttons held, where a tilt zone steers by them
+    float arrowPush = 0;
     bool jumpHeld = false, touching = false;
     float tilt = 0;
     float cameraX = 0, cameraY = 0;
@@ -96,7 +98,8 @@ private:
   void (*dieHook_)() = nullptr;
   float zoom_ = 1;
   GameModeId mode_ = MODE_NONE;
-  int finalRelease_ = 1, character_ = 0, selected_ = 0, scheme_ = 1, maxx_ = 480, maxy_ = 320;
+  int finalRelease_ = 1, character_ = 0, selected_ = 0, scheme_ = 1, schemeBeforeZone_ = -1, maxx_ = 480,
+      maxy_ = 320;
 };
 
 } // namespace levelgen

@@ -71,6 +71,7 @@ protected:
     g_finalRelease = 1;
     g_levelSelected = 7;
     g_accelerometerControl = CONTROL_TILT;
+    g_schemeBeforeZone = -1;
     jumpButtonPressed = false;
     g_levelCurrentData = levelCurrentData();
     g_levelCurrentData.levelBottom = 6000;
@@ -87,6 +88,7 @@ protected:
     g_currentMode = MODE_NONE;
     g_playingRecording = false;
     g_accelerometerControl = CONTROL_TILT;
+    g_schemeBeforeZone = -1;
     sounds.reset();
     g_pGame = nullptr;
   }

@@ -68,27 +68,40 @@ TEST_F(Transport, ShrinkAndGrowPortalsChangeTheHeroOnlyOnce) {
   }
 }
 
-TEST_F(Transport, TiltZoneSwitchesTheControlScheme) {
+// A zone of value 0 or less steers by the arrows; one above 0 hands the steering back to the
+// scheme the player chose, which is what the options keep meanwhile.
+TEST_F(Transport, TiltZoneSwitchesTheControlSchemeForAStretch) {
   struct Case {
-    float custom1;
-    int before, after;
+    int player;
     float heroOffset;
+    struct Zone {
+      float custom1;
+      int after;
+    } zones[3];
   } cases[] = {
-      {10, CONTROL_ARROWS, CONTROL_TILT, 0},
-      {0, CONTROL_TILT, CONTROL_ARROWS, 0},
-      {-5, CONTROL_STICK, CONTROL_ARROWS, 0},
-      {0, CONTROL_TILT, CONTROL_TILT, 31}, // 31 px away: outside the zone
-      {10, CONTROL_ARROWS, CONTROL_ARROWS, 31},
+      {CONTROL_TILT, 0, {{0, CONTROL_ARROWS}, {0, CONTROL_ARROWS}, {10, CONTROL_TILT}}},
+      {CONTROL_STICK, 0, {{-5, CONTROL_ARROWS}, {10, CONTROL_STICK}, {10, CONTROL_STICK}}},
+      // A hand-back zone with no stretch before it leaves a player's own scheme as it is: a mouse
+      // player of the arrows never finds himself steering by a tilt he has not got.
+      {CONTROL_ARROWS, 0, {{10, CONTROL_ARROWS}, {0, CONTROL_ARROWS}, {10, CONTROL_ARROWS}}},
+      {CONTROL_TILT, 31, {{0, CONTROL_TILT}, {0, CONTROL_TILT}, {0, CONTROL_TILT}}}, // outside the zone
   };
   for (const Case& c : cases) {
+    Fresh();
+    g_accelerometerControl = c.player;
+    g_schemeBeforeZone = -1;
     HeroAt(5000 + c.heroOffset, 5000);
-    gameRect& zone = Object(TYPE_TILT_ZONE, 5000, 5000);
-    zone.custom1 = c.custom1;
-    g_accelerometerControl = c.before;
-    zone.ProcessCustom(kFrame);
-    EXPECT_EQ(g_accelerometerControl, c.after) << c.custom1 << " from " << c.before;
-    ClearGameRects();
-    rectID = 1;
+    for (const Case::Zone& z : c.zones) {
+      gameRect& zone = Object(TYPE_TILT_ZONE, 5000, 5000);
+      zone.custom1 = z.custom1;
+      zone.ProcessCustom(kFrame);
+      EXPECT_EQ(g_accelerometerControl, z.after) << c.player << ", a zone of " << z.custom1;
+      EXPECT_EQ(PlayerControlScheme(), c.player) << c.player << ", a zone of " << z.custom1;
+      zone.active = 0;
+    }
+    // A level's start ends the stretch.
+    EndZoneSteering();
+    EXPECT_EQ(g_accelerometerControl, c.player);
   }
 }
 

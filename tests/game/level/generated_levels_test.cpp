@@ -56,8 +56,10 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
     hero.Init(0, 0, 0, HERO_TYPE, false);
     ASSERT_EQ(ActiveCount(), (int)made.records.size() + 1);
     int doors = 0, cables = 0;
+    std::map<float, bool> zones; // a tilt zone's place, and whether it steers by the arrow buttons
     for (int i = 1; i <= (int)made.records.size(); ++i) {
       const gameRect& o = GameRects[i];
+      if (o.tilt) zones[o.x] = o.custom1 <= 0;
       EXPECT_TRUE(world.count(o.type)) << "type " << o.type << " has no sprite in its world";
       doors += o.door ? 1 : 0;
       // A cable laid between two points hangs level under the end room's roof: the roof's
@@ -104,6 +106,14 @@ TEST_F(GeneratedLevels, EveryLevelLoadsUnderTheReadersRulesWithItsTypesDefaultsA
     }
     EXPECT_EQ(doors, n == 20 ? 0 : 1); // the mini-game ends past its course's last object
     EXPECT_EQ(cables, n == 20 ? 0 : 1);
+    // A stretch steered by the arrow buttons ends in a zone that hands the steering back: the zones
+    // alternate along the level, the first to the arrows, the last back.
+    bool arrows = false;
+    for (const auto& [x, toArrows] : zones) {
+      EXPECT_NE(toArrows, arrows) << "the tilt zone at x " << x;
+      arrows = toArrows;
+    }
+    EXPECT_FALSE(arrows) << "the level ends steered by the arrow buttons";
     // The start: the hero stands on a floor within a few pixels below it.
     gameRect& player = GameRects[0];
     player.Init(0, g_levelCur.startX, g_levelCur.startY, HERO_TYPE, false);

@@ -166,6 +166,19 @@ TEST_F(ProgressFiles, FilesThatAreNotWholeProgressFilesChangeNothing) {
   std::filesystem::remove("data");
 }
 
+// A tilt zone's stretch of arrow steering is the level's, not the player's choice: saved in the
+// middle of it, the options keep the scheme the player chose.
+TEST_F(ProgressFiles, ATiltZonesSteeringIsNotSavedAsThePlayersScheme) {
+  g_accelerometerControl = CONTROL_STICK;
+  SteerByZone(CONTROL_ARROWS);
+  SaveOptions();
+  EXPECT_EQ(g_accelerometerControl, CONTROL_ARROWS);
+  FreshProgress();
+  EXPECT_EQ(LoadOptions(), 1);
+  EXPECT_EQ(g_accelerometerControl, CONTROL_STICK);
+  EXPECT_EQ(PlayerControlScheme(), CONTROL_STICK);
+}
+
 TEST_F(ProgressFiles, EverythingRoundTrips) {
   g_muteMusic = 1;
   g_accelerometerControl = CONTROL_STICK;

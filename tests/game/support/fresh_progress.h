@@ -10,6 +10,7 @@
 inline void FreshProgress() {
   g_muteSound = g_muteMusic = 0;
   g_accelerometerControl = CONTROL_TILT;
+  g_schemeBeforeZone = -1;
   g_accelerometerSensitivity = 2000.0f;
   g_iphoneCustomZoom = 0.8f;
   g_ghostMode = 1;
