@@ -372,17 +372,25 @@ void Gun(Ctx& c, float h, int type) {
   Mark(c, Kind::Gun, from);
 }
 
-// A belt over a gap, running against the hero.
+// A belt over a gap, running against the hero; the far bank's face is a belt turned upright, its top
+// flush with the floor, which the hero crosses.
 void Conveyor(Ctx& c, float h, int type) {
   const int from = c.x;
   Run(c, 80);
   const TypeInfo t = InfoOf(type);
-  const int n = 2 + (h > 0.5f ? 1 : 0), at = c.x;
-  Gap(c, n * t.width);
+  const int n = 2 + (h > 0.5f ? 1 : 0), at = c.x, speed = -Lerp(120, 220, h);
+  Bed(c, at - 20, at + n * t.width);
   for (int i = 0; i < n; ++i) {
     const int r = c.b.Add(type, (float)(at + i * t.width), (float)c.top);
-    c.b[r].SetFloat(LW_CUSTOM1, (float)-Lerp(120, 220, h));
+    c.b[r].SetFloat(LW_CUSTOM1, (float)speed);
+    c.b[r].SetInt(LW_FLIP_X, 1); // drawn mirrored, its chevrons run the way it carries: back
   }
+  const int face = c.b.Add(type, (float)(at + n * t.width), (float)c.top);
+  c.b[face].SetInt(LW_ROTATED, 1);
+  c.b[face].SetFloat(LW_X2, (float)(at + n * t.width + t.height));
+  c.b[face].SetFloat(LW_Y2, (float)(c.top + t.width));
+  c.b[face].SetFloat(LW_CUSTOM1, (float)speed);
+  c.x = at + n * t.width + t.height; // turned upright, the belt is as wide as it was high
   Run(c, 160);
   Mark(c, Kind::Conveyor, from);
 }

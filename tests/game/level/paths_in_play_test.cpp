@@ -2,8 +2,9 @@
 // the build puts beside the levels play on the levels it wrote: legs to and fro ridden by the hero, a
 // path that waits for him and is set off, one put back at its start at the end of each leg, an object
 // bound to another and moving with it, plain circling with the hero carried round, and the pendulum.
-// Each is counted by what the game's own objects do, frame by frame. So are two behaviours that ask
-// more than being passed: a monster woken and chasing, and a teleporter's glow.
+// Each is counted by what the game's own objects do, frame by frame. So are what asks more than being
+// passed: a monster woken and chasing, a teleporter's glow, a belt turned upright stood on, and a
+// stretch steered by the arrow buttons a tilt zone hands the steering to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +13,24 @@
 
 #include "level_play.h"
 #include "level_sets.h"
+#include "progress_files.h"
 #include "route_files.h"
 
 namespace {
 
-enum Way { kLegsRidden, kSetOff, kPutBack, kBound, kCarriedRound, kPendulum, kChasing, kGlowing, kWays };
+enum Way {
+  kLegsRidden,
+  kSetOff,
+  kPutBack,
+  kBound,
+  kCarriedRound,
+  kPendulum,
+  kChasing,
+  kGlowing,
+  kUprightBelt,
+  kArrows,
+  kWays
+};
 const char* const kWayNames[kWays] = {"legs to and fro, ridden",
                                       "set off by the hero",
                                       "put back at its start",
@@ -24,7 +38,9 @@ const char* const kWayNames[kWays] = {"legs to and fro, ridden",
                                       "circling, the hero carried round",
                                       "swinging as a pendulum",
                                       "a monster woken, chasing",
-                                      "a teleporter glowing"};
+                                      "a teleporter glowing",
+                                      "a belt turned upright, stood on",
+                                      "run steered by the arrow buttons"};
 
 // Where each object stood after the frame before (a behaviour's own motion, as a monster's, leaves
 // the path's previous place untouched).
@@ -60,7 +76,9 @@ void Note(const levelgen::Sim& sim, int level, const Places& before, std::set<in
     if (m.circlingSpeed > 0 && m.pendulum && moved) met[kPendulum].insert(level);
     if (o.monster && o.monsterState == 1 && moved) met[kChasing].insert(level);
     if (o.teleporter && o.custom3 > 100) met[kGlowing].insert(level);
+    if (o.conveyor && o.rotated && ridden) met[kUprightBelt].insert(level);
   }
+  if (g_accelerometerControl == CONTROL_ARROWS && hero.steerable && hero.vx > 100) met[kArrows].insert(level);
 }
 
 TEST(PathsInPlay, EveryWayOfMovingAndWakingIsMetOnScreenWhereARoutePasses) {
