@@ -89,7 +89,6 @@ TEST_F(Transport, TiltZoneSwitchesTheControlSchemeForAStretch) {
   for (const Case& c : cases) {
     Fresh();
     g_accelerometerControl = c.player;
-    g_schemeBeforeZone = -1;
     HeroAt(5000 + c.heroOffset, 5000);
     for (const Case::Zone& z : c.zones) {
       gameRect& zone = Object(TYPE_TILT_ZONE, 5000, 5000);
