@@ -57,6 +57,15 @@ TEST(RankCorrelation, FollowsTheOrderOfTheValuesAndSharesTies) {
   EXPECT_EQ(RankCorrelation({2, 2, 2}), 0.0);
 }
 
+// Under AddressSanitizer, a build some twenty times slower, the players play each set's first and
+// last levels only: the same code as on every level, and each casual one must still be finished by
+// each of them. The curve through the sets is measured by the unsanitised run, which plays them whole.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryLevel = false;
+#else
+constexpr bool kEveryLevel = true;
+#endif
+
 const int kMostDeaths = 60;
 // Players, each with slips of his own: the deaths of one are few and fall where his slips happen to
 // be wide; those of ten show where a level asks more of a person's timing.
@@ -68,6 +77,7 @@ const int kPlayers = 10;
 std::vector<double> DeathsIn(const LevelSet& set, std::string* table) {
   std::vector<double> deaths;
   for (int level : set.levels) {
+    if (!kEveryLevel && level != set.levels.front() && level != set.levels.back()) continue;
     levelgen::Sim sim;
     levelgen::Route route;
     EXPECT_TRUE(sim.Start(level, BuiltLevel(level))) << level;
@@ -110,6 +120,9 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
     printf("%s: the deaths of %d reactive players per level:%s; %.1f on average; rank correlation with the "
            "place in the set %.2f\n",
            set->name.c_str(), kPlayers, table.c_str(), total / deaths.size(), rho);
+    sum[set == hardcore] += total;
+    n = (int)deaths.size();
+    if (!kEveryLevel) continue;
     // A hardcore set's deaths rise along it; a casual set's, few as they are, come later rather than
     // sooner.
     if (set == hardcore) {
@@ -117,11 +130,11 @@ TEST_P(ReactivePlayerDeaths, RiseThroughEachSetAndHardcoreCostsTwiceItsCasualTwi
     } else {
       EXPECT_GT(rho, 0) << set->name;
     }
-    sum[set == hardcore] += total;
-    n = (int)deaths.size();
   }
   ASSERT_GT(n, 0);
-  EXPECT_GE(sum[1], 2 * sum[0]) << "a hardcore level costs at least twice its casual twin on average";
+  if (kEveryLevel) {
+    EXPECT_GE(sum[1], 2 * sum[0]) << "a hardcore level costs at least twice its casual twin on average";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ReactivePlayerDeaths, testing::Values(1, 2, 3));
