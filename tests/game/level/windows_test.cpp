@@ -104,28 +104,37 @@ TEST(HoldWindows, AFullJumpToALedgeMayNotBeCutShortWhereATapMay) {
   EXPECT_GT(taps, 0) << "no tap of the tutorial may be a single frame";
 }
 
-// A jump held for as short as it may be is held for the middle of the lengths it may be held: the
-// route still finishes, and the jump has room either way.
-TEST(CentreHolds, MovesAHoldAtTheEdgeOfItsLengthsToTheirMiddle) {
-  const int level = 13;
-  levelgen::Route route;
-  ASSERT_TRUE(BuiltRoute(level, &route));
-  levelgen::Sim sim;
-  ASSERT_TRUE(sim.Start(level, BuiltLevel(level)));
-  const int most = 12;
-  // The first jump that must be held longer than a frame, cut to as short as it may be.
-  int jump = -1;
-  {
-    levelgen::RouteTrial trial(sim, route);
-    for (size_t i = 0; i < route.taps.size() && jump < 0; ++i) {
-      const levelgen::Window w = trial.HoldWindowOf((int)i, most);
-      if (w.early < route.taps[i].hold - 1) {
-        jump = (int)i;
-        route.taps[i].hold -= w.early;
+// The tutorial's levels, the shortest: the first jump of their routes that must be held longer than
+// a frame, with how much shorter it may be held ('cut'); its level's route and simulation are ready
+// for it. -1 when there is none.
+int FirstHeldTutorialJump(levelgen::Sim& sim, levelgen::Route* route, int most, int* cut) {
+  for (const LevelSet& s : LevelSets()) {
+    if (s.kind != LevelSet::Tutorial) continue;
+    for (int level : s.levels) {
+      if (!BuiltRoute(level, route) || !sim.Start(level, BuiltLevel(level))) return -1;
+      levelgen::RouteTrial trial(sim, *route);
+      for (size_t i = 0; i < route->taps.size(); ++i) {
+        const levelgen::Window w = trial.HoldWindowOf((int)i, most);
+        if (w.early + 1 < route->taps[i].hold) {
+          *cut = w.early;
+          return (int)i;
+        }
       }
     }
   }
-  ASSERT_GE(jump, 0) << "no jump of level " << level << " needs holding";
+  return -1;
+}
+
+// A jump held for as short as it may be is held for the middle of the lengths it may be held: the
+// route still finishes, and the jump has room either way.
+TEST(CentreHolds, MovesAHoldAtTheEdgeOfItsLengthsToTheirMiddle) {
+  const int most = 12;
+  levelgen::Route route;
+  levelgen::Sim sim;
+  int cut = 0;
+  const int jump = FirstHeldTutorialJump(sim, &route, most, &cut);
+  ASSERT_GE(jump, 0) << "no jump of the tutorial needs holding";
+  route.taps[jump].hold -= cut; // as short as it may be
   const levelgen::Window before = levelgen::RouteTrial(sim, route).HoldWindowOf(jump, most);
   ASSERT_EQ(before.early, 0);
   levelgen::CentreHolds(sim, &route, most);
@@ -148,17 +157,10 @@ TEST(WidenHolds, PressesAJumpHeldLongerSoonerForRoomBothWays) {
   const int asked = levelgen::WindowAsked(tutorial.front()), most = 2 * asked + 2;
   levelgen::Route route;
   levelgen::Sim sim;
-  int jump = -1;
-  for (size_t l = 0; l < tutorial.size() && jump < 0; ++l) {
-    ASSERT_TRUE(BuiltRoute(tutorial[l], &route));
-    ASSERT_TRUE(sim.Start(tutorial[l], BuiltLevel(tutorial[l])));
-    levelgen::RouteTrial trial(sim, route);
-    for (size_t i = 0; i < route.taps.size() && jump < 0; ++i) {
-      const levelgen::Window w = trial.HoldWindowOf((int)i, most);
-      if (w.early + 1 < route.taps[i].hold) jump = (int)i, route.taps[i].hold -= w.early - 2;
-    }
-  }
+  int cut = 0;
+  const int jump = FirstHeldTutorialJump(sim, &route, most, &cut);
   ASSERT_GE(jump, 0) << "no jump of the tutorial needs holding";
+  route.taps[jump].hold -= cut - 2; // nearly as short as it may be
   auto roomOf = [&](const levelgen::Route& r, int i) {
     levelgen::RouteTrial trial(sim, r);
     EXPECT_TRUE(trial.Finishes());
