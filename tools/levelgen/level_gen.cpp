@@ -427,6 +427,10 @@ std::vector<Planned> Plan(const Plot& p, const Kit& kit, Random& rnd) {
   if (CanBuild(kit, Kind::Drop))
     for (int i = 0; i < drops; ++i)
       plan.insert(plan.begin() + (int)((i + 1) * plan.size() / (drops + 1)), {Kind::Drop, d});
+  // A world whose gun fires homing rockets stands it over a roofed run in two levels of each set,
+  // early on where the levels are short.
+  if (HomingGun(kit) && !p.between && (p.index == 1 || p.index == 7))
+    plan.insert(plan.begin() + plan.size() / 2, {Kind::Gun, 0});
   // A monster that wakes chases the hero to the door: nothing after it may make him wait.
   std::stable_partition(plan.begin(), plan.end(), [](const Planned& s) { return s.kind != Kind::Monster; });
   return plan;

@@ -372,6 +372,26 @@ void Gun(Ctx& c, float h, int type) {
   Mark(c, Kind::Gun, from);
 }
 
+// A rocket gun on a roof over the run, low enough for the screen to show the gun above the hero. It
+// fires up and back toward the way in, and its rockets turn down after the hero, the faster the
+// nearer their aim comes to him, and outlive any run from them: the roof takes them, in front of him
+// where the screen shows it. The roof reaches past the gun's range (500 px) on either side, so that
+// the hero is under it wherever the gun can fire at him, and none can come round its end at him.
+void RocketRoof(Ctx& c, int type) {
+  const int from = c.x;
+  const TypeInfo t = InfoOf(type);
+  const TypeInfo& k = c.k.block;
+  Run(c, 80);
+  const int at = c.x, length = Blocks(k, 2 * (500 + 80) + t.width);
+  Run(c, length + 80);
+  const int roof = c.top - kHeroHeight - 30;
+  Fill(c.b, k, at, roof - k.height, at + length, roof);
+  const int g = c.b.Add(type, (float)(at + (length - t.width) / 2), (float)(roof - k.height - t.height));
+  c.b[g].SetFloat(LW_CUSTOM1, 100);                     // it keeps its aim
+  c.b[g].SetFloat(LW_BLOCK_ANGLE, (float)(0.9 - M_PI)); // up, back toward the way in
+  Mark(c, Kind::Gun, from);
+}
+
 // A belt over a gap, running against the hero; the far bank's face is a belt turned upright, its top
 // flush with the floor, which the hero crosses.
 void Conveyor(Ctx& c, float h, int type) {
@@ -621,6 +641,11 @@ void Run(Ctx& c, int length) {
   c.floors.push_back({from, c.x, c.top});
 }
 
+bool HomingGun(const Kit& k) {
+  const int gun = k.Of(&gameRect::guns);
+  return gun >= 0 && DefaultsOf(gun + 1).turnRate != 0;
+}
+
 bool CanBuild(const Kit& k, Kind kind) {
   switch (kind) {
   case Kind::Spikes:
@@ -643,11 +668,10 @@ bool CanBuild(const Kit& k, Kind kind) {
     return k.Of(&gameRect::trap) >= 0;
   case Kind::Monster:
     return k.Of(&gameRect::monster) >= 0;
-  case Kind::Gun: {
-    // A straight shooter: a homing rocket turns back on the hero.
-    const int gun = k.Of(&gameRect::guns);
-    return gun >= 0 && DefaultsOf(gun + 1).turnRate == 0;
-  }
+  case Kind::Gun:
+    // A straight shooter: a homing rocket turns back on the hero, and its gun stands over a roofed
+    // run that a level lays apart from its ideas (HomingGun).
+    return k.Of(&gameRect::guns) >= 0 && !HomingGun(k);
   case Kind::Conveyor:
     return k.Of(&gameRect::conveyor) >= 0;
   case Kind::Sand:
@@ -714,7 +738,7 @@ void Build(Ctx& c, Kind kind, float h) {
   case Kind::Monster:
     return Monster(c, h, k.Of(&gameRect::monster));
   case Kind::Gun:
-    return Gun(c, h, k.Of(&gameRect::guns));
+    return HomingGun(k) ? RocketRoof(c, k.Of(&gameRect::guns)) : Gun(c, h, k.Of(&gameRect::guns));
   case Kind::Conveyor:
     return Conveyor(c, h, k.Of(&gameRect::conveyor));
   case Kind::Sand:

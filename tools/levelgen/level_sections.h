@@ -75,6 +75,8 @@ struct Ctx {
 void Run(Ctx& c, int length);
 // Whether the kit can build a kind of section.
 bool CanBuild(const Kit& k, Kind kind);
+// Whether the kit's gun fires rockets that turn after the hero.
+bool HomingGun(const Kit& k);
 // Lays the section after the floor's end: hard from 0 to 1 (past 1 for a hardcore level's hardest).
 void Build(Ctx& c, Kind kind, float hard);
 

@@ -3,8 +3,9 @@
 // path that waits for him and is set off, one put back at its start at the end of each leg, an object
 // bound to another and moving with it, plain circling with the hero carried round, and the pendulum.
 // Each is counted by what the game's own objects do, frame by frame. So are what asks more than being
-// passed: a monster woken and chasing, a teleporter's glow, a belt turned upright stood on, and a
-// stretch steered by the arrow buttons a tilt zone hands the steering to.
+// passed: a monster woken and chasing, a teleporter's glow, a belt turned upright stood on, a
+// stretch steered by the arrow buttons a tilt zone hands the steering to, and a rocket turning after
+// the hero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@ enum Way {
   kGlowing,
   kUprightBelt,
   kArrows,
+  kHoming,
   kWays
 };
 const char* const kWayNames[kWays] = {"legs to and fro, ridden",
@@ -40,7 +42,8 @@ const char* const kWayNames[kWays] = {"legs to and fro, ridden",
                                       "a monster woken, chasing",
                                       "a teleporter glowing",
                                       "a belt turned upright, stood on",
-                                      "run steered by the arrow buttons"};
+                                      "run steered by the arrow buttons",
+                                      "a rocket turning after the hero"};
 
 // Where each object stood after the frame before (a behaviour's own motion, as a monster's, leaves
 // the path's previous place untouched).
@@ -77,6 +80,7 @@ void Note(const levelgen::Sim& sim, int level, const Places& before, std::set<in
     if (o.monster && o.monsterState == 1 && moved) met[kChasing].insert(level);
     if (o.teleporter && o.custom3 > 100) met[kGlowing].insert(level);
     if (o.conveyor && o.rotated && ridden) met[kUprightBelt].insert(level);
+    if (o.projectile && o.turnRate > 0 && !o.dead && moved) met[kHoming].insert(level);
   }
   if (g_accelerometerControl == CONTROL_ARROWS && hero.steerable && hero.vx > 100) met[kArrows].insert(level);
 }
