@@ -431,6 +431,15 @@ std::vector<Planned> Plan(const Plot& p, const Kit& kit, Random& rnd) {
   // early on where the levels are short.
   if (HomingGun(kit) && !p.between && (p.index == 1 || p.index == 7))
     plan.insert(plan.begin() + plan.size() / 2, {Kind::Gun, 0});
+  // A world with water or sand lays a pool too wide to jump, which the hero goes on in, slowed, in
+  // the second and third levels of each set, short enough to take the seconds it costs without giving
+  // up another section: wide however its route eases it, and kept however long the level runs. It
+  // comes after the level's other sections, so that the time it takes moves nothing he meets.
+  for (Kind k : {Kind::Water, Kind::Sand})
+    if (CanBuild(kit, k) && !p.between && (p.index == 1 || p.index == 2)) {
+      plan.push_back({k, 2, true});
+      break;
+    }
   // A monster that wakes chases the hero to the door: nothing after it may make him wait.
   std::stable_partition(plan.begin(), plan.end(), [](const Planned& s) { return s.kind != Kind::Monster; });
   return plan;

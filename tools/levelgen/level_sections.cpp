@@ -415,13 +415,17 @@ void Conveyor(Ctx& c, float h, int type) {
   Mark(c, Kind::Conveyor, from);
 }
 
-// A pool of water or sand in a walled pit, the run going on beyond it.
-void Pool(Ctx& c, Kind kind, int type) {
+// A pool of water or sand in a walled pit, the run going on beyond it: a narrow one the hero jumps,
+// or (h above a half) one too wide to jump, so that he comes down in it and goes on slowed: hopping
+// out of water at its far side, or across sand, which lets him jump again at every touch.
+void Pool(Ctx& c, Kind kind, float h, int type) {
   const int from = c.x;
   Run(c, 80);
   const TypeInfo t = InfoOf(type);
   const bool sand = DefaultsOf(type).sand;
-  const int gap = Blocks(t, 160), depth = sand ? 40 : 120, at = c.x;
+  const bool wide = h > 0.5f;
+  // A wide pool is shallow: a hero wading on its bed hops out at its far side.
+  const int gap = Blocks(t, wide ? 640 : 160), depth = sand || wide ? 40 : 120, at = c.x;
   const TypeInfo& k = c.k.block;
   Fill(c.b, k, at - k.width, c.top + c.k.floor.height, at, c.top + depth);
   Fill(c.b, k, at + gap, c.top, at + gap + k.width, c.top + depth);
@@ -742,9 +746,9 @@ void Build(Ctx& c, Kind kind, float h) {
   case Kind::Conveyor:
     return Conveyor(c, h, k.Of(&gameRect::conveyor));
   case Kind::Sand:
-    return Pool(c, kind, k.Of(&gameRect::sand));
+    return Pool(c, kind, h, k.Of(&gameRect::sand));
   case Kind::Water:
-    return Pool(c, kind, k.Of(&gameRect::water));
+    return Pool(c, kind, h, k.Of(&gameRect::water));
   case Kind::Crumble:
     return Crumble(c, h, k.Of(&gameRect::falling));
   case Kind::Bricks:

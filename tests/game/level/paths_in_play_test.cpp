@@ -4,8 +4,8 @@
 // bound to another and moving with it, plain circling with the hero carried round, and the pendulum.
 // Each is counted by what the game's own objects do, frame by frame. So are what asks more than being
 // passed: a monster woken and chasing, a teleporter's glow, a belt turned upright stood on, a
-// stretch steered by the arrow buttons a tilt zone hands the steering to, and a rocket turning after
-// the hero.
+// stretch steered by the arrow buttons a tilt zone hands the steering to, a rocket turning after
+// the hero, and the hero slowed in water and in sand where a pool is too wide to jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +31,8 @@ enum Way {
   kUprightBelt,
   kArrows,
   kHoming,
+  kWater,
+  kSand,
   kWays
 };
 const char* const kWayNames[kWays] = {"legs to and fro, ridden",
@@ -43,7 +45,9 @@ const char* const kWayNames[kWays] = {"legs to and fro, ridden",
                                       "a teleporter glowing",
                                       "a belt turned upright, stood on",
                                       "run steered by the arrow buttons",
-                                      "a rocket turning after the hero"};
+                                      "a rocket turning after the hero",
+                                      "the hero in water, slowed",
+                                      "the hero in sand, slowed"};
 
 // Where each object stood after the frame before (a behaviour's own motion, as a monster's, leaves
 // the path's previous place untouched).
@@ -93,12 +97,20 @@ TEST(PathsInPlay, EveryWayOfMovingAndWakingIsMetOnScreenWhereARoutePasses) {
     levelgen::Sim sim;
     ASSERT_TRUE(sim.Start(level, BuiltLevel(level))) << level;
     Places before;
+    // Frames the hero went on through water and through sand, slowed: a pool jumped over leaves none,
+    // and a sixth of a second is more than a jump's brush of its surface.
+    int water = 0, sand = 0;
     // A route's last frames may come a little past its count, as the door takes the hero.
     for (int f = 0; f < route.frames + 120 && !sim.Dead() && !sim.Finished(); ++f) {
       before.Take();
       sim.Frame(route.At(f));
       Note(sim, level, before, met);
+      const gameRect& hero = sim.Hero();
+      water += hero.vx > 0 && hero.waterCounter > 0;
+      sand += hero.vx > 0 && hero.sandCounter > 0;
     }
+    if (water >= 10) met[kWater].insert(level);
+    if (sand >= 10) met[kSand].insert(level);
     EXPECT_TRUE(sim.Finished()) << "level " << level << ": the route does not finish";
   }
   for (int w = 0; w < kWays; ++w) {
